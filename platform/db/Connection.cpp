@@ -1,0 +1,372 @@
+#include "Connection.h"
+
+#include "Decimal.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace mv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Year(x) and Month(x) over canonical date-time text: integers, null for null.
+void sqlDatePart(sqlite3_context *ctx, int argc, sqlite3_value **argv, int from, int len)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    if (!t) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime dt = Connection::parseDateTime(QString::fromUtf8(t));
+    if (!dt.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Q_UNUSED(from);
+    Q_UNUSED(len);
+    sqlite3_result_int(ctx, len == 4 ? dt.date().year() : dt.date().month());
+}
+
+void sqlYear(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sqlDatePart(ctx, argc, argv, 0, 4); }
+void sqlMonth(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sqlDatePart(ctx, argc, argv, 5, 2); }
+
+} // namespace
+
+Connection::Connection(const QString &name, QObject *parent)
+    : QObject(parent), name_(name.isEmpty() ? u"mv-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces) : name)
+{
+    Decimal::registerMetaType();
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && database().isOpen();
+}
+
+void Connection::open(const ConnectionParams &params)
+{
+    close();
+    if (params.backend == Backend::SQLite) {
+        if (params.path.isEmpty() || !QFile::exists(params.path))
+            throw DbError(DbError::Kind::NotOpen, u"数据库文件不存在：%1"_s.arg(params.path));
+        openDriver(u"QSQLITE"_s, params, [&](QSqlDatabase &db) {
+            db.setDatabaseName(params.path);
+            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        });
+        try {
+            exec(u"PRAGMA foreign_keys = ON"_s);
+            registerSqliteFunctions();
+            // Reading the catalogue proves the file is a database at all.
+            scalar(u"select count(*) from sqlite_master"_s);
+        } catch (...) {
+            close();
+            throw;
+        }
+    } else if (params.backend == Backend::PostgreSQL) {
+        openDriver(u"QPSQL"_s, params, [&](QSqlDatabase &db) {
+            db.setHostName(params.host);
+            if (params.port > 0)
+                db.setPort(params.port);
+            db.setDatabaseName(params.database);
+            db.setUserName(params.user);
+            db.setPassword(params.password);
+            db.setConnectOptions(u"connect_timeout=5"_s);
+        });
+        try {
+            exec(u"SET client_min_messages = warning"_s);
+        } catch (...) {
+            close();
+            throw;
+        }
+    } else {
+        throw DbError(DbError::Kind::NotOpen, u"未设置数据库类型"_s);
+    }
+    inTransaction_ = false;
+    Q_EMIT opened();
+}
+
+void Connection::openDriver(const QString &driver, const ConnectionParams &params,
+                            const std::function<void(QSqlDatabase &)> &setup)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name_);
+        setup(db);
+        if (db.open()) {
+            params_ = params;
+            return;
+        }
+        const DbError e = DbError::fromSqlError(db.lastError(), params.path.isEmpty() ? params.host + u'/' + params.database : params.path);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw e;
+    }
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(name_))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen()) {
+            if (inTransaction_)
+                db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name_);
+    inTransaction_ = false;
+    params_ = ConnectionParams();
+    Q_EMIT closed();
+}
+
+void Connection::registerSqliteFunctions()
+{
+    const QVariant h = database().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw DbError(DbError::Kind::Other, u"SQLite handle unavailable"_s);
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+    sqlite3_create_function(handle, "Year", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlYear, nullptr, nullptr);
+    sqlite3_create_function(handle, "Month", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlMonth, nullptr, nullptr);
+}
+
+void Connection::begin()
+{
+    if (!isOpen())
+        throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
+    if (inTransaction_)
+        throw DbError(DbError::Kind::Other, u"transaction already open"_s);
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw DbError::fromSqlError(db.lastError(), u"begin"_s);
+    inTransaction_ = true;
+}
+
+void Connection::commit()
+{
+    if (!inTransaction_)
+        return;
+    QSqlDatabase db = database();
+    if (!db.commit()) {
+        const DbError e = DbError::fromSqlError(db.lastError(), u"commit"_s);
+        db.rollback();
+        inTransaction_ = false;
+        throw e;
+    }
+    inTransaction_ = false;
+}
+
+void Connection::rollback()
+{
+    if (!inTransaction_)
+        return;
+    database().rollback();
+    inTransaction_ = false;
+}
+
+QString Connection::positionalSql(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // Copy a quoted literal or identifier as it stands.
+            const qsizetype start = i;
+            ++i;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            out += QStringView(sql).mid(start, i - start + 1);
+            continue;
+        }
+        if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            out += u"::"_s;
+            ++i;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+                ++j;
+            names->append(sql.mid(i + 1, j - i - 1));
+            out += u'?';
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString Connection::canonicalDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    return dt.time().msec() ? dt.toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s) : dt.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+QDateTime Connection::parseDateTime(const QString &input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QString forms[] = {u"yyyy-MM-dd HH:mm:ss.zzz"_s, u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-dd HH:mm"_s,
+                                    u"yyyy-MM-ddTHH:mm:ss.zzz"_s, u"yyyy-MM-ddTHH:mm:ss"_s, u"yyyy-MM-dd"_s};
+    for (const QString &f : forms) {
+        const QDateTime dt = QDateTime::fromString(text, f);
+        if (dt.isValid())
+            return dt;
+    }
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return iso.isValid() ? QDateTime(iso.date(), iso.time()) : QDateTime();
+}
+
+QVariant Connection::toDriverValue(const QVariant &v) const
+{
+    if (!v.isValid() || v.isNull()) {
+        // Untyped nulls bind on both drivers.
+        return QVariant(QMetaType::fromType<QString>());
+    }
+    const bool sqlite = params_.backend == Backend::SQLite;
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        const Decimal d = v.value<Decimal>();
+        return sqlite ? QVariant(d.toDouble()) : QVariant(d.toString());
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        // Text on both: SQLite keeps the canonical form, PostgreSQL casts it to timestamp
+        // without any time-zone shift.
+        return canonicalDateTime(v.toDateTime());
+    case QMetaType::QDate:
+        return canonicalDateTime(v.toDate().startOfDay());
+    case QMetaType::Bool:
+        return sqlite ? QVariant(v.toBool() ? 1 : 0) : QVariant(v.toBool());
+    default:
+        return v;
+    }
+}
+
+QSqlQuery Connection::run(const QString &sql, const SqlParams &params)
+{
+    if (!isOpen())
+        throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QStringList names;
+    const QString text = positionalSql(sql, &names);
+    if (names.isEmpty()) {
+        if (!q.exec(text))
+            throw DbError::fromSqlError(q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(text))
+        throw DbError::fromSqlError(q.lastError(), sql);
+    for (const QString &name : std::as_const(names)) {
+        auto it = params.constFind(name);
+        if (it == params.constEnd()) {
+            // Parameter names are matched without regard to case, as the original drivers did.
+            for (auto j = params.constBegin(); j != params.constEnd(); ++j) {
+                if (j.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    it = j;
+                    break;
+                }
+            }
+        }
+        if (it == params.constEnd())
+            throw DbError(DbError::Kind::Other, u"缺少参数 :%1"_s.arg(name));
+        q.addBindValue(toDriverValue(it.value()));
+    }
+    if (!q.exec())
+        throw DbError::fromSqlError(q.lastError(), sql);
+    return q;
+}
+
+void Connection::execRaw(const QString &sql)
+{
+    if (!isOpen())
+        throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        throw DbError::fromSqlError(q.lastError(), sql.left(200));
+}
+
+int Connection::exec(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = run(sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant Connection::scalar(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = run(sql, params);
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+QString Connection::quoteText(const QString &value)
+{
+    QString v = value;
+    v.replace(u'\0', QString());
+    return u'\'' + v.replace(u"'"_s, u"''"_s) + u'\'';
+}
+
+QString Connection::descNullsLast() const
+{
+    return params_.backend == Backend::PostgreSQL ? u" DESC NULLS LAST"_s : u" DESC"_s;
+}
+
+Connection &ConnectMain()
+{
+    static Connection *main = new Connection(u"ConnectMain"_s);
+    return *main;
+}
+
+Transaction::Transaction(Connection &c) : c_(c)
+{
+    c_.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!done_)
+        c_.rollback();
+}
+
+void Transaction::commit()
+{
+    c_.commit();
+    done_ = true;
+}
+
+} // namespace mv

@@ -1,0 +1,877 @@
+#include "DataSet.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace mv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+FieldKind kindFromSqliteDecl(const char *decl, bool *known)
+{
+    *known = decl != nullptr && *decl != '\0';
+    if (!*known)
+        return FieldKind::String;
+    const QByteArray t = QByteArray(decl).toUpper();
+    if (t.contains("INT"))
+        return FieldKind::Integer;
+    if (t.startsWith("NUMERIC") || t.startsWith("DECIMAL"))
+        return FieldKind::Decimal;
+    if (t.startsWith("BOOL"))
+        return FieldKind::Boolean;
+    if (t.startsWith("DATETEXT") || t.startsWith("DATETIME") || t.startsWith("TIMESTAMP") || t == "DATE")
+        return FieldKind::DateTime;
+    if (t.startsWith("BLOB"))
+        return FieldKind::Blob;
+    if (t.startsWith("REAL") || t.startsWith("FLOA") || t.startsWith("DOUB"))
+        return FieldKind::Float;
+    return FieldKind::String;
+}
+
+FieldKind kindFromMetaType(int id, bool *known)
+{
+    *known = true;
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // The schema keeps every non-integer number as numeric.
+        return FieldKind::Decimal;
+    case QMetaType::Bool:
+        return FieldKind::Boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldKind::DateTime;
+    case QMetaType::QByteArray:
+        return FieldKind::Blob;
+    case QMetaType::QString:
+        return FieldKind::String;
+    default:
+        *known = false;
+        return FieldKind::String;
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool an = !a.isValid() || a.isNull();
+    const bool bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn;
+    if (a.metaType() == QMetaType::fromType<Decimal>() || b.metaType() == QMetaType::fromType<Decimal>())
+        return Decimal::fromVariant(a) == Decimal::fromVariant(b);
+    if (a.metaType() != b.metaType())
+        return a.toString() == b.toString();
+    return a == b;
+}
+
+} // namespace
+
+DataSet::DataSet(QObject *parent) : DataSet(ConnectMain(), parent) {}
+
+DataSet::DataSet(Connection &connection, QObject *parent) : QObject(parent), conn_(&connection)
+{
+    Decimal::registerMetaType();
+}
+
+DataSet::~DataSet() = default;
+
+void DataSet::setSql(const QString &sql)
+{
+    sql_ = sql;
+    if (!updateTableSet_) {
+        updateTable_.clear();
+        keyField_.clear();
+    }
+}
+
+void DataSet::setParam(const QString &name, const QVariant &value)
+{
+    params_.insert(name, value);
+}
+
+QVariant DataSet::param(const QString &name) const
+{
+    return params_.value(name);
+}
+
+void DataSet::setUpdateTable(const QString &table, const QString &keyField)
+{
+    updateTable_ = table;
+    keyField_ = keyField;
+    updateTableSet_ = !table.isEmpty();
+}
+
+void DataSet::addField(const FieldDef &def)
+{
+    declared_.append(def);
+    if (!isActive() && isMemory())
+        return;
+    if (isActive() && def.calculated && fieldIndex(def.name) < 0)
+        fields_.append(def);
+}
+
+void DataSet::addField(const QString &name, FieldKind kind, int size, const QString &label)
+{
+    FieldDef d;
+    d.name = name;
+    d.kind = kind;
+    d.size = size;
+    d.label = label;
+    addField(d);
+}
+
+void DataSet::clearFields()
+{
+    declared_.clear();
+    if (!isActive())
+        fields_.clear();
+}
+
+int DataSet::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const FieldDef &DataSet::field(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(DbError::Kind::Other, u"字段不存在：%1"_s.arg(name));
+    return fields_[i];
+}
+
+FieldDef &DataSet::field(const QString &name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(DbError::Kind::Other, u"字段不存在：%1"_s.arg(name));
+    return fields_[i];
+}
+
+void DataSet::setFieldLabel(const QString &name, const QString &label)
+{
+    const int i = fieldIndex(name);
+    if (i >= 0)
+        fields_[i].label = label;
+    for (FieldDef &d : declared_) {
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            d.label = label;
+    }
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    rows_.clear();
+    if (isMemory()) {
+        fields_ = declared_;
+    } else {
+        readRows();
+        if (!updateTableSet_)
+            detectUpdateTable();
+    }
+    modified_ = false;
+    lastScrolled_ = -2;
+    setCurrent(rows_.isEmpty() ? -1 : 0, false);
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+    setState(State::Browse);
+    Q_EMIT rowsReset();
+    Q_EMIT afterOpen();
+    scrolled(true);
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    rows_.clear();
+    saved_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+    if (!isMemory())
+        fields_.clear();
+    setState(State::Inactive);
+    Q_EMIT rowsReset();
+    Q_EMIT afterClose();
+}
+
+void DataSet::readRows()
+{
+    QSqlQuery q = conn_->run(sql_, params_);
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    sqlite3_stmt *stmt = nullptr;
+    if (conn_->backend() == Backend::SQLite) {
+        const QVariant h = q.result()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+            stmt = *static_cast<sqlite3_stmt *const *>(h.data());
+    }
+    QVector<FieldDef> fields(n);
+    QVector<bool> known(n, false);
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        FieldDef &d = fields[i];
+        d.name = f.name();
+        d.originTable = f.tableName();
+        d.size = f.length() > 0 && f.length() < 100000 ? f.length() : 0;
+        bool k = false;
+        if (stmt) {
+            d.kind = kindFromSqliteDecl(sqlite3_column_decltype(stmt, i), &k);
+        } else {
+            // numeric (1700) and float8 (701) both map to double; only numeric is used.
+            d.kind = kindFromMetaType(f.metaType().id(), &k);
+        }
+        known[i] = k;
+    }
+    // Overrides declared for named columns, and calculated fields.
+    for (const FieldDef &decl : std::as_const(declared_)) {
+        bool matched = false;
+        for (int i = 0; i < n; ++i) {
+            FieldDef &d = fields[i];
+            if (d.name.compare(decl.name, Qt::CaseInsensitive) != 0)
+                continue;
+            matched = true;
+            if (!decl.label.isEmpty())
+                d.label = decl.label;
+            if (decl.size > 0)
+                d.size = decl.size;
+            d.visible = decl.visible;
+            d.readOnly = decl.readOnly;
+            d.displayFormat = decl.displayFormat;
+            if (!known[i]) {
+                d.kind = decl.kind;
+                known[i] = true;
+            }
+        }
+        if (!matched && decl.calculated)
+            fields.append(decl);
+    }
+    fields_ = fields;
+
+    // Columns without a declared type (expressions) take the kind of their values.
+    QVector<QVector<QVariant>> raw;
+    while (q.next()) {
+        QVector<QVariant> r(fields_.size());
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            r[i] = v;
+            if (!known[i] && !v.isNull()) {
+                bool k = false;
+                const FieldKind vk = kindFromMetaType(v.metaType().id(), &k);
+                if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
+                    fields_[i].kind = vk;
+            }
+        }
+        raw.append(std::move(r));
+    }
+    rows_.reserve(raw.size());
+    for (auto &r : raw) {
+        for (int i = 0; i < n; ++i)
+            r[i] = coerce(i, r[i]);
+        rows_.append(std::move(r));
+    }
+    for (int i = 0; i < rows_.size(); ++i)
+        runCalc(i);
+}
+
+void DataSet::detectUpdateTable()
+{
+    static const QRegularExpression re(
+        u"^\\s*select\\s+.+?\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:$|where\\b|order\\b)"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(sql_);
+    if (!m.hasMatch() || sql_.contains(u" join "_s, Qt::CaseInsensitive))
+        return;
+    updateTable_ = m.captured(1);
+    QSqlIndex pk = conn_->database().driver()->primaryIndex(updateTable_);
+    if (pk.count() == 0) // PostgreSQL keeps unquoted names in lower case
+        pk = conn_->database().driver()->primaryIndex(updateTable_.toLower());
+    keyField_ = pk.count() > 0 ? pk.fieldName(0) : QString();
+}
+
+int DataSet::keyColumn() const
+{
+    return keyField_.isEmpty() ? -1 : fieldIndex(keyField_);
+}
+
+bool DataSet::writable(int column) const
+{
+    const FieldDef &d = fields_[column];
+    if (d.calculated)
+        return false;
+    if (d.originTable.isEmpty()) {
+        // Drivers that do not name the origin: every column of a single-table select.
+        for (const FieldDef &f : fields_) {
+            if (!f.originTable.isEmpty())
+                return false;
+        }
+        return true;
+    }
+    return d.originTable.compare(updateTable_, Qt::CaseInsensitive) == 0;
+}
+
+void DataSet::refresh()
+{
+    if (!isActive())
+        return;
+    if (isEditing())
+        cancel();
+    if (isMemory())
+        return;
+    const int kc = keyColumn();
+    const QVariant key = (kc >= 0 && cur_ >= 0) ? rows_[cur_][kc] : QVariant();
+    const int oldPos = cur_;
+    rows_.clear();
+    readRows();
+    int pos = rows_.isEmpty() ? -1 : std::clamp(oldPos, 0, int(rows_.size()) - 1);
+    if (key.isValid() && !key.isNull()) {
+        for (int i = 0; i < rows_.size(); ++i) {
+            if (sameValue(rows_[i][kc], key)) {
+                pos = i;
+                break;
+            }
+        }
+    }
+    cur_ = pos;
+    bof_ = pos <= 0;
+    eof_ = rows_.isEmpty();
+    Q_EMIT rowsReset();
+    scrolled(true);
+}
+
+void DataSet::emptyTable()
+{
+    if (!isActive())
+        return;
+    rows_.clear();
+    saved_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+    setState(State::Browse);
+    Q_EMIT rowsReset();
+    scrolled(true);
+}
+
+void DataSet::setState(State s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    Q_EMIT stateChanged(s);
+}
+
+void DataSet::scrolled(bool force)
+{
+    if (controlsDisabled_ > 0)
+        return;
+    if (force || lastScrolled_ != cur_) {
+        lastScrolled_ = cur_;
+        Q_EMIT afterScroll();
+    }
+}
+
+void DataSet::setCurrent(int row, bool notify)
+{
+    if (row != cur_ && isEditing())
+        post();
+    cur_ = row;
+    if (notify)
+        scrolled();
+}
+
+void DataSet::first()
+{
+    if (!isActive())
+        return;
+    setCurrent(rows_.isEmpty() ? -1 : 0, true);
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void DataSet::last()
+{
+    if (!isActive())
+        return;
+    setCurrent(int(rows_.size()) - 1, true);
+    eof_ = true;
+    bof_ = rows_.isEmpty();
+}
+
+void DataSet::next()
+{
+    if (!isActive())
+        return;
+    if (cur_ + 1 < rows_.size()) {
+        setCurrent(cur_ + 1, true);
+        bof_ = false;
+        eof_ = false;
+    } else {
+        if (isEditing())
+            post();
+        eof_ = true;
+    }
+}
+
+void DataSet::prior()
+{
+    if (!isActive())
+        return;
+    if (cur_ > 0) {
+        setCurrent(cur_ - 1, true);
+        eof_ = false;
+        bof_ = false;
+    } else {
+        if (isEditing())
+            post();
+        bof_ = true;
+    }
+}
+
+void DataSet::moveTo(int row)
+{
+    if (!isActive() || row < 0 || row >= rows_.size())
+        return;
+    setCurrent(row, true);
+    bof_ = row == 0;
+    eof_ = false;
+}
+
+bool DataSet::locate(const QString &f, const QVariant &value, int options)
+{
+    return locate(QStringList{f}, QVariantList{value}, options);
+}
+
+bool DataSet::locate(const QStringList &fieldNames, const QVariantList &values, int options)
+{
+    if (!isActive())
+        return false;
+    QVector<int> cols;
+    for (const QString &f : fieldNames) {
+        const int c = fieldIndex(f);
+        if (c < 0)
+            throw DbError(DbError::Kind::Other, u"字段不存在：%1"_s.arg(f));
+        cols.append(c);
+    }
+    const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < rows_.size(); ++r) {
+        bool all = true;
+        for (int k = 0; k < cols.size() && all; ++k) {
+            const QVariant &have = rows_[r][cols[k]];
+            const QVariant want = k < values.size() ? values[k] : QVariant();
+            const FieldKind kind = fields_[cols[k]].kind;
+            if (kind == FieldKind::String) {
+                if (have.isNull() || want.isNull()) {
+                    all = have.isNull() == want.isNull();
+                    continue;
+                }
+                const QString h = have.toString();
+                const QString w = want.toString();
+                all = (options & PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                all = sameValue(have, coerce(cols[k], want));
+            }
+        }
+        if (all) {
+            moveTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataSet::disableControls()
+{
+    ++controlsDisabled_;
+}
+
+void DataSet::enableControls()
+{
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0)
+        scrolled(true);
+}
+
+QVariant DataSet::value(const QString &f) const
+{
+    const int c = fieldIndex(f);
+    if (c < 0)
+        throw DbError(DbError::Kind::Other, u"字段不存在：%1"_s.arg(f));
+    return value(c);
+}
+
+QVariant DataSet::value(int column) const
+{
+    return value(inCalc_ ? calcRow_ : cur_, column);
+}
+
+QVariant DataSet::value(int row, int column) const
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= rows_[row].size())
+        return {};
+    return rows_[row][column];
+}
+
+bool DataSet::isNull(const QString &f) const
+{
+    const QVariant v = value(f);
+    return !v.isValid() || v.isNull();
+}
+
+QString DataSet::text(const QString &f) const
+{
+    const int c = fieldIndex(f);
+    if (c < 0)
+        throw DbError(DbError::Kind::Other, u"字段不存在：%1"_s.arg(f));
+    return displayText(fields_[c], value(c));
+}
+
+QString DataSet::text(int row, int column) const
+{
+    if (column < 0 || column >= fields_.size())
+        return {};
+    return displayText(fields_[column], value(row, column));
+}
+
+QString DataSet::displayText(const FieldDef &def, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (def.kind) {
+    case FieldKind::Decimal: {
+        const Decimal d = Decimal::fromVariant(v);
+        bool ok = false;
+        const int places = def.displayFormat.toInt(&ok);
+        return ok ? d.toString(places) : d.toString();
+    }
+    case FieldKind::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!def.displayFormat.isEmpty())
+            return dt.toString(def.displayFormat);
+        return dt.time() == QTime(0, 0) ? dt.toString(u"yyyy-MM-dd"_s) : dt.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    }
+    case FieldKind::Boolean:
+        return v.toBool() ? u"是"_s : u"否"_s;
+    case FieldKind::Blob:
+        return u"(BLOB)"_s;
+    default:
+        return v.toString();
+    }
+}
+
+QVariant DataSet::coerce(int column, const QVariant &v) const
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const FieldKind kind = fields_[column].kind;
+    const bool blankText = v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty();
+    switch (kind) {
+    case FieldKind::String:
+        return v.toString();
+    case FieldKind::Integer: {
+        if (blankText)
+            return {};
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok)
+            return (n >= INT_MIN && n <= INT_MAX) ? QVariant(int(n)) : QVariant(n);
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? QVariant(int(d.raw() / Decimal::Unit)) : QVariant();
+    }
+    case FieldKind::Boolean: {
+        if (blankText)
+            return {};
+        if (v.metaType().id() == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            return QVariant(s == u"true" || s == u"1" || s == u"t" || s == u"yes");
+        }
+        return QVariant(v.toBool());
+    }
+    case FieldKind::DateTime: {
+        if (v.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            return QDateTime(dt.date(), dt.time());
+        }
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().startOfDay();
+        const QDateTime dt = Connection::parseDateTime(v.toString());
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldKind::Decimal: {
+        if (blankText)
+            return {};
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? QVariant::fromValue(d) : QVariant();
+    }
+    case FieldKind::Float:
+        if (blankText)
+            return {};
+        return v.toDouble();
+    case FieldKind::Blob:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+void DataSet::setValue(const QString &f, const QVariant &v)
+{
+    const int c = fieldIndex(f);
+    if (c < 0)
+        throw DbError(DbError::Kind::Other, u"字段不存在：%1"_s.arg(f));
+    setValue(c, v);
+}
+
+void DataSet::setValue(int column, const QVariant &v)
+{
+    if (inCalc_) {
+        rows_[calcRow_][column] = coerce(column, v);
+        return;
+    }
+    if (!isActive())
+        throw DbError(DbError::Kind::NotOpen, u"数据集未打开"_s);
+    if (!isEditing())
+        edit();
+    const QVariant nv = coerce(column, v);
+    Row &row = rows_[cur_];
+    if (sameValue(row[column], nv) && row[column].isNull() == nv.isNull())
+        return;
+    row[column] = nv;
+    modified_ = true;
+    if (!fields_[column].calculated)
+        runCalc(cur_);
+    Q_EMIT fieldChanged(fields_[column].name);
+    Q_EMIT rowChanged(cur_);
+}
+
+void DataSet::runCalc(int row)
+{
+    if (!calcFields || inCalc_)
+        return;
+    bool any = false;
+    for (const FieldDef &d : std::as_const(fields_))
+        any = any || d.calculated;
+    if (!any)
+        return;
+    inCalc_ = true;
+    calcRow_ = row;
+    try {
+        calcFields(*this);
+    } catch (...) {
+        inCalc_ = false;
+        throw;
+    }
+    inCalc_ = false;
+}
+
+void DataSet::append()
+{
+    if (!isActive())
+        throw DbError(DbError::Kind::NotOpen, u"数据集未打开"_s);
+    if (isEditing())
+        post();
+    rows_.append(Row(fields_.size()));
+    cur_ = int(rows_.size()) - 1;
+    bof_ = false;
+    eof_ = true;
+    modified_ = false;
+    Q_EMIT rowInserted(cur_);
+    setState(State::Insert);
+    if (afterInsert)
+        afterInsert(*this);
+    runCalc(cur_);
+    scrolled(true);
+}
+
+void DataSet::insert()
+{
+    if (!isActive())
+        throw DbError(DbError::Kind::NotOpen, u"数据集未打开"_s);
+    if (isEditing())
+        post();
+    const int at = cur_ < 0 ? 0 : cur_;
+    rows_.insert(at, Row(fields_.size()));
+    cur_ = at;
+    modified_ = false;
+    Q_EMIT rowInserted(cur_);
+    setState(State::Insert);
+    if (afterInsert)
+        afterInsert(*this);
+    runCalc(cur_);
+    scrolled(true);
+}
+
+void DataSet::edit()
+{
+    if (!isActive())
+        throw DbError(DbError::Kind::NotOpen, u"数据集未打开"_s);
+    if (isEditing())
+        return;
+    if (cur_ < 0)
+        throw DbError(DbError::Kind::Other, u"没有可编辑的记录"_s);
+    if (beforeEdit)
+        beforeEdit(*this);
+    saved_ = rows_[cur_];
+    modified_ = false;
+    setState(State::Edit);
+}
+
+void DataSet::post()
+{
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    const bool toDb = !isMemory() && !updateTable_.isEmpty();
+    if (toDb) {
+        if (state_ == State::Insert)
+            writeInsert(rows_[cur_]);
+        else if (modified_)
+            writeUpdate(rows_[cur_], saved_);
+    } else if (!isMemory() && modified_) {
+        throw DbError(DbError::Kind::Other, u"数据集不能保存：未指定更新的表"_s);
+    }
+    saved_.clear();
+    modified_ = false;
+    setState(State::Browse);
+    Q_EMIT rowChanged(cur_);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (state_ == State::Insert) {
+        const int row = cur_;
+        rows_.removeAt(row);
+        Q_EMIT rowRemoved(row);
+        cur_ = rows_.isEmpty() ? -1 : std::min(row, int(rows_.size()) - 1);
+    } else {
+        rows_[cur_] = saved_;
+        Q_EMIT rowChanged(cur_);
+    }
+    saved_.clear();
+    modified_ = false;
+    setState(State::Browse);
+    bof_ = cur_ <= 0;
+    eof_ = rows_.isEmpty();
+    scrolled(true);
+}
+
+void DataSet::discardRow(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    if (row == cur_ && isEditing()) {
+        saved_.clear();
+        modified_ = false;
+        setState(State::Browse);
+    }
+    rows_.removeAt(row);
+    Q_EMIT rowRemoved(row);
+    cur_ = rows_.isEmpty() ? -1 : std::min(cur_, int(rows_.size()) - 1);
+    scrolled(true);
+}
+
+void DataSet::remove()
+{
+    if (!isActive() || cur_ < 0)
+        return;
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == State::Edit)
+        cancel();
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (!isMemory() && !updateTable_.isEmpty())
+        writeDelete(rows_[cur_]);
+    const int row = cur_;
+    rows_.removeAt(row);
+    Q_EMIT rowRemoved(row);
+    cur_ = rows_.isEmpty() ? -1 : std::min(row, int(rows_.size()) - 1);
+    eof_ = rows_.isEmpty() || cur_ == rows_.size() - 1;
+    bof_ = cur_ <= 0;
+    if (afterDelete)
+        afterDelete(*this);
+    scrolled(true);
+}
+
+QVariant DataSet::keyValue(const Row &row) const
+{
+    const int kc = keyColumn();
+    if (kc < 0)
+        throw DbError(DbError::Kind::Other, u"表 %1 没有主键，不能保存"_s.arg(updateTable_));
+    return row[kc];
+}
+
+void DataSet::writeInsert(Row &row)
+{
+    QStringList cols;
+    QStringList holders;
+    SqlParams p;
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (!writable(i) || row[i].isNull())
+            continue;
+        const QString name = u"p%1"_s.arg(i);
+        cols << fields_[i].name;
+        holders << u':' + name;
+        p.insert(name, row[i]);
+    }
+    if (cols.isEmpty())
+        throw DbError(DbError::Kind::Other, u"没有可保存的字段"_s);
+    conn_->exec(u"insert into %1 (%2) values (%3)"_s.arg(updateTable_, cols.join(u", "_s), holders.join(u", "_s)), p);
+}
+
+void DataSet::writeUpdate(const Row &row, const Row &old)
+{
+    QStringList sets;
+    SqlParams p;
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (!writable(i))
+            continue;
+        if (sameValue(row[i], old.value(i)))
+            continue;
+        const QString name = u"p%1"_s.arg(i);
+        sets << fields_[i].name + u" = :"_s + name;
+        p.insert(name, row[i]);
+    }
+    if (sets.isEmpty())
+        return;
+    p.insert(u"oldkey"_s, keyValue(old));
+    const int n = conn_->exec(u"update %1 set %2 where %3 = :oldkey"_s.arg(updateTable_, sets.join(u", "_s), keyField_), p);
+    if (n == 0)
+        throw DbError(DbError::Kind::NoRowChanged, u"记录已被删除或修改，未能保存"_s);
+}
+
+void DataSet::writeDelete(const Row &row)
+{
+    SqlParams p;
+    p.insert(u"oldkey"_s, keyValue(row));
+    conn_->exec(u"delete from %1 where %2 = :oldkey"_s.arg(updateTable_, keyField_), p);
+}
+
+} // namespace mv

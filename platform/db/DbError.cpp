@@ -1,0 +1,41 @@
+#include "DbError.h"
+
+namespace mv {
+
+using namespace Qt::StringLiterals;
+
+DbError::DbError(Kind kind, const QString &text, const QString &nativeCode)
+    : std::runtime_error(text.toStdString()), kind_(kind), text_(text), code_(nativeCode)
+{
+}
+
+DbError DbError::fromSqlError(const QSqlError &e, const QString &context)
+{
+    const QString code = e.nativeErrorCode();
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
+        text = e.driverText() + u": "_s + text;
+    if (!context.isEmpty())
+        text += u" ["_s + context + u']';
+    Kind kind = Kind::Other;
+    const QString lower = text.toLower();
+    if (code.startsWith(u"23")) { // PostgreSQL integrity class
+        if (code == u"23503")
+            kind = Kind::ReferenceViolation;
+        else if (code == u"23505")
+            kind = Kind::UniqueViolation;
+        else
+            kind = Kind::OtherConstraint;
+    } else if (code == u"19" || code == u"787" || code == u"1811" || code == u"2067" || code == u"1555"
+               || lower.contains(u"constraint failed")) { // SQLite constraint codes
+        if (code == u"787" || lower.contains(u"foreign key constraint"))
+            kind = Kind::ReferenceViolation;
+        else if (code == u"2067" || code == u"1555" || lower.contains(u"unique constraint"))
+            kind = Kind::UniqueViolation;
+        else
+            kind = Kind::OtherConstraint;
+    }
+    return DbError(kind, text, code);
+}
+
+} // namespace mv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <stdexcept>
+
+namespace mv {
+
+// A database failure, carrying the driver's text. A refused delete (the row is still
+// referenced) is told apart from other errors by isReferenceViolation().
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { Other, ReferenceViolation, UniqueViolation, OtherConstraint, NotOpen, NoRowChanged };
+
+    DbError(Kind kind, const QString &text, const QString &nativeCode = {});
+    // Classifies a driver error by its native code (SQLite result code, PostgreSQL SQLSTATE).
+    static DbError fromSqlError(const QSqlError &e, const QString &context = {});
+
+    Kind kind() const { return kind_; }
+    QString text() const { return text_; }
+    QString nativeCode() const { return code_; }
+    bool isReferenceViolation() const { return kind_ == Kind::ReferenceViolation; }
+    bool isConstraint() const
+    {
+        return kind_ == Kind::ReferenceViolation || kind_ == Kind::UniqueViolation || kind_ == Kind::OtherConstraint;
+    }
+
+private:
+    Kind kind_;
+    QString text_;
+    QString code_;
+};
+
+// Raised to end an operation without any further message (for instance a log line that cannot
+// be written); the application's event handler swallows it.
+class SilentAbort : public std::runtime_error {
+public:
+    SilentAbort() : std::runtime_error("silent abort") {}
+};
+
+} // namespace mv

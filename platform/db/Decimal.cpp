@@ -1,0 +1,204 @@
+#include "Decimal.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace mv {
+
+namespace {
+
+Decimal::Raw pow10(int n)
+{
+    Decimal::Raw r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+// Divides rounding half away from zero.
+Decimal::Raw divRound(Decimal::Raw num, Decimal::Raw den)
+{
+    const bool neg = (num < 0) != (den < 0);
+    Decimal::Raw a = num < 0 ? -num : num;
+    const Decimal::Raw b = den < 0 ? -den : den;
+    Decimal::Raw q = a / b;
+    if ((a % b) * 2 >= b)
+        ++q;
+    return neg ? -q : q;
+}
+
+} // namespace
+
+Decimal Decimal::fromString(const QString &input, bool *ok)
+{
+    const QString text = input.trimmed();
+    if (ok)
+        *ok = false;
+    if (text.isEmpty())
+        return {};
+    int i = 0;
+    bool neg = false;
+    if (text[i] == u'-' || text[i] == u'+') {
+        neg = text[i] == u'-';
+        ++i;
+    }
+    Raw digits = 0;
+    int fracDigits = 0;
+    int count = 0;
+    bool seenPoint = false;
+    int exponent = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            if (count < 36) {
+                digits = digits * 10 + (c.unicode() - u'0');
+                if (seenPoint)
+                    ++fracDigits;
+                if (digits != 0)
+                    ++count;
+            } else if (!seenPoint) {
+                ++exponent; // beyond our range of precision; keep the magnitude
+            }
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+        } else if (c == u'e' || c == u'E') {
+            bool eok = false;
+            exponent += text.mid(i + 1).toInt(&eok);
+            if (!eok)
+                return {};
+            i = int(text.size());
+            break;
+        } else {
+            return {};
+        }
+    }
+    // value = digits * 10^(exponent - fracDigits); we want raw = value * 10^Scale
+    const int shift = Scale + exponent - fracDigits;
+    Raw raw;
+    if (shift >= 0) {
+        if (shift > 30)
+            return {};
+        raw = digits * pow10(shift);
+    } else if (-shift > 36) {
+        raw = 0;
+    } else {
+        raw = divRound(digits, pow10(-shift));
+    }
+    if (ok)
+        *ok = true;
+    return fromRaw(neg ? -raw : raw);
+}
+
+Decimal Decimal::fromDouble(double v)
+{
+    if (!std::isfinite(v))
+        return {};
+    return fromString(QString::number(v, 'g', 15));
+}
+
+Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        if (ok)
+            *ok = true;
+        return v.value<Decimal>();
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        if (ok)
+            *ok = true;
+        return Decimal((long long)v.toLongLong());
+    case QMetaType::Bool:
+        if (ok)
+            *ok = true;
+        return Decimal(v.toBool() ? 1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (ok)
+            *ok = std::isfinite(v.toDouble());
+        return fromDouble(v.toDouble());
+    default:
+        return fromString(v.toString(), ok);
+    }
+}
+
+QString Decimal::toString() const
+{
+    QString s = toString(Scale);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s;
+}
+
+QString Decimal::toString(int places) const
+{
+    places = std::clamp(places, 0, Scale);
+    const Raw r = rounded(places).raw_;
+    Raw a = r < 0 ? -r : r;
+    const Raw intPart = a / Unit;
+    Raw frac = (a % Unit) / pow10(Scale - places);
+    QString digits;
+    Raw ip = intPart;
+    do {
+        digits.prepend(QChar(u'0' + int(ip % 10)));
+        ip /= 10;
+    } while (ip != 0);
+    QString out = (r < 0 ? QStringLiteral("-") : QString()) + digits;
+    if (places > 0) {
+        QString f;
+        for (int i = 0; i < places; ++i) {
+            f.prepend(QChar(u'0' + int(frac % 10)));
+            frac /= 10;
+        }
+        out += u'.' + f;
+    }
+    return out;
+}
+
+double Decimal::toDouble() const
+{
+    return toString().toDouble();
+}
+
+Decimal Decimal::rounded(int places) const
+{
+    places = std::clamp(places, 0, Scale);
+    const Raw f = pow10(Scale - places);
+    return fromRaw(divRound(raw_, f) * f);
+}
+
+Decimal Decimal::mulRound(const Decimal &a, const Decimal &b, int places)
+{
+    places = std::clamp(places, 0, Scale);
+    // raw product carries 12 places; keep the requested ones with one rounding step.
+    const Raw prod = a.raw_ * b.raw_;
+    const Raw f = pow10(Scale - places);
+    return fromRaw(divRound(prod, Raw(Unit) * f) * f);
+}
+
+void Decimal::registerMetaType()
+{
+    static const bool done = [] {
+        qRegisterMetaType<Decimal>();
+        QMetaType::registerConverter<Decimal, QString>([](const Decimal &d) { return d.toString(); });
+        QMetaType::registerConverter<Decimal, double>([](const Decimal &d) { return d.toDouble(); });
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace mv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+
+namespace mv {
+
+// Exact decimal with six places, the scale of every quantity, price and amount column.
+// Arithmetic is exact; products and quotients round half away from zero at the sixth place.
+class Decimal {
+public:
+    __extension__ using Raw = __int128;
+    static constexpr int Scale = 6;
+    static constexpr std::int64_t Unit = 1000000;
+
+    constexpr Decimal() = default;
+    Decimal(int v) : raw_(Raw(v) * Unit) {}
+    Decimal(long long v) : raw_(Raw(v) * Unit) {}
+    Decimal(long v) : raw_(Raw(v) * Unit) {}
+
+    // "12.5", "-0.000001", "1e3"; more than six places round half away from zero.
+    static Decimal fromString(const QString &text, bool *ok = nullptr);
+    // A binary double read from storage: taken at 15 significant digits, then rounded to six places.
+    static Decimal fromDouble(double v);
+    static Decimal fromRaw(Raw r) { Decimal d; d.raw_ = r; return d; }
+    // Any stored value (int, double, text, Decimal); null or unconvertible gives 0 and *ok false.
+    static Decimal fromVariant(const QVariant &v, bool *ok = nullptr);
+
+    Raw raw() const { return raw_; }
+    bool isZero() const { return raw_ == 0; }
+    bool isNegative() const { return raw_ < 0; }
+
+    // Default text: no trailing zeros, no grouping, "." as the point.
+    QString toString() const;
+    // Fixed number of places (for printing money).
+    QString toString(int places) const;
+    double toDouble() const;
+
+    // Rounded half away from zero at the given places (0..6).
+    Decimal rounded(int places) const;
+    // a * b computed exactly, then rounded half away from zero at the given places.
+    static Decimal mulRound(const Decimal &a, const Decimal &b, int places = Scale);
+
+    Decimal operator-() const { return fromRaw(-raw_); }
+    Decimal operator+(const Decimal &o) const { return fromRaw(raw_ + o.raw_); }
+    Decimal operator-(const Decimal &o) const { return fromRaw(raw_ - o.raw_); }
+    Decimal operator*(const Decimal &o) const { return mulRound(*this, o); }
+    Decimal &operator+=(const Decimal &o) { raw_ += o.raw_; return *this; }
+    Decimal &operator-=(const Decimal &o) { raw_ -= o.raw_; return *this; }
+    bool operator==(const Decimal &o) const { return raw_ == o.raw_; }
+    std::strong_ordering operator<=>(const Decimal &o) const { return raw_ <=> o.raw_; }
+
+    // Registers the QVariant type and its conversions to text and double; called by the data layer.
+    static void registerMetaType();
+
+private:
+    Raw raw_ = 0;
+};
+
+} // namespace mv
+
+Q_DECLARE_METATYPE(mv::Decimal)

@@ -1,0 +1,217 @@
+#include "platform/db/DataSet.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using mv::DataSet;
+using mv::Decimal;
+using mv::FieldKind;
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<mvtest::TestDb> db;
+
+    void insertWareHouse(const QString &key, const QString &number, const QString &name, int seq)
+    {
+        mv::ConnectMain().exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence, "
+                               "IsVisible, InputDate) values (:k, :n, :m, :s, :v, :d)"_s,
+                               {{u"k"_s, key}, {u"n"_s, number}, {u"m"_s, name}, {u"s"_s, seq}, {u"v"_s, true},
+                                {u"d"_s, QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10))}});
+    }
+
+private Q_SLOTS:
+    void initTestCase_data() { mvtest::addBackendRows(); }
+    void init() { MV_OPEN_TEST_DB(db); }
+    void cleanup() { db.reset(); }
+
+    void memoryTableStatesAndNavigation()
+    {
+        mv::MemTable t;
+        t.addField(u"Name"_s, FieldKind::String, 10, u"名称"_s);
+        t.addField(u"Amount"_s, FieldKind::Decimal);
+        t.createTable();
+        QCOMPARE(t.state(), DataSet::State::Browse);
+        QVERIFY(t.isEmpty() && t.bof() && t.eof());
+        QSignalSpy states(&t, &DataSet::stateChanged);
+        t.append();
+        QCOMPARE(t.state(), DataSet::State::Insert);
+        t.setValue(u"name"_s, u"甲"_s); // names match without regard to case
+        t.setValue(u"Amount"_s, u"1.50"_s);
+        t.post();
+        t.append();
+        t.setValue(u"Name"_s, QString()); // empty text is kept apart from null
+        t.post();
+        t.append();
+        t.cancel();
+        QCOMPARE(t.recordCount(), 2);
+        QCOMPARE(states.count(), 6);
+        t.first();
+        QVERIFY(t.bof());
+        QCOMPARE(t.asDecimal(u"Amount"_s).toString(), u"1.5"_s);
+        QCOMPARE(t.text(u"Amount"_s), u"1.5"_s);
+        t.next();
+        QVERIFY(!t.isNull(u"Name"_s));
+        QVERIFY(t.isNull(u"Amount"_s));
+        t.next();
+        QVERIFY(t.eof());
+        QVERIFY(t.locate(u"Name"_s, u"甲"_s));
+        QCOMPARE(t.recNo(), 0);
+        QVERIFY(!t.locate(u"Name"_s, u"乙"_s));
+        t.edit();
+        t.setValue(u"Name"_s, u"丙"_s);
+        t.cancel();
+        QCOMPARE(t.asString(u"Name"_s), u"甲"_s);
+        QVERIFY_THROWS_EXCEPTION(mv::DbError, t.value(u"Missing"_s));
+    }
+
+    void hooksRefuseAndCalculate()
+    {
+        mv::MemTable t;
+        t.addField(u"Qty"_s, FieldKind::Decimal);
+        t.addField(u"Price"_s, FieldKind::Decimal);
+        mv::FieldDef money;
+        money.name = u"Money"_s;
+        money.kind = FieldKind::Decimal;
+        money.calculated = true;
+        t.addField(money);
+        t.calcFields = [](DataSet &d) {
+            d.setValue(u"Money"_s, QVariant::fromValue(Decimal::mulRound(d.asDecimal(u"Qty"_s), d.asDecimal(u"Price"_s), 2)));
+        };
+        t.beforePost = [](DataSet &d) {
+            if (d.isNull(u"Qty"_s))
+                throw mv::Abort();
+        };
+        t.createTable();
+        t.append();
+        QVERIFY_THROWS_EXCEPTION(mv::Abort, t.post());
+        QCOMPARE(t.state(), DataSet::State::Insert);
+        t.setValue(u"Qty"_s, u"3"_s);
+        t.setValue(u"Price"_s, u"1.005"_s);
+        QCOMPARE(t.text(u"Money"_s), u"3.02"_s);
+        t.post();
+        QCOMPARE(t.state(), DataSet::State::Browse);
+    }
+
+    void writesBackByKey()
+    {
+        insertWareHouse(u"K1"_s, u"01"_s, u"一号库"_s, 1);
+        DataSet ds;
+        ds.setSql(u"select * from sal_tWareHouse order by Sequence"_s);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.keyField().toLower(), u"warehousekeyid"_s);
+        QCOMPARE(ds.field(u"Sequence"_s).kind, FieldKind::Integer);
+        QCOMPARE(ds.field(u"InputDate"_s).kind, FieldKind::DateTime);
+        QCOMPARE(ds.field(u"IsVisible"_s).kind, FieldKind::Boolean);
+        QCOMPARE(ds.asDateTime(u"InputDate"_s), QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10)));
+        QCOMPARE(ds.asBool(u"IsVisible"_s), true);
+
+        ds.setValue(u"WareHouseName"_s, u"总库"_s);
+        QCOMPARE(ds.state(), DataSet::State::Edit);
+        ds.post();
+        ds.append();
+        ds.setValue(u"WareHouseKeyID"_s, u"K2"_s);
+        ds.setValue(u"WareHouseName"_s, u"二号库"_s);
+        ds.setValue(u"Sequence"_s, 2);
+        ds.post();
+
+        DataSet check;
+        check.setSql(u"select * from sal_tWareHouse where WareHouseKeyID = :k"_s);
+        check.setParam(u"k"_s, u"K1"_s);
+        check.open();
+        QCOMPARE(check.asString(u"WareHouseName"_s), u"总库"_s);
+        QCOMPARE(mv::ConnectMain().scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 2);
+
+        ds.first();
+        ds.remove();
+        QCOMPARE(mv::ConnectMain().scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 1);
+        ds.refresh();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.asString(u"WareHouseKeyID"_s), u"K2"_s);
+    }
+
+    void updateOfVanishedRowFails()
+    {
+        insertWareHouse(u"K1"_s, u"01"_s, u"一号库"_s, 1);
+        DataSet ds;
+        ds.setSql(u"select * from sal_tWareHouse"_s);
+        ds.open();
+        mv::ConnectMain().exec(u"delete from sal_tWareHouse"_s);
+        ds.setValue(u"WareHouseName"_s, u"x"_s);
+        try {
+            ds.post();
+            QFAIL("an update that changes no row must fail");
+        } catch (const mv::DbError &e) {
+            QCOMPARE(e.kind(), mv::DbError::Kind::NoRowChanged);
+        }
+        QCOMPARE(ds.state(), DataSet::State::Edit);
+    }
+
+    void refusedDeleteIsReferenceViolation()
+    {
+        insertWareHouse(u"K1"_s, u"01"_s, u"一号库"_s, 1);
+        mv::ConnectMain().exec(u"insert into sal_tWareHousingManage (WareHousingManageKeyID, WareHouseKeyID, Sequence) "
+                               "values ('H1', 'K1', 1)"_s);
+        DataSet ds;
+        ds.setSql(u"select * from sal_tWareHouse"_s);
+        ds.open();
+        try {
+            mv::Transaction t;
+            ds.remove();
+            t.commit();
+            QFAIL("delete of a referenced warehouse must be refused");
+        } catch (const mv::DbError &e) {
+            QVERIFY2(e.isReferenceViolation(), qPrintable(e.text()));
+        }
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(mv::ConnectMain().scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 1);
+        QVERIFY(!mv::ConnectMain().inTransaction());
+    }
+
+    void decimalsAndDatesRoundTrip()
+    {
+        mv::ConnectMain().exec(u"insert into sal_tWareHousingManage (WareHousingManageKeyID, WareHousingDate, Sequence) "
+                               "values ('H1', :d, 1)"_s,
+                               {{u"d"_s, QDate(2024, 12, 31)}});
+        mv::ConnectMain().exec(u"insert into sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, "
+                               "ProductAmount, StockUnitPrice, Sequence) values ('L1', 'H1', :a, :p, 1)"_s,
+                               {{u"a"_s, QVariant::fromValue(Decimal::fromString(u"0.1"_s))},
+                                {u"p"_s, QVariant::fromValue(Decimal::fromString(u"123456789.123456"_s))}});
+        DataSet ds;
+        ds.setSql(u"select * from sal_tWareHousingProduct"_s);
+        ds.open();
+        QCOMPARE(ds.field(u"ProductAmount"_s).kind, FieldKind::Decimal);
+        QCOMPARE(ds.asDecimal(u"StockUnitPrice"_s).toString(), u"123456789.123456"_s);
+        QCOMPARE(ds.text(u"ProductAmount"_s), u"0.1"_s);
+        const QVariant n = mv::ConnectMain().scalar(
+            u"select count(*) from sal_tWareHousingManage where Year(WareHousingDate) = :y and Month(WareHousingDate) = :m "
+            "and WareHousingDate <= :last"_s,
+            {{u"y"_s, 2024}, {u"m"_s, 12}, {u"last"_s, QDateTime(QDate(2024, 12, 31), QTime(0, 0))}});
+        QCOMPARE(n.toInt(), 1);
+    }
+
+    void namedParametersOutsideQuotesOnly()
+    {
+        QStringList names;
+        const QString sql = mv::Connection::positionalSql(
+            u"select ':x' as a, \"b:c\" from t where x = :First and y = :Second and z = :First"_s, &names);
+        QCOMPARE(names, (QStringList{u"First"_s, u"Second"_s, u"First"_s}));
+        QCOMPARE(sql, u"select ':x' as a, \"b:c\" from t where x = ? and y = ? and z = ?"_s);
+        QCOMPARE(mv::Connection::quoteText(u"it's"_s), u"'it''s'"_s);
+    }
+
+    void maxPlusOneRunsOnBothBackends()
+    {
+        const QString sql = u"select Sequence from sal_tWareHouse ORDER BY Sequence"_s + mv::ConnectMain().descNullsLast()
+                            + u" LIMIT 1"_s;
+        QVERIFY(!mv::ConnectMain().scalar(sql).isValid());
+        insertWareHouse(u"K1"_s, u"01"_s, u"a"_s, 41);
+        insertWareHouse(u"K2"_s, u"02"_s, u"b"_s, 7);
+        QCOMPARE(mv::ConnectMain().scalar(sql).toInt(), 41);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"
