@@ -1,11 +1,13 @@
 // Fills a database with a realistic ledger and times a full read of the two stock views against a
-// plain scan that sums ProductAmount over the same line tables.
+// plain scan that sums ProductAmount over the same line tables (read and summed by the program),
+// and against the database's own SUM over those tables.
 //
 //   marvesta_bench [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]
 //
 // SQLite works on a copy of the built Data/Korvane.db in a temporary folder; PostgreSQL on a new
 // database of the server named by MARVESTA_PG_HOST / MARVESTA_PG_PORT / MARVESTA_PG_USER.
 #include "platform/db/Connection.h"
+#include "platform/db/Decimal.h"
 #include "platform/db/SqlScript.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -115,12 +118,12 @@ void generate(mv::Connection &c, int lines)
         BatchInsert p(c, u"insert into sal_tProductInfo (ProductInfoKeyID, ProductSortKeyID, ProductNumber, ProductName, "
                          "ProductModel, MeasureUnitName, Sequence)"_s);
         for (int i = 0; i < RawItems; ++i)
-            p.add({q(key("P", i)), q(key("RC", i % 50)), q(u"YCL%1"_s.arg(i, 5, 10, u'0')), q(u"原材料%1"_s.arg(i)),
+            p.add({q(key("P", i)), q(key("RC", i % 50)), q(u"YCL%1"_s.arg(i, 5, 10, QChar(u'0'))), q(u"原材料%1"_s.arg(i)),
                    q(u"规格%1"_s.arg(i % 97)), q(u"件"_s), QString::number(i + 1)});
         BatchInsert f(c, u"insert into sal_tChengPinInfo (ChengPinInfoKeyID, ChengPinSortKeyID, ProductNumber, ProductName, "
                          "ProductModel, MatchedPower, MeasureUnitName, SubsidyMoney, Sequence)"_s);
         for (int i = 0; i < FinishedItems; ++i)
-            f.add({q(key("F", i)), q(key("FC", i % 50)), q(u"CP%1"_s.arg(i, 5, 10, u'0')), q(u"成品%1"_s.arg(i)),
+            f.add({q(key("F", i)), q(key("FC", i % 50)), q(u"CP%1"_s.arg(i, 5, 10, QChar(u'0'))), q(u"成品%1"_s.arg(i)),
                    q(u"TL-%1"_s.arg(i)), q(u"%1马力"_s.arg(10 + i % 40)), q(u"台"_s), u"1200.50"_s, QString::number(i + 1)});
     }
     int lineNo = 0;
@@ -139,7 +142,7 @@ void generate(mv::Connection &c, int lines)
         for (int i = 0; i < count; ++i) {
             const int item = int(rng.bounded(l.finished ? FinishedItems : RawItems));
             QStringList row{q(key("L", ++lineNo)), q(key(l.header + 4, i % vouchers)), q(key(l.finished ? "F" : "P", item)),
-                            u"%1.%2"_s.arg(1 + rng.bounded(20)).arg(rng.bounded(100), 2, 10, u'0'), QString::number(i + 1)};
+                            u"%1.%2"_s.arg(1 + rng.bounded(20)).arg(rng.bounded(100), 2, 10, QChar(u'0')), QString::number(i + 1)};
             if (l.finished) {
                 const int fn = int(rng.bounded(12));
                 row << (fn == 0 ? u"NULL"_s : fn == 1 ? u"''"_s : q(u"FN%1-%2"_s.arg(item).arg(fn)));
@@ -189,12 +192,22 @@ void measure(mv::Connection &c, const char *name, int lines, int repeat)
     for (const Case &k : cases) {
         qint64 rows = 0;
         const double view = bestOf(repeat, [&] { rows = readAll(c, u"select * from "_s + QString::fromLatin1(k.view)); });
+        // The program's own scan: every line's quantity read and summed exactly.
         const double scan = bestOf(repeat, [&] {
+            mv::Decimal total;
+            for (const char *t : k.tables) {
+                QSqlQuery qy = c.run(u"select ProductAmount from "_s + QString::fromLatin1(t));
+                while (qy.next())
+                    total += mv::Decimal::fromVariant(qy.value(0));
+            }
+        });
+        // The database's own aggregate over the same tables.
+        const double sum = bestOf(repeat, [&] {
             for (const char *t : k.tables)
                 readAll(c, u"select sum(ProductAmount) from "_s + QString::fromLatin1(t));
         });
-        std::printf("  %-32s %9lld rows  view %9.1f ms   scan %9.1f ms   ratio %.2f\n", k.view, rows, view, scan,
-                    scan > 0 ? view / scan : 0.0);
+        std::printf("  %-30s %8lld rows | view %8.1f ms | scan %8.1f ms, ratio %5.2f | SQL sum %7.1f ms, ratio %6.2f\n",
+                    k.view, rows, view, scan, scan > 0 ? view / scan : 0.0, sum, sum > 0 ? view / sum : 0.0);
     }
     std::fflush(stdout);
 }

@@ -75,6 +75,8 @@ void Connection::open(const ConnectionParams &params)
         });
         try {
             exec(u"PRAGMA foreign_keys = ON"_s);
+            // Lets the stock views sort their groups on several cores.
+            exec(u"PRAGMA threads = 4"_s);
             registerSqliteFunctions();
             // Reading the catalogue proves the file is a database at all.
             scalar(u"select count(*) from sqlite_master"_s);
@@ -94,6 +96,8 @@ void Connection::open(const ConnectionParams &params)
         });
         try {
             exec(u"SET client_min_messages = warning"_s);
+            // Compiling the stock views' plans costs more than running them.
+            exec(u"SET jit = off"_s);
         } catch (...) {
             close();
             throw;
