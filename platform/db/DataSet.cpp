@@ -763,20 +763,25 @@ void DataSet::cancel()
 {
     if (!isEditing())
         return;
-    if (state_ == State::Insert) {
-        const int row = cur_;
+    // Leave the editing state before views hear of the change, so that nothing they do in
+    // response (moving the current record) posts the cancelled record.
+    const bool inserting = state_ == State::Insert;
+    const int row = cur_;
+    if (inserting) {
         rows_.removeAt(row);
-        Q_EMIT rowRemoved(row);
         cur_ = rows_.isEmpty() ? -1 : std::min(row, int(rows_.size()) - 1);
     } else {
         rows_[cur_] = saved_;
-        Q_EMIT rowChanged(cur_);
     }
     saved_.clear();
     modified_ = false;
-    setState(State::Browse);
     bof_ = cur_ <= 0;
     eof_ = rows_.isEmpty();
+    setState(State::Browse);
+    if (inserting)
+        Q_EMIT rowRemoved(row);
+    else
+        Q_EMIT rowChanged(row);
     scrolled(true);
 }
 
@@ -784,14 +789,21 @@ void DataSet::discardRow(int row)
 {
     if (row < 0 || row >= rows_.size())
         return;
-    if (row == cur_ && isEditing()) {
+    const bool current = row == cur_;
+    if (current && isEditing()) {
         saved_.clear();
         modified_ = false;
-        setState(State::Browse);
     }
     rows_.removeAt(row);
+    if (row < cur_ || cur_ >= rows_.size())
+        --cur_;
+    if (rows_.isEmpty())
+        cur_ = -1;
+    else if (cur_ < 0)
+        cur_ = 0;
+    if (current)
+        setState(State::Browse);
     Q_EMIT rowRemoved(row);
-    cur_ = rows_.isEmpty() ? -1 : std::min(cur_, int(rows_.size()) - 1);
     scrolled(true);
 }
 

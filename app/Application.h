@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QApplication>
+
+// The program's application object: an exception that escapes an event handler ends that
+// handler only. The silent abort (a log line that could not be written, for instance) is
+// swallowed; any other error is reported in an error box, and the program goes on.
+class MarvestaApplication : public QApplication {
+    Q_OBJECT
+public:
+    MarvestaApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Maps the fonts the windows name (宋体, 黑体, 楷体_GB2312) to the installed CJK font.
+void InstallFontSubstitutions();

@@ -1,0 +1,267 @@
+#include "BackupRestore.h"
+
+#include "Sys_Functions.h"
+#include "platform/db/Connection.h"
+#include "platform/shell/AppFolder.h"
+#include "platform/widgets/DialogRunner.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUuid>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString BackupFilter = u"*.bak (*.bak)"_s;
+const QString ServerToolsText =
+    u"当前连接的是数据库服务器，请用数据库服务器自己的工具（pg_dump / pg_restore）备份和还原数据库！"_s;
+const QString NotThisSystemText = u"所选文件不是本系统的数据库，不能还原！"_s;
+
+BackupFileChooser &chooser()
+{
+    static BackupFileChooser c;
+    return c;
+}
+
+QString chooseFile(const BackupFileRequest &r, QWidget *parent)
+{
+    if (chooser())
+        return chooser()(r);
+    QFileDialog dlg(parent);
+    dlg.setObjectName(r.dialogName);
+    dlg.setNameFilter(r.filter);
+    if (!r.directory.isEmpty())
+        dlg.setDirectory(r.directory);
+    if (r.kind == BackupFileRequest::Kind::Save) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // An existing file is refused by the copy itself, not by the dialog.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        dlg.selectFile(r.fileName);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (mv::DialogRunner::exec(&dlg) != QDialog::Accepted)
+        return {};
+    const QStringList files = dlg.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+// The backup folder when it exists or can be made; empty otherwise (the dialog then starts
+// where it would anyway). Never reports anything.
+QString prepareBackupFolder()
+{
+    const QString path = mv::appPath(u"Backup"_s);
+    return QDir().mkpath(path) && QFileInfo(path).isDir() ? path : QString();
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { restore(); }
+    void restore()
+    {
+        if (active_)
+            QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};
+
+// The file of the SQLite database the program is connected to; empty when there is none.
+QString liveDatabaseFile()
+{
+    const mv::Connection &c = mv::ConnectMain();
+    if (!c.isOpen() || c.backend() != mv::Backend::SQLite)
+        return {};
+    return QFileInfo(c.params().path).absoluteFilePath();
+}
+
+// A consistent copy of the live database at `target`; an existing file there is left alone.
+bool backupTo(const QString &live, const QString &target)
+{
+    if (target.isEmpty() || QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+        return false;
+    try {
+        mv::ConnectMain().execRaw(u"VACUUM INTO "_s + mv::Connection::quoteText(target));
+    } catch (const mv::DbError &) {
+        // Whatever a failed copy left behind (a full disk) is not a backup.
+        QFile::remove(target);
+        return false;
+    }
+    QFile::setPermissions(target, QFile::permissions(live));
+    return true;
+}
+
+// A readable SQLite database, undamaged, with the tables of this system.
+bool isDatabaseOfThisSystem(const QString &path)
+{
+    const QString name = u"mv-restore-check-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(u"PRAGMA quick_check"_s) && q.next() && q.value(0).toString() == u"ok") {
+                q.finish();
+                ok = q.exec(u"select count(*) from sqlite_master where type = 'table' and "
+                            "lower(name) in ('sys_users', 'privilege')"_s) &&
+                     q.next() && q.value(0).toInt() == 2;
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool copyInto(const QString &source, QFile &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (target.write(chunk) != chunk.size())
+            return false;
+    }
+    if (in.error() != QFile::NoError || !target.flush())
+        return false;
+    return ::fsync(target.handle()) == 0;
+}
+
+enum class RestoreOutcome { Replaced, NotThisSystem, Failed };
+
+// Replaces the live file with a checked copy of `source`: the copy is made beside the live file
+// and renamed over it, so the live database is either the old one or the new one, never half.
+RestoreOutcome replaceLiveDatabase(const QString &source, const QString &live)
+{
+    const QFileInfo liveInfo(live);
+    QTemporaryFile tmp(liveInfo.absolutePath() + u'/' + liveInfo.fileName() + u".restore-XXXXXX"_s);
+    if (!tmp.open() || !copyInto(source, tmp))
+        return RestoreOutcome::Failed;
+    tmp.close();
+    if (!isDatabaseOfThisSystem(tmp.fileName()))
+        return RestoreOutcome::NotThisSystem;
+    QFile::setPermissions(tmp.fileName(), QFile::permissions(live));
+
+    mv::Connection &c = mv::ConnectMain();
+    const mv::ConnectionParams params = c.params();
+    c.close();
+    const bool renamed = std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(live).constData()) == 0;
+    if (renamed)
+        tmp.setAutoRemove(false);
+    try {
+        c.open(params);
+    } catch (const mv::DbError &) {
+        // The program ends after a restore; the next start opens the file afresh.
+    }
+    return renamed ? RestoreOutcome::Replaced : RestoreOutcome::Failed;
+}
+
+} // namespace
+
+BackupFileChooser SetBackupFileChooser(BackupFileChooser c)
+{
+    BackupFileChooser old = chooser();
+    chooser() = std::move(c);
+    return old;
+}
+
+QString BackupFileName(const QString &prefix, const QDateTime &when)
+{
+    return prefix + when.toString(u"yyyy年MM月dd日 hh时mm分ss秒"_s) + u".bak"_s;
+}
+
+void BackupDatabase(QWidget *mainWindow)
+{
+    if (mv::ConnectMain().backend() == mv::Backend::PostgreSQL) {
+        MsgInfo(ServerToolsText);
+        return;
+    }
+    const QString live = liveDatabaseFile();
+    BackupFileRequest r;
+    r.kind = BackupFileRequest::Kind::Save;
+    r.dialogName = u"SaveDialog_Restore"_s;
+    r.directory = prepareBackupFolder();
+    r.fileName = BackupFileName(QString::fromUtf16(DailyBackupPrefix), QDateTime::currentDateTime());
+    r.filter = BackupFilter;
+    const QString target = chooseFile(r, mainWindow);
+    if (target.isEmpty())
+        return;
+    if (!live.isEmpty() && backupTo(live, target))
+        MsgInfo(u"成功备份数据库！"_s);
+    else
+        MsgError(u"备份数据库失败！"_s);
+}
+
+bool RestoreDatabase(QWidget *mainWindow)
+{
+    if (mv::ConnectMain().backend() == mv::Backend::PostgreSQL) {
+        MsgInfo(ServerToolsText);
+        return false;
+    }
+    if (!MsgConfirm(u"真的要还原数据库吗？"_s))
+        return false;
+    MsgInfo(u"即将进行数据库备份！"_s);
+
+    const QString live = liveDatabaseFile();
+    BackupFileRequest save;
+    save.kind = BackupFileRequest::Kind::Save;
+    save.dialogName = u"SaveDialog_Restore"_s;
+    save.directory = prepareBackupFolder();
+    save.fileName = BackupFileName(QString::fromUtf16(PreRestoreBackupPrefix), QDateTime::currentDateTime());
+    save.filter = BackupFilter;
+    const QString safety = chooseFile(save, mainWindow);
+    if (safety.isEmpty())
+        return false;
+    {
+        WaitCursor wait;
+        const bool ok = !live.isEmpty() && backupTo(live, safety);
+        wait.restore();
+        if (!ok) {
+            MsgError(u"备份数据库失败！"_s);
+            return false;
+        }
+        MsgInfo(u"成功备份数据库,即将还原数据库！"_s);
+    }
+
+    BackupFileRequest open;
+    open.kind = BackupFileRequest::Kind::Open;
+    open.dialogName = u"OpenDialog_Backup"_s;
+    open.directory = prepareBackupFolder();
+    open.filter = BackupFilter;
+    const QString source = chooseFile(open, mainWindow);
+    if (source.isEmpty())
+        return false;
+
+    WaitCursor wait;
+    const RestoreOutcome outcome = replaceLiveDatabase(source, live);
+    if (outcome != RestoreOutcome::Replaced) {
+        wait.restore();
+        MsgError(outcome == RestoreOutcome::NotThisSystem ? NotThisSystemText : u"还原数据库失败！"_s);
+        return false;
+    }
+    MsgInfo(u"成功还原数据库,请退出重新登录系统！"_s);
+    wait.restore();
+    ExitAsk = false;
+    if (mainWindow)
+        mainWindow->window()->close();
+    return true;
+}

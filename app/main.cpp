@@ -1,0 +1,41 @@
+#include "AccountsCommands.h"
+#include "Application.h"
+#include "DM_Frm.h"
+#include "Main_Frm.h"
+#include "reference/ReferenceWindows.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The windows of the other libraries make themselves known to the main window's commands.
+void RegisterLibraryOpeners()
+{
+    RegisterAccountCommands();
+    RegisterReferenceWindows();
+    // The stock and documents windows register here when their libraries join the program.
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    MarvestaApplication app(argc, argv);
+    QApplication::setApplicationName(u"Marvesta"_s);
+    InstallFontSubstitutions();
+
+    auto *mainForm = new TMain_Form;
+    auto *dataModule = new TDM_Form(&app);
+    DM_Form = dataModule;
+    RegisterLibraryOpeners();
+
+    int result = 0;
+    // A cancelled set-up wizard ends the program before the message loop starts.
+    if (!ApplicationTerminated()) {
+        mainForm->showMaximized();
+        result = QApplication::exec();
+    }
+    delete mainForm;
+    delete dataModule;
+    return result;
+}

@@ -1,0 +1,311 @@
+#include "Controls.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSplitterHandle>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace mv {
+
+// ================================================================ CheckTree
+
+CheckTree::CheckTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QTreeWidgetItem *CheckTree::addNode(QTreeWidgetItem *parent, const QString &text, const QVariant &data)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    item->setText(0, text);
+    item->setData(0, Qt::UserRole, data);
+    // Auto tri-state: a parent's state is worked out from its children, and setting a parent sets
+    // its whole branch. A user's click on a partly checked node checks it.
+    item->setFlags((item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate) & ~Qt::ItemIsEditable);
+    item->setCheckState(0, Qt::Unchecked);
+    return item;
+}
+
+void CheckTree::setChecked(QTreeWidgetItem *item, bool checked)
+{
+    if (item)
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<QTreeWidgetItem *> CheckTree::checkedOrPartial() const
+{
+    QList<QTreeWidgetItem *> out;
+    for (QTreeWidgetItemIterator it(const_cast<CheckTree *>(this)); *it; ++it) {
+        if ((*it)->checkState(0) != Qt::Unchecked)
+            out.append(*it);
+    }
+    return out;
+}
+
+QList<QTreeWidgetItem *> CheckTree::allNodes() const
+{
+    QList<QTreeWidgetItem *> out;
+    for (QTreeWidgetItemIterator it(const_cast<CheckTree *>(this)); *it; ++it)
+        out.append(*it);
+    return out;
+}
+
+// ================================================================ OutlookBar
+
+OutlookBar::OutlookBar(QWidget *parent) : QWidget(parent), layout_(new QVBoxLayout(this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    // Takes the room left when no page is open (pages have stretch and take it otherwise).
+    layout_->addStretch(0);
+}
+
+int OutlookBar::addHeader(const QString &caption, const QString &objectName)
+{
+    const int index = int(headers_.size());
+    Header h;
+    h.title = new QToolButton(this);
+    h.title->setText(caption);
+    if (!objectName.isEmpty())
+        h.title->setObjectName(objectName);
+    h.title->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    h.title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    h.title->setCheckable(true);
+    h.title->setAutoRaise(false);
+    h.title->setCursor(Qt::PointingHandCursor);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *inner = new QWidget(scroll);
+    h.layout = new QVBoxLayout(inner);
+    h.layout->setContentsMargins(4, 8, 4, 8);
+    h.layout->setSpacing(8);
+    h.layout->addStretch(1);
+    scroll->setWidget(inner);
+    h.page = scroll;
+
+    // Before the closing stretch: title, then its page.
+    const int at = layout_->count() - 1;
+    layout_->insertWidget(at, h.title);
+    layout_->insertWidget(at + 1, h.page, 1);
+    headers_.append(h);
+    connect(h.title, &QToolButton::clicked, this, [this, index] { setActiveHeader(index); });
+    if (active_ < 0)
+        setActiveHeader(index);
+    else
+        setActiveHeader(active_);
+    return index;
+}
+
+QToolButton *OutlookBar::addButton(int header, const QString &caption, const QIcon &icon, const QString &objectName)
+{
+    if (header < 0 || header >= headers_.size())
+        return nullptr;
+    Header &h = headers_[header];
+    auto *b = new QToolButton(h.page);
+    b->setText(caption);
+    b->setIcon(icon);
+    if (!objectName.isEmpty())
+        b->setObjectName(objectName);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(32, 32));
+    b->setMinimumSize(60, 60);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    const int index = int(h.buttons.size());
+    // Buttons stand above the page's closing stretch, centred.
+    h.layout->insertWidget(h.layout->count() - 1, b, 0, Qt::AlignHCenter);
+    h.buttons.append(b);
+    connect(b, &QToolButton::clicked, this, [this, header, index] { Q_EMIT buttonClicked(header, index); });
+    return b;
+}
+
+int OutlookBar::headerCount() const
+{
+    return int(headers_.size());
+}
+
+int OutlookBar::buttonCount(int header) const
+{
+    return (header >= 0 && header < headers_.size()) ? int(headers_[header].buttons.size()) : 0;
+}
+
+QToolButton *OutlookBar::headerButton(int header) const
+{
+    return (header >= 0 && header < headers_.size()) ? headers_[header].title : nullptr;
+}
+
+QToolButton *OutlookBar::button(int header, int index) const
+{
+    if (header < 0 || header >= headers_.size())
+        return nullptr;
+    return headers_[header].buttons.value(index);
+}
+
+void OutlookBar::setHeaderVisible(int header, bool visible)
+{
+    if (header < 0 || header >= headers_.size())
+        return;
+    headers_[header].visible = visible;
+    int active = active_;
+    if (!visible && active == header) {
+        // The open page went away: open the first header still shown.
+        active = -1;
+        for (int i = 0; i < headers_.size() && active < 0; ++i) {
+            if (headers_[i].visible)
+                active = i;
+        }
+    } else if (visible && (active < 0 || !headers_[active].visible)) {
+        active = header;
+    }
+    setActiveHeader(active);
+}
+
+bool OutlookBar::isHeaderVisible(int header) const
+{
+    return header >= 0 && header < headers_.size() && headers_[header].visible;
+}
+
+void OutlookBar::setButtonVisible(int header, int index, bool visible)
+{
+    if (QToolButton *b = button(header, index))
+        b->setVisible(visible);
+}
+
+bool OutlookBar::isButtonVisible(int header, int index) const
+{
+    const QToolButton *b = button(header, index);
+    return b && !b->isHidden();
+}
+
+void OutlookBar::setActiveHeader(int header)
+{
+    if (header >= 0 && (header >= headers_.size() || !headers_[header].visible))
+        return;
+    active_ = header;
+    for (int i = 0; i < headers_.size(); ++i) {
+        Header &h = headers_[i];
+        h.title->setVisible(h.visible);
+        h.title->setChecked(i == active_);
+        h.page->setVisible(h.visible && i == active_);
+    }
+}
+
+int OutlookBar::activeHeader() const
+{
+    return active_;
+}
+
+// ================================================================ PanelStatusBar
+
+PanelStatusBar::PanelStatusBar(QWidget *parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
+
+int PanelStatusBar::addPanel(int width, const QString &objectName)
+{
+    auto *label = new QLabel(this);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setContentsMargins(3, 0, 3, 0);
+    if (width > 0)
+        label->setFixedWidth(width);
+    // Permanent: a temporary status message never hides the panels.
+    addPermanentWidget(label, width > 0 ? 0 : 1);
+    panels_.append(label);
+    return int(panels_.size()) - 1;
+}
+
+void PanelStatusBar::setPanelText(int panel, const QString &text)
+{
+    if (QLabel *l = panels_.value(panel))
+        l->setText(text);
+}
+
+QString PanelStatusBar::panelText(int panel) const
+{
+    const QLabel *l = panels_.value(panel);
+    return l ? l->text() : QString();
+}
+
+// ================================================================ Splitter
+
+namespace {
+
+// A handle whose drag asks the splitter's hook before the pane before it takes a new size.
+class VetoHandle : public QSplitterHandle {
+public:
+    VetoHandle(Qt::Orientation o, Splitter *parent) : QSplitterHandle(o, parent), splitter_(parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            pressed_ = true;
+            offset_ = pick(e->position().toPoint());
+        }
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!pressed_ || !(e->buttons() & Qt::LeftButton))
+            return;
+        const QPoint inSplitter = splitter_->mapFromGlobal(e->globalPosition().toPoint());
+        const int pos = pick(inSplitter) - offset_;
+        const int idx = splitter_->indexOf(this);
+        if (idx <= 0)
+            return;
+        const QWidget *pane = splitter_->widget(idx - 1);
+        const int start = pick(pane->geometry().topLeft());
+        const int newSize = pos - start;
+        if (!splitter_->canResize || splitter_->canResize(newSize))
+            moveSplitter(pos);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            pressed_ = false;
+    }
+
+private:
+    int pick(const QPoint &p) const { return orientation() == Qt::Horizontal ? p.x() : p.y(); }
+    Splitter *splitter_;
+    bool pressed_ = false;
+    int offset_ = 0;
+};
+
+} // namespace
+
+Splitter::Splitter(Qt::Orientation o, QWidget *parent) : QSplitter(o, parent)
+{
+    setOpaqueResize(true);
+    setChildrenCollapsible(false);
+}
+
+QSplitterHandle *Splitter::createHandle()
+{
+    return new VetoHandle(orientation(), this);
+}
+
+bool Splitter::dragTo(int newSize)
+{
+    if (count() < 2)
+        return false;
+    if (canResize && !canResize(newSize))
+        return false;
+    const QWidget *pane = widget(0);
+    const int start = orientation() == Qt::Horizontal ? pane->geometry().left() : pane->geometry().top();
+    moveSplitter(start + newSize, 1);
+    return true;
+}
+
+} // namespace mv

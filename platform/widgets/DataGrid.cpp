@@ -1,0 +1,1108 @@
+#include "DataGrid.h"
+
+#include "DialogRunner.h"
+#include "GridFooter.h"
+#include "Messages.h"
+#include "platform/db/DbError.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace mv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// The field as a column shows it (the column's display format over the field's).
+FieldDef shownDef(const FieldDef &def, const GridColumn &col)
+{
+    FieldDef d = def;
+    if (!col.displayFormat.isEmpty())
+        d.displayFormat = col.displayFormat;
+    return d;
+}
+
+bool isNumberKind(FieldKind k)
+{
+    return k == FieldKind::Integer || k == FieldKind::Decimal || k == FieldKind::Float;
+}
+
+} // namespace
+
+// ================================================================ DataSetModel
+
+DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::setDataSet(DataSet *ds)
+{
+    beginResetModel();
+    for (const QMetaObject::Connection &c : std::as_const(conns_))
+        disconnect(c);
+    conns_.clear();
+    ds_ = ds;
+    pendingInsert_ = pendingRemove_ = -1;
+    if (!ownColumns_)
+        columns_.clear();
+    if (ds_) {
+        attach();
+        if (!ownColumns_ && ds_->isActive()) {
+            for (int i = 0; i < ds_->fieldCount(); ++i) {
+                const FieldDef &f = ds_->field(i);
+                if (!f.visible)
+                    continue;
+                GridColumn c;
+                c.field = f.name;
+                if (isNumberKind(f.kind))
+                    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+                columns_.append(c);
+            }
+        }
+    }
+    rows_ = (ds_ && ds_->isActive()) ? ds_->recordCount() : 0;
+    markers.clear();
+    endResetModel();
+}
+
+void DataSetModel::attach()
+{
+    conns_ << connect(ds_, &DataSet::rowsReset, this, &DataSetModel::resetFromDataSet);
+    conns_ << connect(ds_, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        rows_ = 0;
+        endResetModel();
+    });
+    conns_ << connect(ds_, &DataSet::rowChanged, this, [this](int r) {
+        const int m = modelRow(r);
+        if (m >= 0 && m < rows_ && !columns_.isEmpty())
+            Q_EMIT dataChanged(index(m, 0), index(m, int(columns_.size()) - 1));
+    });
+    conns_ << connect(ds_, &DataSet::rowInserted, this, [this](int r) {
+        if (!ds_ || rows_ + 1 != ds_->recordCount() || r < 0 || r > rows_) {
+            resetFromDataSet();
+            return;
+        }
+        pendingInsert_ = r;
+        beginInsertRows({}, r, r);
+        ++rows_;
+        pendingInsert_ = -1;
+        endInsertRows();
+    });
+    conns_ << connect(ds_, &DataSet::rowRemoved, this, [this](int r) {
+        if (!ds_ || rows_ - 1 != ds_->recordCount() || r < 0 || r >= rows_) {
+            resetFromDataSet();
+            return;
+        }
+        pendingRemove_ = r;
+        beginRemoveRows({}, r, r);
+        --rows_;
+        pendingRemove_ = -1;
+        endRemoveRows();
+    });
+    // The row indicator follows the current record and its state.
+    auto indicator = [this] {
+        if (rows_ > 0)
+            Q_EMIT headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    };
+    conns_ << connect(ds_, &DataSet::afterScroll, this, indicator);
+    conns_ << connect(ds_, &DataSet::stateChanged, this, indicator);
+}
+
+void DataSetModel::resetFromDataSet()
+{
+    beginResetModel();
+    pendingInsert_ = pendingRemove_ = -1;
+    if (!ownColumns_) {
+        columns_.clear();
+        if (ds_ && ds_->isActive()) {
+            for (int i = 0; i < ds_->fieldCount(); ++i) {
+                const FieldDef &f = ds_->field(i);
+                if (!f.visible)
+                    continue;
+                GridColumn c;
+                c.field = f.name;
+                if (isNumberKind(f.kind))
+                    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+                columns_.append(c);
+            }
+        }
+        markers.clear();
+    }
+    rows_ = (ds_ && ds_->isActive()) ? ds_->recordCount() : 0;
+    endResetModel();
+}
+
+void DataSetModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    ownColumns_ = true;
+    markers.clear();
+    endResetModel();
+}
+
+int DataSetModel::dataSetRow(int row) const
+{
+    if (row < 0 || row >= rows_)
+        return -1;
+    if (pendingInsert_ >= 0 && row >= pendingInsert_)
+        return row + 1;
+    if (pendingRemove_ >= 0) {
+        if (row == pendingRemove_)
+            return -1;
+        if (row > pendingRemove_)
+            return row - 1;
+    }
+    return row;
+}
+
+int DataSetModel::modelRow(int dataSetRow) const
+{
+    if (dataSetRow < 0)
+        return -1;
+    if (pendingInsert_ >= 0) {
+        if (dataSetRow == pendingInsert_)
+            return -1;
+        if (dataSetRow > pendingInsert_)
+            return dataSetRow - 1;
+    }
+    if (pendingRemove_ >= 0 && dataSetRow >= pendingRemove_)
+        return dataSetRow + 1;
+    return dataSetRow;
+}
+
+int DataSetModel::columnField(int column) const
+{
+    if (!ds_ || !ds_->isActive() || column < 0 || column >= columns_.size())
+        return -1;
+    return ds_->fieldIndex(columns_[column].field);
+}
+
+void DataSetModel::titlesChanged()
+{
+    if (!columns_.isEmpty())
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
+}
+
+bool DataSetModel::validIndex(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && index.row() < rows_ && index.column() < columns_.size();
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!validIndex(index))
+        return {};
+    const int r = dataSetRow(index.row());
+    if (r < 0 || !ds_)
+        return {};
+    const GridColumn &col = columns_[index.column()];
+    switch (role) {
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(col.alignment);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!rowColour)
+            return {};
+        QColor bg;
+        QColor fg;
+        rowColour(r, bg, fg);
+        const QColor &c = role == Qt::BackgroundRole ? bg : fg;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        break;
+    }
+    const int fi = columnField(index.column());
+    if (fi < 0)
+        return {};
+    const FieldDef &def = ds_->field(fi);
+    const QVariant v = ds_->value(r, fi);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (def.kind == FieldKind::Boolean)
+            return {};
+        return DataSet::displayText(shownDef(def, col), v);
+    case Qt::EditRole:
+        if (def.kind == FieldKind::Boolean)
+            return !isNullValue(v) && v.toBool();
+        if (def.kind == FieldKind::String)
+            return isNullValue(v) ? QString() : v.toString();
+        {
+            // Edited as text in the value's default form; the data layer reads it back.
+            FieldDef plain = def;
+            plain.displayFormat.clear();
+            return DataSet::displayText(plain, v);
+        }
+    case Qt::CheckStateRole:
+        if (def.kind != FieldKind::Boolean)
+            return {};
+        return (!isNullValue(v) && v.toBool()) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (blockWrites || !ds_ || !validIndex(index))
+        return false;
+    const Qt::ItemFlags f = flags(index);
+    const int r = dataSetRow(index.row());
+    const int fi = columnField(index.column());
+    if (r < 0 || fi < 0)
+        return false;
+    const FieldDef &def = ds_->field(fi);
+    QVariant nv;
+    if (def.kind == FieldKind::Boolean) {
+        if (!f.testFlag(Qt::ItemIsUserCheckable) && !f.testFlag(Qt::ItemIsEditable))
+            return false;
+        if (role == Qt::CheckStateRole)
+            nv = value.toInt() == Qt::Checked;
+        else if (role == Qt::EditRole)
+            nv = value.toBool();
+        else
+            return false;
+        if (data(index, Qt::EditRole).toBool() == nv.toBool() && !isNullValue(ds_->value(r, fi)))
+            return true;
+    } else {
+        if (role != Qt::EditRole || !f.testFlag(Qt::ItemIsEditable))
+            return false;
+        nv = value;
+        // An editor closed without a change writes nothing (and starts no edit).
+        if (data(index, Qt::EditRole).toString() == nv.toString())
+            return true;
+    }
+    try {
+        if (def.kind != FieldKind::String && def.kind != FieldKind::Boolean && nv.metaType().id() == QMetaType::QString
+            && !nv.toString().trimmed().isEmpty() && isNullValue(ds_->coerce(fi, nv))) {
+            const QString what = def.kind == FieldKind::DateTime ? u"日期"_s : u"数值"_s;
+            throw DbError(DbError::Kind::Other, u"“%1”不是有效的%2。"_s.arg(nv.toString(), what));
+        }
+        if (ds_->recNo() != r)
+            ds_->moveTo(r);
+        ds_->setValue(fi, nv);
+    } catch (const std::exception &e) {
+        if (onError)
+            onError(e);
+        return false;
+    }
+    return true;
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal) {
+        if (section < 0 || section >= columns_.size())
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (role != Qt::DisplayRole)
+            return {};
+        const GridColumn &col = columns_[section];
+        QString title = col.title;
+        if (title.isEmpty()) {
+            const int fi = columnField(section);
+            title = fi >= 0 ? ds_->field(fi).displayLabel() : col.field;
+        }
+        for (int i = 0; i < markers.size(); ++i) {
+            if (markers[i].first != section)
+                continue;
+            title += u' ';
+            title += markers[i].second ? u"▲"_s : u"▼"_s;
+            if (markers.size() > 1)
+                title += QString::number(i + 1);
+        }
+        return title;
+    }
+    if (role != Qt::DisplayRole || section < 0 || section >= rows_ || !ds_)
+        return {};
+    if (dataSetRow(section) != ds_->recNo())
+        return QString();
+    switch (ds_->state()) {
+    case DataSet::State::Insert:
+        return u"*"_s;
+    case DataSet::State::Edit:
+        return u"✎"_s;
+    default:
+        return u"▶"_s;
+    }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    if (!validIndex(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const int fi = columnField(index.column());
+    if (readOnly_ || fi < 0 || columns_[index.column()].readOnly)
+        return f;
+    const FieldDef &def = ds_->field(fi);
+    if (def.readOnly || def.calculated)
+        return f;
+    return f | (def.kind == FieldKind::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+// ================================================================ GridFooter
+
+GridFooter::GridFooter(DataGrid *grid) : QWidget(grid), grid_(grid)
+{
+    // Only the weight is set: the rest follows the grid's font.
+    QFont f;
+    f.setBold(true);
+    setFont(f);
+    setAutoFillBackground(false);
+}
+
+int GridFooter::heightHint() const
+{
+    return fontMetrics().height() + 8;
+}
+
+void GridFooter::invalidate()
+{
+    dirty_ = true;
+    update();
+}
+
+QString GridFooter::text(int column) const
+{
+    if (dirty_) {
+        texts_.clear();
+        const QList<GridColumn> cols = grid_->columns();
+        for (int c = 0; c < cols.size(); ++c)
+            texts_.append(compute(c, cols[c]));
+        dirty_ = false;
+    }
+    return texts_.value(column);
+}
+
+QString GridFooter::compute(int column, const GridColumn &col) const
+{
+    DataSet *ds = grid_->dataSet();
+    switch (col.footer) {
+    case GridColumn::Footer::None:
+        return {};
+    case GridColumn::Footer::Text:
+        return col.footerText;
+    case GridColumn::Footer::Count:
+        return QString::number(ds && ds->isActive() ? ds->recordCount() : 0);
+    case GridColumn::Footer::Sum:
+        break;
+    }
+    const int fi = grid_->dataModel()->fieldOf(column);
+    if (!ds || fi < 0)
+        return {};
+    // Exact decimal sum over all records, whatever is on screen.
+    Decimal sum;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        const QVariant v = ds->value(r, fi);
+        if (!isNullValue(v))
+            sum += Decimal::fromVariant(v);
+    }
+    const FieldDef def = shownDef(ds->field(fi), col);
+    bool ok = false;
+    const int places = def.displayFormat.toInt(&ok);
+    return ok ? sum.toString(places) : sum.toString();
+}
+
+void GridFooter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPalette &pal = grid_->palette();
+    p.fillRect(rect(), pal.color(QPalette::Base));
+    const QColor line = pal.color(QPalette::Mid);
+    p.setPen(line);
+    p.drawLine(0, 0, width(), 0);
+    QHeaderView *h = grid_->horizontalHeader();
+    const int x0 = grid_->verticalHeader()->isHidden() ? 0 : grid_->verticalHeader()->width();
+    const QList<GridColumn> cols = grid_->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const QRect cell(x0 + h->sectionViewportPosition(c), 1, h->sectionSize(c), height() - 1);
+        if (cell.right() < x0 || cell.left() > width())
+            continue;
+        p.setClipRect(QRect(x0, 0, width() - x0, height()));
+        p.setPen(line);
+        p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+        const QString t = text(c);
+        if (t.isEmpty())
+            continue;
+        Qt::Alignment a = cols[c].footerAlignment ? cols[c].footerAlignment : cols[c].alignment;
+        a = (a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        p.setPen(pal.color(QPalette::Text));
+        p.drawText(cell.adjusted(3, 0, -4, 0), int(a), t);
+    }
+}
+
+// ================================================================ editors of the grid's cells
+
+namespace {
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QList<GridColumn> cols = grid_->columns();
+        const GridColumn *col = index.column() < cols.size() ? &cols[index.column()] : nullptr;
+        if (col && !col->pickList.isEmpty()) {
+            auto *box = new QComboBox(parent);
+            box->setEditable(true);
+            box->addItems(col->pickList);
+            box->setFrame(false);
+            return box;
+        }
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *le = qobject_cast<QLineEdit *>(w)) {
+            const int fi = grid_->dataModel()->fieldOf(index.column());
+            DataSet *ds = grid_->dataSet();
+            if (ds && fi >= 0 && ds->field(fi).kind == FieldKind::String && ds->field(fi).size > 0)
+                le->setMaxLength(ds->field(fi).size);
+        }
+        return w;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            box->setEditText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DataGrid *grid_;
+};
+
+// The grid's find dialog: a text, one column or all, whole cell, case.
+class FindDialog : public QDialog {
+public:
+    explicit FindDialog(DataGrid *grid) : QDialog(grid), grid_(grid)
+    {
+        setWindowTitle(u"查找"_s);
+        setObjectName(u"GridFindDialog"_s);
+        text_ = new QLineEdit(this);
+        text_->setObjectName(u"Edit_FindText"_s);
+        column_ = new QComboBox(this);
+        column_->setObjectName(u"Combo_FindColumn"_s);
+        column_->addItem(u"所有列"_s, -1);
+        const QList<GridColumn> cols = grid->columns();
+        for (int c = 0; c < cols.size(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            QString t = grid->dataModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int mark = t.indexOf(u" ▲"_s) >= 0 ? t.indexOf(u" ▲"_s) : t.indexOf(u" ▼"_s);
+            if (mark >= 0)
+                t.truncate(mark);
+            column_->addItem(t.replace(u'\n', QString()), c);
+        }
+        if (grid->currentIndex().isValid()) {
+            const int i = column_->findData(grid->currentIndex().column());
+            if (i >= 0)
+                column_->setCurrentIndex(i);
+        }
+        whole_ = new QCheckBox(u"整个单元格匹配"_s, this);
+        whole_->setObjectName(u"Check_WholeCell"_s);
+        case_ = new QCheckBox(u"区分大小写"_s, this);
+        case_->setObjectName(u"Check_CaseSensitive"_s);
+        findNext_ = new QPushButton(u"查找下一个"_s, this);
+        findNext_->setObjectName(u"Btn_FindNext"_s);
+        findNext_->setDefault(true);
+        findNext_->setEnabled(false);
+        auto *close = new QPushButton(u"关闭"_s, this);
+        close->setObjectName(u"Btn_Close"_s);
+
+        auto *form = new QFormLayout;
+        form->addRow(u"查找内容："_s, text_);
+        form->addRow(u"查找范围："_s, column_);
+        form->addRow(QString(), whole_);
+        form->addRow(QString(), case_);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(findNext_);
+        buttons->addWidget(close);
+        auto *top = new QVBoxLayout(this);
+        top->addLayout(form);
+        top->addLayout(buttons);
+
+        connect(text_, &QLineEdit::textChanged, this, [this](const QString &t) { findNext_->setEnabled(!t.isEmpty()); });
+        connect(findNext_, &QPushButton::clicked, this, &FindDialog::findNext);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    }
+
+private:
+    void findNext()
+    {
+        const QString t = text_->text();
+        if (t.isEmpty())
+            return;
+        const bool found = grid_->findNext(t, column_->currentData().toInt(), whole_->isChecked(), case_->isChecked());
+        if (!found) {
+            MessageRequest r;
+            r.text = u"找不到“%1”。"_s.arg(t);
+            r.caption = windowTitle();
+            r.icon = QMessageBox::Information;
+            MessageService::show(r, this);
+        }
+    }
+
+    DataGrid *grid_;
+    QLineEdit *text_;
+    QComboBox *column_;
+    QCheckBox *whole_;
+    QCheckBox *case_;
+    QPushButton *findNext_;
+};
+
+} // namespace
+
+// ================================================================ DataGrid
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new DataSetModel(this)), footer_(nullptr)
+{
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+
+    QHeaderView *h = horizontalHeader();
+    h->setSectionsClickable(true);
+    h->setHighlightSections(false);
+    h->setSectionsMovable(false);
+    h->setSortIndicatorShown(false);
+    h->setDefaultAlignment(Qt::AlignCenter);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setStretchLastSection(false);
+    QHeaderView *v = verticalHeader();
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setDefaultSectionSize(fontMetrics().height() + 8);
+    v->setFixedWidth(20);
+    v->setDefaultAlignment(Qt::AlignCenter);
+
+    footer_ = new GridFooter(this);
+    footer_->hide();
+
+    model_->onError = [this](const std::exception &e) { reportError(e); };
+
+    connect(h, &QHeaderView::sectionClicked, this, [this](int section) {
+        const bool ctrl = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+        setFocus(Qt::MouseFocusReason);
+        clickTitle(section, ctrl);
+    });
+    // A double click on a title border fits the column to its contents: QTableView connects
+    // QHeaderView::sectionHandleDoubleClicked to resizeColumnToContents itself.
+    connect(h, &QHeaderView::sectionResized, this, [this] { footer_->update(); });
+    connect(h, &QHeaderView::sectionMoved, this, [this] { footer_->update(); });
+    connect(h, &QHeaderView::geometriesChanged, this, [this] { placeFooter(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { footer_->update(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (readOnly_ && index.isValid())
+            Q_EMIT recordDoubleClicked(model_->dataSetRow(index.row()));
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::dataChangedInSet);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::dataChangedInSet);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::dataChangedInSet);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::dataChangedInSet);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataSet(DataSet *ds)
+{
+    for (const QMetaObject::Connection &c : std::as_const(dsConns_))
+        disconnect(c);
+    dsConns_.clear();
+    model_->setDataSet(ds);
+    if (ds) {
+        dsConns_ << connect(ds, &DataSet::afterScroll, this, &DataGrid::syncFromDataSet);
+        dsConns_ << connect(ds, &DataSet::rowsReset, this, [this] {
+            applyWidths();
+            syncFromDataSet();
+        });
+        dsConns_ << connect(ds, &DataSet::rowInserted, this, &DataGrid::syncFromDataSet);
+        dsConns_ << connect(ds, &DataSet::rowRemoved, this, &DataGrid::syncFromDataSet);
+        // Whether a new record holds more than its insert defaults (set before its first scroll).
+        dsConns_ << connect(ds, &DataSet::stateChanged, this, [this](DataSet::State s) {
+            if (s == DataSet::State::Insert) {
+                newRowFresh_ = true;
+                newRowTouched_ = false;
+            }
+        });
+        dsConns_ << connect(ds, &DataSet::afterScroll, this, [this] { newRowFresh_ = false; });
+        dsConns_ << connect(ds, &DataSet::fieldChanged, this, [this, ds] {
+            if (ds->state() == DataSet::State::Insert && !newRowFresh_)
+                newRowTouched_ = true;
+        });
+    }
+    applyWidths();
+    syncFromDataSet();
+}
+
+DataSet *DataGrid::dataSet() const
+{
+    return model_->dataSet();
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    model_->setColumns(columns);
+    applyWidths();
+    syncFromDataSet();
+}
+
+QList<GridColumn> DataGrid::columns() const
+{
+    return model_->columns();
+}
+
+int DataGrid::columnOf(const QString &field) const
+{
+    const QList<GridColumn> &cols = model_->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        if (cols[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+void DataGrid::setGridReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    model_->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    viewport()->update();
+}
+
+void DataGrid::applyWidths()
+{
+    const QList<GridColumn> &cols = model_->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        setColumnHidden(c, !cols[c].visible);
+        if (cols[c].width > 0)
+            setColumnWidth(c, cols[c].width);
+        else
+            resizeColumnToContents(c);
+    }
+}
+
+// ---------------------------------------------------------------- footer
+
+void DataGrid::setFooterVisible(bool on)
+{
+    footer_->setVisible(on);
+    updateGeometries();
+    footer_->invalidate();
+    if (on && currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+bool DataGrid::isFooterVisible() const
+{
+    return !footer_->isHidden();
+}
+
+QString DataGrid::footerText(int column) const
+{
+    return footer_->text(column);
+}
+
+void DataGrid::dataChangedInSet()
+{
+    footer_->invalidate();
+}
+
+void DataGrid::placeFooter()
+{
+    if (footer_->isHidden())
+        return;
+    const QRect vp = viewport()->geometry();
+    const int fh = footer_->heightHint();
+    const int left = verticalHeader()->isHidden() ? vp.left() : verticalHeader()->geometry().left();
+    footer_->setGeometry(left, vp.bottom() + 1 - fh, vp.right() + 1 - left, fh);
+    footer_->raise();
+    footer_->update();
+}
+
+void DataGrid::updateGeometries()
+{
+    const int value = verticalScrollBar()->value();
+    QTableView::updateGeometries();
+    if (footer_ && !footer_->isHidden()) {
+        // The footer covers the viewport's last pixels: the rows must scroll clear of it.
+        const int avail = std::max(1, viewport()->height() - footer_->heightHint());
+        const int length = verticalHeader()->length();
+        const int max = std::max(0, length - avail);
+        verticalScrollBar()->setPageStep(avail);
+        verticalScrollBar()->setRange(0, max);
+        // The table's own range is shorter and may have pulled the position back.
+        if (value > verticalScrollBar()->value())
+            verticalScrollBar()->setValue(std::min(value, max));
+        placeFooter();
+    }
+}
+
+void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || !footer_ || footer_->isHidden())
+        return;
+    const int limit = viewport()->height() - footer_->heightHint();
+    const QRect r = visualRect(index);
+    if (r.bottom() >= limit && r.height() < limit)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - limit + 1);
+}
+
+void DataGrid::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    placeFooter();
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        footer_->update();
+}
+
+// ---------------------------------------------------------------- current record
+
+int DataGrid::currentRecord() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? model_->dataSetRow(i.row()) : -1;
+}
+
+void DataGrid::syncFromDataSet()
+{
+    DataSet *ds = dataSet();
+    if (syncing_ || !ds || !selectionModel())
+        return;
+    const int m = model_->modelRow(ds->recNo());
+    if (m < 0 || m >= model_->rowCount()) {
+        return;
+    }
+    int col = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (col < 0 || isColumnHidden(col)) {
+        col = 0;
+        while (col < model_->columnCount() && isColumnHidden(col))
+            ++col;
+    }
+    if (col >= model_->columnCount())
+        return;
+    const QModelIndex target = model_->index(m, col);
+    syncing_ = true;
+    // A cell editor still open when code moved the record has nothing to write to any more.
+    model_->blockWrites = currentIndex().isValid() && currentIndex().row() != m;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    model_->blockWrites = false;
+    syncing_ = false;
+    scrollTo(target);
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    DataSet *ds = dataSet();
+    if (syncing_ || !ds || !current.isValid())
+        return;
+    const int r = model_->dataSetRow(current.row());
+    if (r < 0 || r == ds->recNo())
+        return;
+    syncing_ = true;
+    try {
+        ds->moveTo(r); // posts a pending edit
+        syncing_ = false;
+    } catch (const std::exception &e) {
+        syncing_ = false;
+        // The edited row stays current: the view goes back to it.
+        resync_ = true;
+        syncFromDataSet();
+        reportError(e);
+    }
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *e)
+{
+    QTableView::mousePressEvent(e);
+    if (resync_) {
+        resync_ = false;
+        syncFromDataSet();
+    }
+}
+
+bool DataGrid::guarded(const std::function<void()> &op)
+{
+    try {
+        op();
+        return true;
+    } catch (const std::exception &e) {
+        reportError(e);
+        return false;
+    }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Find)) {
+        showFindDialog();
+        e->accept();
+        return;
+    }
+    DataSet *ds = dataSet();
+    if (ds && ds->isActive() && state() != QAbstractItemView::EditingState && !readOnly_
+        && e->modifiers() == Qt::NoModifier) {
+        switch (e->key()) {
+        case Qt::Key_Escape:
+            if (ds->isEditing()) {
+                guarded([ds] { ds->cancel(); });
+                e->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Insert:
+            guarded([ds] { ds->insert(); });
+            e->accept();
+            return;
+        case Qt::Key_Down:
+            // Down from the last row appends a record (unless a blank new one is already there).
+            if (currentRecord() == ds->recordCount() - 1 || ds->isEmpty()) {
+                if (!(ds->state() == DataSet::State::Insert && !newRowTouched_))
+                    guarded([ds] { ds->append(); });
+                e->accept();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(e);
+    if (resync_) {
+        resync_ = false;
+        syncFromDataSet();
+    }
+}
+
+void DataGrid::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Control)
+        flushSortMarking();
+    QTableView::keyReleaseEvent(e);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent *e)
+{
+    QTableView::focusOutEvent(e);
+    QWidget *now = QApplication::focusWidget();
+    if (!now || !isAncestorOf(now))
+        flushSortMarking();
+}
+
+// ---------------------------------------------------------------- errors
+
+void DataGrid::setErrorHandler(std::function<void(const std::exception &)> handler)
+{
+    errorHandler_ = std::move(handler);
+}
+
+void DataGrid::reportError(const std::exception &e)
+{
+    if (errorHandler_) {
+        errorHandler_(e);
+        return;
+    }
+    if (dynamic_cast<const Abort *>(&e) || dynamic_cast<const SilentAbort *>(&e))
+        return;
+    MessageRequest r;
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        r.text = db->text();
+    else
+        r.text = QString::fromUtf8(e.what());
+    r.caption = QGuiApplication::applicationDisplayName();
+    r.icon = QMessageBox::Critical;
+    MessageService::show(r, this);
+}
+
+void DataGrid::setRowColour(std::function<void(int row, QColor &background, QColor &text)> hook)
+{
+    model_->rowColour = std::move(hook);
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- sort marking
+
+QList<QPair<QString, bool>> DataGrid::sortMarkers() const
+{
+    QList<QPair<QString, bool>> out;
+    const QList<GridColumn> &cols = model_->columns();
+    for (const auto &m : std::as_const(model_->markers)) {
+        if (m.first >= 0 && m.first < cols.size())
+            out.append({cols[m.first].field, m.second});
+    }
+    return out;
+}
+
+void DataGrid::setSortMarkers(const QList<QPair<QString, bool>> &markers)
+{
+    model_->markers.clear();
+    for (const auto &m : markers) {
+        const int c = columnOf(m.first);
+        if (c >= 0)
+            model_->markers.append({c, m.second});
+    }
+    model_->titlesChanged();
+}
+
+void DataGrid::clearSortMarkers()
+{
+    model_->markers.clear();
+    model_->titlesChanged();
+}
+
+void DataGrid::clickTitle(int column, bool ctrl)
+{
+    const QList<GridColumn> &cols = model_->columns();
+    if (!sortMarking_ || column < 0 || column >= cols.size() || !cols[column].sortable)
+        return;
+    auto &markers = model_->markers;
+    int at = -1;
+    for (int i = 0; i < markers.size(); ++i) {
+        if (markers[i].first == column)
+            at = i;
+    }
+    if (!ctrl) {
+        // That column alone: first pointing down (descending), then alternating.
+        const bool asc = at >= 0 ? !markers[at].second : false;
+        markers = {{column, asc}};
+        model_->titlesChanged();
+        sortPending_ = false;
+        Q_EMIT sortMarkingChanged();
+        return;
+    }
+    if (at < 0)
+        markers.append({column, false});
+    else if (!markers[at].second)
+        markers[at].second = true;
+    else
+        markers.removeAt(at);
+    model_->titlesChanged();
+    sortPending_ = true;
+    if (!QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+        flushSortMarking();
+}
+
+void DataGrid::flushSortMarking()
+{
+    if (!sortPending_)
+        return;
+    sortPending_ = false;
+    Q_EMIT sortMarkingChanged();
+}
+
+// ---------------------------------------------------------------- find
+
+bool DataGrid::findNext(const QString &text, int column, bool wholeCell, bool caseSensitive)
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || text.isEmpty())
+        return false;
+    QList<int> cols;
+    QHeaderView *h = horizontalHeader();
+    if (column >= 0) {
+        if (column >= model_->columnCount())
+            return false;
+        cols << column;
+    } else {
+        for (int vis = 0; vis < h->count(); ++vis) {
+            const int c = h->logicalIndex(vis);
+            if (!isColumnHidden(c))
+                cols << c;
+        }
+    }
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QModelIndex cur = currentIndex();
+    const int startRow = cur.isValid() ? cur.row() : -1;
+    const int startPos = (cur.isValid() && column < 0) ? int(cols.indexOf(cur.column())) : int(cols.size()) - 1;
+    const QList<GridColumn> &gcols = model_->columns();
+    for (int m = std::max(startRow, 0); m < model_->rowCount(); ++m) {
+        const int r = model_->dataSetRow(m);
+        for (int k = 0; k < cols.size(); ++k) {
+            if (m == startRow && k <= startPos)
+                continue;
+            const int fi = model_->fieldOf(cols[k]);
+            if (fi < 0)
+                continue;
+            const QString cell = DataSet::displayText(shownDef(ds->field(fi), gcols[cols[k]]), ds->value(r, fi));
+            const bool hit = wholeCell ? cell.compare(text, cs) == 0 : cell.contains(text, cs);
+            if (!hit)
+                continue;
+            if (!guarded([ds, r] { ds->moveTo(r); }))
+                return false;
+            syncing_ = true;
+            selectionModel()->setCurrentIndex(model_->index(m, cols[k]),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            syncing_ = false;
+            scrollTo(currentIndex());
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataGrid::showFindDialog()
+{
+    FindDialog dlg(this);
+    DialogRunner::exec(&dlg);
+}
+
+} // namespace mv

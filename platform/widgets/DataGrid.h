@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/db/DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+
+namespace mv {
+
+class GridFooter;
+
+// One column of a data grid. Titles may hold "\n" for several lines.
+struct GridColumn {
+    enum class Footer { None, Text, Sum, Count };
+    QString field;
+    QString title;                 // empty: the field's label
+    int width = 0;                 // 0: fitted
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool readOnly = false;
+    bool visible = true;
+    Footer footer = Footer::None;
+    QString footerText;            // Footer::Text
+    QString displayFormat;         // as FieldDef::displayFormat, for this column only
+    QStringList pickList;          // editable column: a drop-down of these texts
+    bool sortable = true;          // a click on the title marks the sort
+    Qt::Alignment footerAlignment; // empty: as the column
+};
+
+// Item model over a dataset with the grid's columns; the rows are the dataset's records.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject *parent = nullptr);
+    void setDataSet(DataSet *ds);
+    DataSet *dataSet() const { return ds_; }
+    void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const { return columns_; }
+    void setReadOnly(bool ro) { readOnly_ = ro; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Per-row colours (striping): background and text colour for a row; invalid = default.
+    std::function<void(int row, QColor &background, QColor &text)> rowColour;
+    // Errors of edits written into the dataset (refused post and the like).
+    std::function<void(const std::exception &)> onError;
+    // Sort markers shown in the titles: column -> ascending (true) / descending (false).
+    QList<QPair<int, bool>> markers;
+    // While set, edits from the views are dropped (the grid follows a record moved by code).
+    bool blockWrites = false;
+
+    // Dataset row shown in a model row (they differ only while a row insert or remove is reported).
+    int dataSetRow(int row) const;
+    int modelRow(int dataSetRow) const;
+    // Field index of a column in the dataset (-1 none).
+    int fieldOf(int column) const { return columnField(column); }
+    // Tells the views that the titles (sort markers) changed.
+    void titlesChanged();
+    bool hasOwnColumns() const { return ownColumns_; }
+
+private:
+    int columnField(int column) const;
+    bool validIndex(const QModelIndex &index) const;
+    void attach();
+    void resetFromDataSet();
+    QPointer<DataSet> ds_;
+    QList<GridColumn> columns_;
+    bool readOnly_ = true;
+    bool ownColumns_ = false;   // false: one column per visible field, rebuilt at each open
+    int rows_ = 0;              // rows as last reported to the views
+    int pendingInsert_ = -1;    // dataset row being reported as inserted
+    int pendingRemove_ = -1;    // dataset row being reported as removed
+    QList<QMetaObject::Connection> conns_;
+};
+
+// The data grid (TDBGridEh): columns with titles, widths and alignment; read-only or editable
+// (edits go into the dataset; leaving a changed row posts it); a footer row with static texts,
+// sums and counts; sort marking by title click (plain click marks that column alone, first
+// descending - the marker points down - then toggling; Ctrl-click adds a column descending,
+// toggles it to ascending, and removes it at the third click; Ctrl-click changes are reported
+// when Ctrl is released or the grid loses the focus); a row colouring hook; the find dialog
+// (Ctrl+F); double click on a title border fits the column.
+// The current row follows the dataset's current record both ways.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataSet(DataSet *ds);
+    DataSet *dataSet() const;
+    // Columns; without a call, every visible field with its label.
+    void setColumns(const QList<GridColumn> &columns);
+    QList<GridColumn> columns() const;
+    int columnOf(const QString &field) const;
+    void setGridReadOnly(bool readOnly);
+    bool isGridReadOnly() const { return readOnly_; }
+
+    void setFooterVisible(bool on);
+    bool isFooterVisible() const;
+    QString footerText(int column) const; // as shown: sums exact, counts of records
+    GridFooter *footer() const { return footer_; }
+
+    void setSortMarking(bool on) { sortMarking_ = on; }
+    bool isSortMarking() const { return sortMarking_; }
+    // The marked columns in marking order: (field, ascending).
+    QList<QPair<QString, bool>> sortMarkers() const;
+    void setSortMarkers(const QList<QPair<QString, bool>> &markers);
+    void clearSortMarkers();
+    // Simulates a click on a title (tests and keyboard), with or without Ctrl.
+    void clickTitle(int column, bool ctrl);
+
+    void setRowColour(std::function<void(int row, QColor &background, QColor &text)> hook);
+    void setErrorHandler(std::function<void(const std::exception &)> handler);
+
+    // Find: the next record from the current one whose column text matches; false when none.
+    bool findNext(const QString &text, int column = -1, bool wholeCell = false, bool caseSensitive = false);
+    void showFindDialog();
+
+    DataSetModel *dataModel() const { return model_; }
+    // Dataset row of the view's current index (-1 none).
+    int currentRecord() const;
+    // Keeps the row clear of the footer too.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+Q_SIGNALS:
+    void sortMarkingChanged();
+    void recordDoubleClicked(int row);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
+private:
+    void syncFromDataSet();
+    void applyWidths();
+    void placeFooter();
+    void reportError(const std::exception &e);
+    void flushSortMarking();
+    void dataChangedInSet();
+    // Runs a dataset operation, giving a failure to the error handler; false when it failed.
+    bool guarded(const std::function<void()> &op);
+    DataSetModel *model_;
+    GridFooter *footer_;
+    bool readOnly_ = true;
+    bool sortMarking_ = true;
+    bool syncing_ = false;
+    bool sortPending_ = false;  // Ctrl-click markings are reported when Ctrl is released
+    bool resync_ = false;       // a refused move: the view goes back to the dataset's record
+    bool newRowFresh_ = false;  // a new record still taking its insert defaults
+    bool newRowTouched_ = false; // the new record was changed after its defaults
+    std::function<void(const std::exception &)> errorHandler_;
+    QList<QMetaObject::Connection> dsConns_;
+};
+
+} // namespace mv

@@ -1,0 +1,305 @@
+#include "Add_ChengPinInfo_Frm.h"
+
+#include "Add_ProductInfo_Frm.h"
+#include "JiChu_ChengPinInfo_Frm.h"
+#include "ProductWindows.h"
+#include "app/DM_Frm.h"
+#include "app/Sys_Functions.h"
+#include "platform/widgets/DataEditors.h"
+#include "platform/widgets/DialogRunner.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Model and name are compared as two columns: joined texts would make "AB" + "C" equal "A" + "BC".
+const QString kPairExists
+    = u"select * from view_ChengPinInfo where (ProductModel = :ProductModel and ProductName = :ProductName)"_s;
+const QString kMeasureUnits = u"SELECT * FROM sal_tMeasureUnit ORDER BY Sequence"_s;
+const QString kColours = u"SELECT * FROM sal_tProductColor ORDER BY Sequence"_s;
+const QString kManuFacturers = u"select * from sal_tExpressCompany where OwnerType = 3 order by UnitName"_s;
+
+mv::FieldDef field(const QString &name, mv::FieldKind kind, int size = 0, const QString &label = {})
+{
+    mv::FieldDef d;
+    d.name = name;
+    d.kind = kind;
+    d.size = size;
+    d.label = label;
+    return d;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, bool required = false)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (required)
+        l->setStyleSheet(u"color: blue;"_s);
+    return l;
+}
+
+mv::DBTextEdit *makeText(QWidget *parent, const QString &name)
+{
+    auto *e = new mv::DBTextEdit(parent);
+    e->setObjectName(name);
+    e->setFixedWidth(250);
+    return e;
+}
+
+} // namespace
+
+QList<mv::FieldDef> ChengPinInfoFields()
+{
+    using K = mv::FieldKind;
+    return {
+        field(u"ProductNumber"_s, K::String, 100, u"出厂编号"_s),
+        field(u"ProductName"_s, K::String, 200, u"成品名称"_s),
+        field(u"ProductModel"_s, K::String, 200, u"规格型号"_s),
+        field(u"MeasureUnitName"_s, K::String, 100, u"单位"_s),
+        field(u"SubsidyMoney"_s, K::Decimal, 0, u"补贴金额(元)"_s),
+        field(u"MatchedPower"_s, K::String, 200, u"配套动力"_s),
+        field(u"EngineNumbei"_s, K::String, 200, u"发动机号"_s),
+        field(u"Remark"_s, K::String, 500, u"备注"_s),
+        field(u"ChengPinInfoKeyID"_s, K::String, 50),
+        field(u"ChengPinSortKeyID"_s, K::String, 50),
+        field(u"Sequence"_s, K::Integer),
+        field(u"IsVisible"_s, K::Boolean),
+        field(u"InputPeople"_s, K::String, 20),
+        field(u"InputDate"_s, K::DateTime),
+        field(u"ProductColor"_s, K::String, 500),
+        field(u"ManuFacturerName"_s, K::String, 200),
+        field(u"ManuFacturerKeyID"_s, K::String, 50),
+        field(u"OrganizationKeyID"_s, K::String, 50),
+        field(u"ProductNameForExpress"_s, K::String, 200),
+        field(u"ProductBrand"_s, K::String, 200),
+        field(u"ProductStyle"_s, K::String, 100),
+        field(u"ProductColorKeyID"_s, K::String, 1000),
+        field(u"ProductSize"_s, K::String, 500),
+        field(u"MeasureUnitKeyID"_s, K::String, 50),
+        field(u"SupplierKeyID"_s, K::String, 50),
+        field(u"SupplierName"_s, K::String, 200),
+        field(u"GatheringModeKeyID"_s, K::String, 1000),
+        field(u"GatheringModeName"_s, K::String, 1000),
+        field(u"StockDate"_s, K::DateTime),
+        field(u"StockUnitPrice"_s, K::Decimal),
+        field(u"SalesUnitPrice"_s, K::Decimal),
+        field(u"InputPeopleNum"_s, K::String, 50),
+        field(u"ProductModelKeyID"_s, K::String, 50),
+        field(u"ProductBrandKeyID"_s, K::String, 50),
+        field(u"ProductStyleKeyID"_s, K::String, 50),
+    };
+}
+
+TAdd_ChengPinInfo_Form::TAdd_ChengPinInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent)
+    : TAdd_ChengPinInfo_Form(target, category, parent, true)
+{
+}
+
+TAdd_ChengPinInfo_Form::TAdd_ChengPinInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent,
+                                               bool runCreate)
+    : TAdd_Basal_Form(parent), Target(target), CategoryData(category)
+{
+    setObjectName(u"Add_ChengPinInfo_Form"_s);
+    setWindowTitle(u"新增成品信息"_s);
+
+    for (const mv::FieldDef &d : ChengPinInfoFields())
+        MT_Info->addField(d);
+
+    DSet_JiLiangDanWei = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_JiLiangDanWei->setObjectName(u"DSet_JiLiangDanWei"_s);
+    DSet_JiLiangDanWei->setSql(kMeasureUnits);
+    DSet_ProductColor = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_ProductColor->setObjectName(u"DSet_ProductColor"_s);
+    DSet_ProductColor->setSql(kColours);
+    DSet_ManuFacturerName = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_ManuFacturerName->setObjectName(u"DSet_ManuFacturerName"_s);
+    DSet_ManuFacturerName->setSql(kManuFacturers);
+
+    buildLayout();
+    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { ProductGuarded([this] { RzBt_OkClick(); }); });
+
+    if (runCreate)
+        FormCreate();
+}
+
+void TAdd_ChengPinInfo_Form::buildLayout()
+{
+    setFixedSize(775, 323);
+    auto *grid = new QGridLayout(RzPanel_Edit);
+    grid->setContentsMargins(16, 16, 24, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(12);
+
+    RzLab_Name->setText(u"成品名称："_s);
+    RzLab_Name->setStyleSheet(u"color: blue;"_s);
+    cxDBTxt_Name->setFixedWidth(250);
+    RzLab_ProductModel = makeLabel(RzPanel_Edit, u"RzLab_ProductModel"_s, u"规格型号："_s, true);
+    cxDBTxt_ProductModel = makeText(RzPanel_Edit, u"cxDBTxt_ProductModel"_s);
+    RzLab_JiLiangDanWei = makeLabel(RzPanel_Edit, u"RzLab_JiLiangDanWei"_s, u"计量单位："_s);
+    cxDBLCB_JiLiangDanWei = new mv::DBComboBox(RzPanel_Edit);
+    cxDBLCB_JiLiangDanWei->setObjectName(u"cxDBLCB_JiLiangDanWei"_s);
+    cxDBLCB_JiLiangDanWei->setEditable(true);
+    cxDBLCB_JiLiangDanWei->setMaxVisibleItems(15);
+    cxDBLCB_JiLiangDanWei->setFixedWidth(250);
+    RzLab_SubsidyMoney = makeLabel(RzPanel_Edit, u"RzLab_SubsidyMoney"_s, u"补贴金额(元)："_s);
+    cxDBTxt_SubsidyMoney = makeText(RzPanel_Edit, u"cxDBTxt_SubsidyMoney"_s);
+    // Only amounts can be typed, so that nothing typed is lost on the way into the number field.
+    cxDBTxt_SubsidyMoney->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(u"^-?\\d{0,14}(\\.\\d{0,6})?$"_s), cxDBTxt_SubsidyMoney));
+    RzLab_MatchedPower = makeLabel(RzPanel_Edit, u"RzLab_MatchedPower"_s, u"配套动力："_s);
+    cxDBTxt_MatchedPower = makeText(RzPanel_Edit, u"cxDBTxt_MatchedPower"_s);
+    RzLab_EngineNumbei = makeLabel(RzPanel_Edit, u"RzLab_EngineNumbei"_s, u"发动机号："_s);
+    cxDBTxt_EngineNumbei = makeText(RzPanel_Edit, u"cxDBTxt_EngineNumbei"_s);
+    RzLab_Remark = makeLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
+    cxDBMemo_Remark = new TLimitedMemo(100, RzPanel_Edit);
+    cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
+
+    grid->addWidget(RzLab_Name, 0, 0);
+    grid->addWidget(cxDBTxt_Name, 0, 1);
+    grid->addWidget(RzLab_ProductModel, 0, 2);
+    grid->addWidget(cxDBTxt_ProductModel, 0, 3);
+    grid->addWidget(RzLab_JiLiangDanWei, 1, 0);
+    grid->addWidget(cxDBLCB_JiLiangDanWei, 1, 1);
+    grid->addWidget(RzLab_SubsidyMoney, 1, 2);
+    grid->addWidget(cxDBTxt_SubsidyMoney, 1, 3);
+    grid->addWidget(RzLab_MatchedPower, 2, 0);
+    grid->addWidget(cxDBTxt_MatchedPower, 2, 1);
+    grid->addWidget(RzLab_EngineNumbei, 2, 2);
+    grid->addWidget(cxDBTxt_EngineNumbei, 2, 3);
+    grid->addWidget(RzLab_Remark, 3, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(cxDBMemo_Remark, 3, 1, 1, 3);
+    grid->setColumnMinimumWidth(0, 100);
+    grid->setColumnMinimumWidth(2, 110);
+    grid->setRowStretch(3, 1);
+
+    cxDBTxt_Name->bind(MT_Info, u"ProductName"_s);
+    cxDBTxt_ProductModel->bind(MT_Info, u"ProductModel"_s);
+    cxDBLCB_JiLiangDanWei->bind(MT_Info, u"MeasureUnitName"_s);
+    cxDBTxt_SubsidyMoney->bind(MT_Info, u"SubsidyMoney"_s);
+    cxDBTxt_MatchedPower->bind(MT_Info, u"MatchedPower"_s);
+    cxDBTxt_EngineNumbei->bind(MT_Info, u"EngineNumbei"_s);
+    cxDBMemo_Remark->bind(MT_Info, u"Remark"_s);
+
+    setTabOrder(cxDBTxt_Name, cxDBTxt_ProductModel);
+    setTabOrder(cxDBTxt_ProductModel, cxDBLCB_JiLiangDanWei);
+    setTabOrder(cxDBLCB_JiLiangDanWei, cxDBTxt_SubsidyMoney);
+    setTabOrder(cxDBTxt_SubsidyMoney, cxDBTxt_MatchedPower);
+    setTabOrder(cxDBTxt_MatchedPower, cxDBTxt_EngineNumbei);
+    setTabOrder(cxDBTxt_EngineNumbei, cxDBMemo_Remark);
+}
+
+void TAdd_ChengPinInfo_Form::FormCreate()
+{
+    TAdd_Basal_Form::FormCreate();
+    DSet_JiLiangDanWei->open();
+    DSet_ProductColor->open();
+    DSet_ManuFacturerName->open();
+    const QString current = cxDBLCB_JiLiangDanWei->currentText();
+    cxDBLCB_JiLiangDanWei->clear();
+    const int unitColumn = DSet_JiLiangDanWei->fieldIndex(u"MeasureUnitName"_s);
+    for (int r = 0; r < DSet_JiLiangDanWei->recordCount(); ++r)
+        cxDBLCB_JiLiangDanWei->addItem(DSet_JiLiangDanWei->text(r, unitColumn));
+    cxDBLCB_JiLiangDanWei->setEditText(current);
+    cxDBLCB_JiLiangDanWei->link()->refresh();
+}
+
+void TAdd_ChengPinInfo_Form::FormShow()
+{
+    TAdd_Basal_Form::FormShow();
+    InitInput();
+}
+
+void TAdd_ChengPinInfo_Form::InitInput()
+{
+    cxDBTxt_Name->setFocus();
+    QString number;
+    QString name;
+    QString model;
+    // The branch's highest-numbered machine; a branch key list is program-made quoted keys.
+    if (!CategoryData.Number.isEmpty()) {
+        QueryID->close();
+        QueryID->clearParams();
+        QueryID->setSql(u"select * from sal_tChengPinInfo where ChengPinSortKeyID in (%1) ORDER BY ProductNumber"_s.arg(
+                            CategoryData.Number)
+                        + mv::ConnectMain().descNullsLast() + u" LIMIT 1"_s);
+        QueryID->open();
+        if (!QueryID->isEmpty()) {
+            number = QueryID->asString(u"ProductNumber"_s).trimmed();
+            name = QueryID->asString(u"ProductName"_s).trimmed();
+            model = QueryID->asString(u"ProductModel"_s).trimmed();
+        }
+        QueryID->close();
+    }
+    if (!MT_Info->isEditing())
+        MT_Info->edit();
+    if (!number.isEmpty())
+        MT_Info->setValue(u"ProductNumber"_s, NextSerialText(number));
+    MT_Info->setValue(u"ProductName"_s, name.isEmpty() ? QVariant() : QVariant(name));
+    if (!model.isEmpty())
+        MT_Info->setValue(u"ProductModel"_s, NextSerialText(model));
+    MT_Info->post();
+}
+
+bool TAdd_ChengPinInfo_Form::CheckInput(bool checkPair)
+{
+    const QString name = MT_Info->asString(u"ProductName"_s).trimmed();
+    const QString model = MT_Info->asString(u"ProductModel"_s).trimmed();
+    if (name.isEmpty()) {
+        MsgWarning(u"请输入成品名称！"_s);
+        cxDBTxt_Name->setFocus();
+        return false;
+    }
+    if (model.isEmpty()) {
+        MsgWarning(u"请输入规格型号！"_s);
+        cxDBTxt_ProductModel->setFocus();
+        return false;
+    }
+    if (checkPair && ItemExists(QueryID, kPairExists, {{u"ProductModel"_s, model}, {u"ProductName"_s, name}})) {
+        MsgWarning(u"已有相同规格型号，请重新输入！"_s);
+        cxDBTxt_ProductModel->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TAdd_ChengPinInfo_Form::StoreBuffer(bool append, const std::function<void()> &fillNew)
+{
+    return StoreItemBuffer(MT_Info, Target, append, {u"ProductName"_s, u"ProductModel"_s}, fillNew);
+}
+
+void TAdd_ChengPinInfo_Form::RzBt_OkClick()
+{
+    if (!CheckInput(true))
+        return;
+    const bool stored = StoreBuffer(true, [this] {
+        MT_Info->setValue(u"ChengPinInfoKeyID"_s, NewGuidString());
+        MT_Info->setValue(u"ChengPinSortKeyID"_s, CategoryData.KeyID);
+        MT_Info->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, u"sal_tChengPinInfo"_s));
+        MT_Info->setValue(u"IsVisible"_s, true);
+    });
+    if (!stored)
+        return;
+    // Ready for the next machine, proposed from the branch as it is now.
+    MT_Info->emptyTable();
+    MT_Info->append();
+    MT_Info->post();
+    InitInput();
+    cxDBTxt_Name->setFocus();
+}
+
+void AddChengPinInfo(const TProductInfoTreeFill::TNodeData &CategoryData)
+{
+    if (!JiChu_ChengPinInfo_Form)
+        return;
+    QPointer<TAdd_ChengPinInfo_Form> form
+        = new TAdd_ChengPinInfo_Form(JiChu_ChengPinInfo_Form->DSet_ChengPinInfo, CategoryData);
+    mv::DialogRunner::exec(form);
+    delete form.data();
+}

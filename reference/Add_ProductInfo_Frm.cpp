@@ -1,0 +1,467 @@
+#include "Add_ProductInfo_Frm.h"
+
+#include "JiChu_ProductInfo_Frm.h"
+#include "ProductWindows.h"
+#include "app/DM_Frm.h"
+#include "app/Sys_Functions.h"
+#include "platform/widgets/DialogRunner.h"
+#include "Choose_ManuFacturer_Frm.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextCursor>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNumberExists = u"select * from sal_tProductInfo where (ProductNumber = :ProductNumber)"_s;
+const QString kNameExists = u"select * from sal_tProductInfo where (ProductName = :ProductName)"_s;
+const QString kMeasureUnits = u"SELECT * FROM sal_tMeasureUnit ORDER BY Sequence"_s;
+const QString kColours = u"SELECT * FROM sal_tProductColor ORDER BY Sequence"_s;
+const QString kManuFacturers = u"select * from sal_tExpressCompany where OwnerType = 3 order by UnitName"_s;
+
+mv::FieldDef field(const QString &name, mv::FieldKind kind, int size = 0, const QString &label = {})
+{
+    mv::FieldDef d;
+    d.name = name;
+    d.kind = kind;
+    d.size = size;
+    d.label = label;
+    return d;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, bool required = false)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (required)
+        l->setStyleSheet(u"color: blue;"_s);
+    return l;
+}
+
+// Fills an editable combo box with the texts of one column of a list.
+void fillTexts(QComboBox *box, mv::DataSet *list, const QString &column)
+{
+    const QString current = box->currentText();
+    box->clear();
+    for (int r = 0; r < list->recordCount(); ++r)
+        box->addItem(list->text(r, list->fieldIndex(column)));
+    box->setEditText(current);
+}
+
+} // namespace
+
+QList<mv::FieldDef> ProductInfoFields()
+{
+    using K = mv::FieldKind;
+    return {
+        field(u"ProductNumber"_s, K::String, 100, u"原材料编号"_s),
+        field(u"ProductName"_s, K::String, 200, u"原材料名称"_s),
+        field(u"ProductModel"_s, K::String, 200, u"规格型号"_s),
+        field(u"ProductColor"_s, K::String, 500, u"颜色"_s),
+        field(u"MeasureUnitName"_s, K::String, 100, u"单位"_s),
+        field(u"ManuFacturerName"_s, K::String, 200, u"生产厂商"_s),
+        field(u"Remark"_s, K::String, 500, u"备注"_s),
+        field(u"ProductInfoKeyID"_s, K::String, 50),
+        field(u"ProductSortKeyID"_s, K::String, 50),
+        field(u"ManuFacturerKeyID"_s, K::String, 50),
+        field(u"Sequence"_s, K::Integer),
+        field(u"IsVisible"_s, K::Boolean),
+        field(u"InputPeople"_s, K::String, 20),
+        field(u"InputDate"_s, K::DateTime),
+        field(u"OrganizationKeyID"_s, K::String, 50),
+        field(u"ProductNameForExpress"_s, K::String, 200),
+        field(u"ProductBrand"_s, K::String, 200),
+        field(u"ProductStyle"_s, K::String, 100),
+        field(u"ProductColorKeyID"_s, K::String, 1000),
+        field(u"ProductSize"_s, K::String, 500),
+        field(u"MeasureUnitKeyID"_s, K::String, 50),
+        field(u"SupplierKeyID"_s, K::String, 50),
+        field(u"SupplierName"_s, K::String, 200),
+        field(u"GatheringModeKeyID"_s, K::String, 1000),
+        field(u"GatheringModeName"_s, K::String, 1000),
+        field(u"StockDate"_s, K::DateTime),
+        field(u"StockUnitPrice"_s, K::Decimal),
+        field(u"SalesUnitPrice"_s, K::Decimal),
+        field(u"InputPeopleNum"_s, K::String, 50),
+    };
+}
+
+bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &params)
+{
+    query->close();
+    query->setSql(sql);
+    query->clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query->setParam(it.key(), it.value());
+    query->open();
+    const bool found = !query->isEmpty();
+    query->close();
+    return found;
+}
+
+bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, const QStringList &trimmedFields,
+                     const std::function<void()> &fillNew)
+{
+    bool written = false;
+    try {
+        mv::Transaction transaction(mv::ConnectMain());
+        if (!buffer->isEditing())
+            buffer->edit();
+        if (fillNew)
+            fillNew();
+        // Stored as the checks saw them.
+        for (const QString &f : trimmedFields) {
+            if (!buffer->isNull(f))
+                buffer->setValue(f, buffer->asString(f).trimmed());
+        }
+        buffer->setValue(u"InputPeople"_s, CurrentOperator.ZhangHao);
+        buffer->setValue(u"InputDate"_s, QDateTime::currentDateTime());
+        buffer->post();
+        if (append)
+            target->append();
+        else
+            target->edit();
+        for (int i = 0; i < buffer->fieldCount(); ++i)
+            target->setValue(buffer->field(i).name, buffer->value(i));
+        target->post();
+        written = true;
+        transaction.commit();
+    } catch (const std::exception &e) {
+        // Only stored rows stay in the browser.
+        if (target->isEditing())
+            target->cancel();
+        else if (written)
+            target->refresh();
+        if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
+            WriteLog(db->text());
+        else
+            WriteLog(QString::fromUtf8(e.what()));
+        MsgSaveError();
+        return false;
+    }
+    return true;
+}
+
+// ================================================================ TLimitedMemo
+
+TLimitedMemo::TLimitedMemo(int maxLength, QWidget *parent) : mv::DBMemo(parent), maxLength_(maxLength) {}
+
+int TLimitedMemo::room() const
+{
+    const QTextCursor c = textCursor();
+    const int selected = int(c.selectionEnd() - c.selectionStart());
+    return maxLength_ - (int(toPlainText().size()) - selected);
+}
+
+void TLimitedMemo::keyPressEvent(QKeyEvent *event)
+{
+    const QString t = event->text();
+    const bool inserts = (!t.isEmpty() && t.at(0).isPrint()) || event->key() == Qt::Key_Return
+                         || event->key() == Qt::Key_Enter;
+    if (inserts && !(event->modifiers() & Qt::ControlModifier) && room() < std::max<int>(1, int(t.size()))) {
+        event->accept();
+        return;
+    }
+    mv::DBMemo::keyPressEvent(event);
+}
+
+void TLimitedMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    const int r = room();
+    if (event->commitString().size() > r) {
+        QInputMethodEvent cut(event->preeditString(), event->attributes());
+        cut.setCommitString(event->commitString().left(std::max(0, r)), event->replacementStart(),
+                            event->replacementLength());
+        mv::DBMemo::inputMethodEvent(&cut);
+        return;
+    }
+    mv::DBMemo::inputMethodEvent(event);
+}
+
+void TLimitedMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText()) {
+        mv::DBMemo::insertFromMimeData(source);
+        return;
+    }
+    QMimeData cut;
+    cut.setText(source->text().left(std::max(0, room())));
+    mv::DBMemo::insertFromMimeData(&cut);
+}
+
+// ================================================================ TAdd_ProductInfo_Form
+
+TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent)
+    : TAdd_ProductInfo_Form(target, category, parent, true)
+{
+}
+
+TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent,
+                                             bool runCreate)
+    : TAdd_Basal_Form(parent), Target(target), CategoryData(category)
+{
+    setObjectName(u"Add_ProductInfo_Form"_s);
+    setWindowTitle(u"新增原材料信息"_s);
+
+    for (const mv::FieldDef &d : ProductInfoFields())
+        MT_Info->addField(d);
+
+    DSet_JiLiangDanWei = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_JiLiangDanWei->setObjectName(u"DSet_JiLiangDanWei"_s);
+    DSet_JiLiangDanWei->setSql(kMeasureUnits);
+    DSet_ProductColor = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_ProductColor->setObjectName(u"DSet_ProductColor"_s);
+    DSet_ProductColor->setSql(kColours);
+    DSet_ManuFacturerName = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_ManuFacturerName->setObjectName(u"DSet_ManuFacturerName"_s);
+    DSet_ManuFacturerName->setSql(kManuFacturers);
+
+    buildLayout();
+
+    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { ProductGuarded([this] { RzBt_OkClick(); }); });
+    connect(DBLCB_ManuFacturerName, &QComboBox::activated, this,
+            [this] { ProductGuarded([this] { DBLCB_ManuFacturerNameClick(); }); });
+    connect(SpBt_ChooseManuFacturerName, &QToolButton::clicked, this,
+            [this] { ProductGuarded([this] { SpBt_ChooseManuFacturerNameClick(); }); });
+    // The name goes with the key, whichever way the key was chosen.
+    connect(MT_Info, &mv::DataSet::fieldChanged, this, [this](const QString &f) {
+        if (f.compare(u"ManuFacturerKeyID"_s, Qt::CaseInsensitive) == 0)
+            syncManuFacturerName();
+    });
+
+    if (runCreate)
+        FormCreate();
+}
+
+void TAdd_ProductInfo_Form::buildLayout()
+{
+    setFixedSize(775, 273);
+    auto *grid = new QGridLayout(RzPanel_Edit);
+    grid->setContentsMargins(16, 16, 24, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(10);
+
+    RzLab_ProductNumber = makeLabel(RzPanel_Edit, u"RzLab_ProductNumber"_s, u"原材料编号："_s, true);
+    cxDBTxt_ProductNumber = new mv::DBTextEdit(RzPanel_Edit);
+    cxDBTxt_ProductNumber->setObjectName(u"cxDBTxt_ProductNumber"_s);
+    RzLab_Name->setText(u"原材料名称："_s);
+    RzLab_Name->setStyleSheet(u"color: blue;"_s);
+
+    RzLab_JiLiangDanWei = makeLabel(RzPanel_Edit, u"RzLab_JiLiangDanWei"_s, u"计量单位："_s);
+    cxDBLCB_JiLiangDanWei = new mv::DBComboBox(RzPanel_Edit);
+    cxDBLCB_JiLiangDanWei->setObjectName(u"cxDBLCB_JiLiangDanWei"_s);
+    cxDBLCB_JiLiangDanWei->setEditable(true);
+    cxDBLCB_JiLiangDanWei->setMaxVisibleItems(15);
+    RzLab_ProductModel = makeLabel(RzPanel_Edit, u"RzLab_ProductModel"_s, u"规格型号："_s);
+    cxDBTxt_ProductModel = new mv::DBTextEdit(RzPanel_Edit);
+    cxDBTxt_ProductModel->setObjectName(u"cxDBTxt_ProductModel"_s);
+
+    RzLab_ProductColor = makeLabel(RzPanel_Edit, u"RzLab_ProductColor"_s, u"颜　　色："_s);
+    cxDBLCB_ProductColor = new mv::DBComboBox(RzPanel_Edit);
+    cxDBLCB_ProductColor->setObjectName(u"cxDBLCB_ProductColor"_s);
+    cxDBLCB_ProductColor->setEditable(true);
+    cxDBLCB_ProductColor->setMaxVisibleItems(15);
+    RzLab_ManuFacturerName = makeLabel(RzPanel_Edit, u"RzLab_ManuFacturerName"_s, u"生产厂商："_s);
+    DBLCB_ManuFacturerName = new mv::DBLookupComboBox(RzPanel_Edit);
+    DBLCB_ManuFacturerName->setObjectName(u"DBLCB_ManuFacturerName"_s);
+    DBLCB_ManuFacturerName->setMaxVisibleItems(15);
+    SpBt_ChooseManuFacturerName = new QToolButton(RzPanel_Edit);
+    SpBt_ChooseManuFacturerName->setObjectName(u"SpBt_ChooseManuFacturerName"_s);
+    SpBt_ChooseManuFacturerName->setText(u"…"_s);
+    SpBt_ChooseManuFacturerName->setToolTip(u"选择供应商"_s);
+    SpBt_ChooseManuFacturerName->setCursor(Qt::PointingHandCursor);
+
+    RzLab_Remark = makeLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
+    cxDBMemo_Remark = new TLimitedMemo(100, RzPanel_Edit);
+    cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
+
+    for (QWidget *w : {static_cast<QWidget *>(cxDBTxt_ProductNumber), static_cast<QWidget *>(cxDBTxt_Name),
+                       static_cast<QWidget *>(cxDBLCB_JiLiangDanWei), static_cast<QWidget *>(cxDBTxt_ProductModel),
+                       static_cast<QWidget *>(cxDBLCB_ProductColor)})
+        w->setFixedWidth(250);
+    auto *manu = new QHBoxLayout;
+    manu->setSpacing(2);
+    DBLCB_ManuFacturerName->setFixedWidth(250 - 26);
+    manu->addWidget(DBLCB_ManuFacturerName);
+    manu->addWidget(SpBt_ChooseManuFacturerName);
+    manu->addStretch(1);
+
+    grid->addWidget(RzLab_ProductNumber, 0, 0);
+    grid->addWidget(cxDBTxt_ProductNumber, 0, 1);
+    grid->addWidget(RzLab_Name, 0, 2);
+    grid->addWidget(cxDBTxt_Name, 0, 3);
+    grid->addWidget(RzLab_JiLiangDanWei, 1, 0);
+    grid->addWidget(cxDBLCB_JiLiangDanWei, 1, 1);
+    grid->addWidget(RzLab_ProductModel, 1, 2);
+    grid->addWidget(cxDBTxt_ProductModel, 1, 3);
+    grid->addWidget(RzLab_ProductColor, 2, 0);
+    grid->addWidget(cxDBLCB_ProductColor, 2, 1);
+    grid->addWidget(RzLab_ManuFacturerName, 2, 2);
+    grid->addLayout(manu, 2, 3);
+    grid->addWidget(RzLab_Remark, 3, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(cxDBMemo_Remark, 3, 1, 1, 3);
+    grid->setColumnMinimumWidth(0, 100);
+    grid->setColumnMinimumWidth(2, 110);
+    grid->setRowStretch(3, 1);
+
+    cxDBTxt_ProductNumber->bind(MT_Info, u"ProductNumber"_s);
+    cxDBTxt_Name->bind(MT_Info, u"ProductName"_s);
+    cxDBLCB_JiLiangDanWei->bind(MT_Info, u"MeasureUnitName"_s);
+    cxDBTxt_ProductModel->bind(MT_Info, u"ProductModel"_s);
+    cxDBLCB_ProductColor->bind(MT_Info, u"ProductColor"_s);
+    DBLCB_ManuFacturerName->setLookup(DSet_ManuFacturerName, u"ExpressCompanyKeyID"_s, u"UnitName"_s);
+    DBLCB_ManuFacturerName->bind(MT_Info, u"ManuFacturerKeyID"_s);
+    cxDBMemo_Remark->bind(MT_Info, u"Remark"_s);
+
+    setTabOrder(cxDBTxt_ProductNumber, cxDBTxt_Name);
+    setTabOrder(cxDBTxt_Name, cxDBLCB_JiLiangDanWei);
+    setTabOrder(cxDBLCB_JiLiangDanWei, cxDBTxt_ProductModel);
+    setTabOrder(cxDBTxt_ProductModel, cxDBLCB_ProductColor);
+    setTabOrder(cxDBLCB_ProductColor, DBLCB_ManuFacturerName);
+    setTabOrder(DBLCB_ManuFacturerName, SpBt_ChooseManuFacturerName);
+    setTabOrder(SpBt_ChooseManuFacturerName, cxDBMemo_Remark);
+}
+
+void TAdd_ProductInfo_Form::FormCreate()
+{
+    TAdd_Basal_Form::FormCreate();
+    DSet_JiLiangDanWei->open();
+    DSet_ProductColor->open();
+    DSet_ManuFacturerName->open();
+    fillTexts(cxDBLCB_JiLiangDanWei, DSet_JiLiangDanWei, u"MeasureUnitName"_s);
+    fillTexts(cxDBLCB_ProductColor, DSet_ProductColor, u"ProductColorName"_s);
+    cxDBLCB_JiLiangDanWei->link()->refresh();
+    cxDBLCB_ProductColor->link()->refresh();
+}
+
+void TAdd_ProductInfo_Form::FormShow()
+{
+    TAdd_Basal_Form::FormShow();
+    InitInput();
+}
+
+void TAdd_ProductInfo_Form::InitInput()
+{
+    cxDBTxt_ProductNumber->setFocus();
+    MT_Info->edit();
+    MT_Info->post();
+}
+
+QString TAdd_ProductInfo_Form::ManuFacturerNameOf(const QVariant &key) const
+{
+    if (key.isNull() || !DSet_ManuFacturerName->isActive())
+        return {};
+    const int kc = DSet_ManuFacturerName->fieldIndex(u"ExpressCompanyKeyID"_s);
+    const int nc = DSet_ManuFacturerName->fieldIndex(u"UnitName"_s);
+    for (int r = 0; r < DSet_ManuFacturerName->recordCount(); ++r) {
+        if (DSet_ManuFacturerName->value(r, kc).toString() == key.toString())
+            return DSet_ManuFacturerName->value(r, nc).toString();
+    }
+    return {};
+}
+
+void TAdd_ProductInfo_Form::syncManuFacturerName()
+{
+    const QVariant key = MT_Info->value(u"ManuFacturerKeyID"_s);
+    if (key.isNull())
+        return;
+    const QString name = ManuFacturerNameOf(key);
+    if (name.isEmpty() || MT_Info->asString(u"ManuFacturerName"_s) == name)
+        return;
+    MT_Info->setValue(u"ManuFacturerName"_s, name);
+}
+
+void TAdd_ProductInfo_Form::DBLCB_ManuFacturerNameClick()
+{
+    if (!MT_Info->isEditing())
+        MT_Info->edit();
+    syncManuFacturerName();
+}
+
+void TAdd_ProductInfo_Form::SpBt_ChooseManuFacturerNameClick()
+{
+    const QString key = ChooseManuFacturer(DBLCB_ManuFacturerName->currentText().trimmed());
+    // The picker may have added a manufacturer.
+    DSet_ManuFacturerName->close();
+    DSet_ManuFacturerName->open();
+    if (key.isEmpty())
+        return;
+    if (!MT_Info->isEditing())
+        MT_Info->edit();
+    MT_Info->setValue(u"ManuFacturerKeyID"_s, key);
+    syncManuFacturerName();
+    DBLCB_ManuFacturerName->setFocus();
+}
+
+bool TAdd_ProductInfo_Form::CheckInput(bool checkNumber, bool checkName)
+{
+    const QString number = MT_Info->asString(u"ProductNumber"_s).trimmed();
+    const QString name = MT_Info->asString(u"ProductName"_s).trimmed();
+    if (number.isEmpty()) {
+        MsgWarning(u"请输入原材料编号！"_s);
+        cxDBTxt_ProductNumber->setFocus();
+        return false;
+    }
+    if (checkNumber && ItemExists(QueryID, kNumberExists, {{u"ProductNumber"_s, number}})) {
+        MsgWarning(u"已有相同原材料编号，请重新输入！"_s);
+        cxDBTxt_ProductNumber->setFocus();
+        return false;
+    }
+    if (name.isEmpty()) {
+        MsgWarning(u"请输入原材料名称！"_s);
+        cxDBTxt_Name->setFocus();
+        return false;
+    }
+    if (checkName && ItemExists(QueryID, kNameExists, {{u"ProductName"_s, name}})) {
+        MsgWarning(u"已有相同原材料名称，请重新输入！"_s);
+        cxDBTxt_Name->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TAdd_ProductInfo_Form::StoreBuffer(bool append, const std::function<void()> &fillNew)
+{
+    return StoreItemBuffer(MT_Info, Target, append, {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s}, fillNew);
+}
+
+void TAdd_ProductInfo_Form::RzBt_OkClick()
+{
+    if (!CheckInput(true, true))
+        return;
+    const bool stored = StoreBuffer(true, [this] {
+        MT_Info->setValue(u"ProductInfoKeyID"_s, NewGuidString());
+        MT_Info->setValue(u"ProductSortKeyID"_s, CategoryData.KeyID);
+        MT_Info->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, u"sal_tProductInfo"_s));
+        MT_Info->setValue(u"IsVisible"_s, true);
+    });
+    if (!stored)
+        return;
+    // Ready for the next item.
+    MT_Info->emptyTable();
+    MT_Info->append();
+    MT_Info->post();
+    InitInput();
+    cxDBTxt_ProductNumber->setFocus();
+}
+
+void AddProductInfo(const TProductInfoTreeFill::TNodeData &CategoryData)
+{
+    if (!JiChu_ProductInfo_Form)
+        return;
+    QPointer<TAdd_ProductInfo_Form> form = new TAdd_ProductInfo_Form(JiChu_ProductInfo_Form->DSet_ProductInfo, CategoryData);
+    mv::DialogRunner::exec(form);
+    delete form.data();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ProductInfoTreeFillThrd.h"
+#include "app/Add_Basal_Frm.h"
+#include "platform/widgets/DataEditors.h"
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+namespace mv {
+class DBComboBox;
+class DBLookupComboBox;
+} // namespace mv
+
+// The columns of sal_tProductInfo as the dialogs' buffer and the browsers' list know them.
+QList<mv::FieldDef> ProductInfoFields();
+
+// Whether the statement finds a row (the item dialogs' duplicate checks).
+bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &params);
+
+// Saves an item dialog's buffer, in one transaction: fills a new item's own fields (`fillNew`),
+// trims the typed fields named, stamps InputPeople and InputDate, copies every buffer field by
+// name into a new (append) or the current row of the browser's list and posts it. False, after
+// the save message, when it could not be stored; the list then shows only stored rows.
+bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, const QStringList &trimmedFields,
+                     const std::function<void()> &fillNew = {});
+
+// A data-aware memo that takes at most a given number of characters from the user.
+class TLimitedMemo : public mv::DBMemo {
+    Q_OBJECT
+public:
+    explicit TLimitedMemo(int maxLength, QWidget *parent = nullptr);
+    int maxLength() const { return maxLength_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    int room() const;
+    int maxLength_;
+};
+
+// The new-raw-material dialog: saves any number of items into the open browser's list and stays
+// open for the next one.
+class TAdd_ProductInfo_Form : public TAdd_Basal_Form {
+    Q_OBJECT
+public:
+    using TNodeData = TProductInfoTreeFill::TNodeData;
+
+    // `target` is the browser's item list; `category` the category the new items are filed under.
+    TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent = nullptr);
+
+    QLabel *RzLab_ProductNumber = nullptr;
+    mv::DBTextEdit *cxDBTxt_ProductNumber = nullptr;
+    QLabel *RzLab_JiLiangDanWei = nullptr;
+    mv::DBComboBox *cxDBLCB_JiLiangDanWei = nullptr;
+    QLabel *RzLab_ProductModel = nullptr;
+    mv::DBTextEdit *cxDBTxt_ProductModel = nullptr;
+    QLabel *RzLab_ProductColor = nullptr;
+    mv::DBComboBox *cxDBLCB_ProductColor = nullptr;
+    QLabel *RzLab_ManuFacturerName = nullptr;
+    mv::DBLookupComboBox *DBLCB_ManuFacturerName = nullptr;
+    QToolButton *SpBt_ChooseManuFacturerName = nullptr;
+    QLabel *RzLab_Remark = nullptr;
+    TLimitedMemo *cxDBMemo_Remark = nullptr;
+
+    mv::DataSet *DSet_JiLiangDanWei = nullptr;
+    mv::DataSet *DSet_ProductColor = nullptr;
+    mv::DataSet *DSet_ManuFacturerName = nullptr;
+
+    void InitInput();
+
+protected:
+    // For the edit dialog, which runs its own creation handler.
+    TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent, bool runCreate);
+
+    void FormCreate() override;
+    void FormShow() override;
+    virtual void RzBt_OkClick();
+    void DBLCB_ManuFacturerNameClick();
+    void SpBt_ChooseManuFacturerNameClick();
+
+    // The four checks; the duplicate queries only where asked. False after a failed one.
+    bool CheckInput(bool checkNumber, bool checkName);
+    bool StoreBuffer(bool append, const std::function<void()> &fillNew = {});
+    // Name of the manufacturer of a key in the list (empty when it is not there).
+    QString ManuFacturerNameOf(const QVariant &key) const;
+
+    mv::DataSet *Target = nullptr;
+    TNodeData CategoryData;
+
+private:
+    void buildLayout();
+    void syncManuFacturerName();
+};
+
+// Runs the new-raw-material dialog over the open raw-material browser.
+void AddProductInfo(const TProductInfoTreeFill::TNodeData &CategoryData);

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ProductInfoTreeUtils.h"
+#include "app/Base_Frm.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace mv {
+class DataSet;
+class PanelStatusBar;
+} // namespace mv
+
+// What tells the two product pickers apart.
+struct TProductChooseDesc {
+    QString formName;
+    QString caption;
+    QString sortTabCaption;
+    QString infoTabCaption;
+    QString sortTable;
+    TTreeFieldPack fieldPack;
+    TChildTablePack childPack;
+    QString itemKeyField;
+    QString dataSetName;
+    QString allItemsSql;
+    QString branchItemsSql; // "%1" takes the key list
+    QString searchSql;
+    QList<mv::FieldDef> fieldLabels;
+    // Columns with their widths in characters.
+    QList<QPair<mv::GridColumn, int>> columns;
+};
+
+// A product picker: the category tree beside the items of the selected branch, a search over
+// the whole catalogue, and a choice of one or more rows whose keys are returned joined by ",".
+class TProductChoose_Form : public TBase_Form {
+    Q_OBJECT
+public:
+    // `chosenKeys` is the unit's result text, set on confirming and emptied on cancelling.
+    TProductChoose_Form(const TProductChooseDesc &desc, QString &chosenKeys, QWidget *parent = nullptr);
+    ~TProductChoose_Form() override;
+
+    std::unique_ptr<TProductInfoTreeUtils> TreeUtils;
+
+    QLineEdit *RzEd_DingWei = nullptr;
+    QPushButton *Btn_Find = nullptr;
+    QPushButton *RzBt_Ok = nullptr;
+    QPushButton *RzBt_Cancel = nullptr;
+    QTabWidget *RzPageControl_Catalog = nullptr;
+    QTreeWidget *RzTv_Catalog = nullptr;
+    QSplitter *cxSplitter_Catalog = nullptr;
+    QTabWidget *RzPageControl_Info = nullptr;
+    mv::DataGrid *DBG_ProductInfo = nullptr;
+    // The item list; the grid's data source is the same object.
+    mv::DataSet *DS_ProductInfo = nullptr;
+    mv::PanelStatusBar *RzStatusBar_Choose = nullptr;
+    // The grid's fixed first column (the ticks), which stays in place when the grid scrolls
+    // sideways.
+    QTableView *DBG_ProductInfo_Fixed = nullptr;
+
+    void InitCatalogTree();
+    void ShowAllProducts();
+    void ShowSortProducts(QTreeWidgetItem *node);
+    QString GetSortKeyList(QTreeWidgetItem *node) const;
+    void SearchProducts(const QString &text);
+
+    // Handlers.
+    void RzTv_CatalogChange(QTreeWidgetItem *node);
+    void RzTv_CatalogContextPopup(const QPoint &pos);
+    void Btn_FindClick();
+    void RzBt_OkClick();
+    void RzBt_CancelClick();
+
+    // The rows chosen (ticked or selected), in list order.
+    QList<int> chosenRows() const;
+    // Ticks or clears a row as a click on its tick box does.
+    void toggleRow(int row);
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Single choice: no tick column.
+    void setTickColumnVisible(bool visible);
+
+private:
+    void CollectSubKeys(QTreeWidgetItem *node, QStringList &keys) const;
+    void openList();
+    void makeFixedColumn();
+    void placeFixedColumn();
+
+    TProductChooseDesc desc_;
+    QString &chosenKeys_;
+    bool treeLoaded_ = false;
+};
+
+// The raw-material picker.
+class TChoose_ProductInfo_Form : public TProductChoose_Form {
+    Q_OBJECT
+public:
+    explicit TChoose_ProductInfo_Form(QWidget *parent = nullptr);
+
+    mv::DataSet *DSet_ProductInfo = nullptr;
+};
+
+// The keys of the chosen raw materials joined by ",", or empty when cancelled or none chosen.
+QString ChooseProductInfo();

@@ -1,0 +1,551 @@
+#include "JiChu_Base_Frm.h"
+
+#include "app/DM_Frm.h"
+#include "app/Sys_Functions.h"
+#include "platform/db/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNumberTaken = u"该编号已存在,请重新输入！"_s;
+
+// The columns of the seven type tables: the number and the name.
+QList<JiChuColumn> typeColumns(const QString &stem, const QString &nameLabel)
+{
+    return {
+        {stem + u"Number"_s, u"编号"_s, 50, 100},
+        {stem + u"Name"_s, nameLabel, 100, 430},
+    };
+}
+
+// The columns of the supplier, manufacturer and customer editors.
+QList<JiChuColumn> partyColumns(const QString &nameLabel)
+{
+    return {
+        {u"UnitNum"_s, u"编号"_s, 50, 60},
+        {u"UnitName"_s, nameLabel, 200, 300},
+        {u"UnitAddress"_s, u"地址"_s, 200, 300},
+        {u"Linkman"_s, u"联系人"_s, 50, 100},
+        {u"LinkmanTel"_s, u"联系电话"_s, 100, 200},
+        {u"Faxes"_s, u"传真"_s, 100, 150},
+        {u"PostalCode"_s, u"邮编"_s, 50, 100},
+        {u"Remark"_s, u"备注"_s, 500, 200},
+    };
+}
+
+JiChuDescriptor typeEditor(JiChuKind kind, const QString &stem, const QString &table, const QString &caption,
+                           const QString &nameLabel, const QString &emptyName, const QString &nameTaken)
+{
+    JiChuDescriptor d;
+    d.kind = kind;
+    d.formName = u"JiChu_"_s + stem + u"_Form"_s;
+    d.caption = caption;
+    d.selectSql = u"select * from "_s + table + u" order by Sequence"_s;
+    d.table = table;
+    d.keyField = stem + u"KeyID"_s;
+    d.numberField = stem + u"Number"_s;
+    d.nameField = stem + u"Name"_s;
+    d.ownerType = 0;
+    d.numberCheckSql = {u"Select "_s + d.numberField + u" From "_s + table + u" "_s,
+                        u"Where "_s + d.numberField + u" = :"_s + d.numberField};
+    d.nameCheckSql = {u"Select "_s + d.nameField + u" From "_s + table + u" "_s,
+                      u"Where "_s + d.nameField + u" = :"_s + d.nameField};
+    d.emptyNameMessage = emptyName;
+    d.nameTakenMessage = nameTaken;
+    d.columns = typeColumns(stem, nameLabel);
+    return d;
+}
+
+JiChuDescriptor partyEditor(JiChuKind kind, const QString &formStem, const QString &table, const QString &keyField,
+                            int ownerType, const QString &caption, const QString &nameLabel,
+                            const QString &emptyName, const QString &nameTaken)
+{
+    JiChuDescriptor d;
+    d.kind = kind;
+    d.formName = u"JiChu_"_s + formStem + u"_Form"_s;
+    d.caption = caption;
+    d.selectSql = u"select * from %1 where OwnerType = %2 order by UnitName"_s.arg(table).arg(ownerType);
+    d.table = table;
+    d.keyField = keyField;
+    d.numberField = u"UnitNum"_s;
+    d.nameField = u"UnitName"_s;
+    d.ownerType = ownerType;
+    d.numberCheckSql = {u"Select UnitNum From "_s + table + u" "_s,
+                        u"Where OwnerType = %1 and UnitNum = :UnitNum"_s.arg(ownerType)};
+    d.nameCheckSql = {u"Select UnitName From "_s + table + u" "_s,
+                      u"Where OwnerType = %1 and UnitName = :UnitName"_s.arg(ownerType)};
+    d.emptyNameMessage = emptyName;
+    d.nameTakenMessage = nameTaken;
+    d.columns = partyColumns(nameLabel);
+    return d;
+}
+
+// Raised by the before-post check when the user leaves a new row that was never touched: the
+// row is dropped instead of posted.
+class DropNewRow : public mv::Abort {};
+
+} // namespace
+
+const QList<JiChuDescriptor> &JiChuDescriptors()
+{
+    static const QList<JiChuDescriptor> table = [] {
+        QList<JiChuDescriptor> t;
+        t << typeEditor(JiChuKind::WareHousingType, u"WareHousingType"_s, u"sal_tWareHousingType"_s, u"入库类型"_s,
+                        u"入库类型"_s, u"入库类型不能为空！"_s, u"该入库类型已存在,请重新输入！"_s);
+        t << typeEditor(JiChuKind::DeliveryType, u"DeliveryType"_s, u"sal_tDeliveryType"_s, u"出库类型"_s,
+                        u"出库类型"_s, u"出库类型不能为空！"_s, u"该出库类型已存在,请重新输入！"_s);
+        t << typeEditor(JiChuKind::RetreatLibraryType, u"RetreatLibraryType"_s, u"sal_tRetreatLibraryType"_s,
+                        u"退库类型"_s, u"退库类型"_s, u"退库类型不能为空！"_s, u"该退库类型已存在,请重新输入！"_s);
+        t << typeEditor(JiChuKind::WareHouse, u"WareHouse"_s, u"sal_tWareHouse"_s, u"仓库"_s, u"仓库名称"_s,
+                        u"仓库名称不能为空！"_s, u"该仓库名称已存在,请重新输入！"_s);
+        t << typeEditor(JiChuKind::BalanceMode, u"BalanceMode"_s, u"sal_tBalanceMode"_s, u"结算方式"_s,
+                        u"结算方式"_s, u"结算方式不能为空！"_s, u"该结算方式已存在,请重新输入！"_s);
+        t << typeEditor(JiChuKind::MeasureUnit, u"MeasureUnit"_s, u"sal_tMeasureUnit"_s, u"计量单位"_s,
+                        u"计量单位"_s, u"计量单位不能为空！"_s, u"该计量单位已存在,请重新输入！"_s);
+        t << typeEditor(JiChuKind::ProductColor, u"ProductColor"_s, u"sal_tProductColor"_s, u"颜色"_s, u"颜色"_s,
+                        u"颜色不能为空！"_s, u"该颜色已存在,请重新输入！"_s);
+        t << partyEditor(JiChuKind::GongYingShang, u"GongYingShang"_s, u"sal_tExpressCompany"_s,
+                         u"ExpressCompanyKeyID"_s, 2, u"供应商"_s, u"供应商名称"_s, u"供应商名称不能为空！"_s,
+                         u"该供应商名称已存在,请重新输入！"_s);
+        t << partyEditor(JiChuKind::ManuFacturer, u"ManuFacturer"_s, u"sal_tExpressCompany"_s,
+                         u"ExpressCompanyKeyID"_s, 3, u"生产厂商"_s, u"生产厂商"_s, u"生产厂商名称不能为空！"_s,
+                         u"该生产厂商名称已存在,请重新输入！"_s);
+        t << partyEditor(JiChuKind::Customer, u"Customer"_s, u"sal_tCustomer"_s, u"CustomerKeyID"_s, 1,
+                         u"客户信息"_s, u"客户名称"_s, u"客户名称不能为空！"_s, u"该客户名称已存在,请重新输入！"_s);
+        JiChuDescriptor dept = partyEditor(JiChuKind::ProductionDept, u"ProductionDept"_s, u"sal_tCustomer"_s,
+                                           u"CustomerKeyID"_s, 2, u"生产部门"_s, u"部门名称"_s,
+                                           u"部门名称不能为空！"_s, u"该部门名称已存在,请重新输入！"_s);
+        // Production departments show fewer columns than the other parties.
+        dept.columns = {
+            {u"UnitNum"_s, u"编号"_s, 50, 80},
+            {u"UnitName"_s, u"部门名称"_s, 200, 300},
+            {u"Linkman"_s, u"联系人"_s, 50, 100},
+            {u"LinkmanTel"_s, u"联系电话"_s, 100, 200},
+            {u"Remark"_s, u"备注"_s, 500, 200},
+        };
+        t << dept;
+        return t;
+    }();
+    return table;
+}
+
+const JiChuDescriptor &JiChuDescriptorOf(JiChuKind kind)
+{
+    for (const JiChuDescriptor &d : JiChuDescriptors()) {
+        if (d.kind == kind)
+            return d;
+    }
+    Q_UNREACHABLE();
+}
+
+// ---------------------------------------------------------------- TJiChu_Base_Form
+
+TJiChu_Base_Form::TJiChu_Base_Form(JiChuKind kind, QWidget *parent)
+    : TBase_Form(parent), desc_(JiChuDescriptorOf(kind))
+{
+    setObjectName(desc_.formName);
+    setWindowTitle(desc_.caption);
+    setMdiChild(true);
+    setMinimumSize(600, 500);
+    resize(798, 573);
+
+    DSet_Edit = new mv::DataSet(this);
+    DSet_Edit->setObjectName(u"DSet_Edit"_s);
+    DSet_Edit->setSql(desc_.selectSql);
+    DSet_Edit->setUpdateTable(desc_.table, desc_.keyField);
+    for (const JiChuColumn &c : desc_.columns)
+        DSet_Edit->addField(c.field, mv::FieldKind::String, c.size, c.label);
+    DSet_Edit->afterInsert = [this](mv::DataSet &) { DSet_EditAfterInsert(); };
+    DSet_Edit->beforePost = [this](mv::DataSet &) { DSet_EditBeforePost(); };
+    // Connected before the grid: a view that moves off a row being cancelled must not post it.
+    connect(DSet_Edit, &mv::DataSet::rowRemoved, this, [this] {
+        if (DSet_Edit->isEditing())
+            removingEditedRow_ = true;
+    });
+    connect(DSet_Edit, &mv::DataSet::stateChanged, this, [this] { removingEditedRow_ = false; });
+
+    ADOQ_ISNO_USE = new mv::DataSet(this);
+    ADOQ_ISNO_USE->setObjectName(u"ADOQ_ISNO_USE"_s);
+
+    buildLayout();
+
+    // The data-change event of the data source: opening, scrolling, posting, cancelling.
+    connect(DSet_Edit, &mv::DataSet::afterOpen, this, &TJiChu_Base_Form::DS_EditDataChange);
+    connect(DSet_Edit, &mv::DataSet::afterScroll, this, &TJiChu_Base_Form::DS_EditDataChange);
+    connect(DSet_Edit, &mv::DataSet::stateChanged, this, &TJiChu_Base_Form::DS_EditDataChange);
+    connect(DSet_Edit, &mv::DataSet::rowChanged, this, &TJiChu_Base_Form::DS_EditDataChange);
+    connect(DSet_Edit, &mv::DataSet::fieldChanged, this, [this] {
+        if (!inAfterInsert_ && DSet_Edit->state() == mv::DataSet::State::Insert)
+            newRowTouched_ = true;
+    });
+
+    connect(SpB_Insert, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_InsertClick);
+    connect(SpB_Post, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_PostClick);
+    connect(SpB_Cancel, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_CancelClick);
+    connect(SpeedButton_Del, &QToolButton::clicked, this, &TJiChu_Base_Form::SpeedButton_DelClick);
+    connect(SpBt_First, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_FirstClick);
+    connect(SpBt_Prior, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_PriorClick);
+    connect(SpBt_Next, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_NextClick);
+    connect(SpBt_Last, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_LastClick);
+    connect(SpBt_Close, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_CloseClick);
+    DBG_Edit->setErrorHandler([this](const std::exception &e) { gridFailed(e); });
+
+    FormCreate();
+}
+
+TJiChu_Base_Form::~TJiChu_Base_Form() = default;
+
+void TJiChu_Base_Form::buildLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_Bottom = new QWidget(this);
+    Panel_Bottom->setObjectName(u"Panel_Bottom"_s);
+    Panel_Bottom->setFixedHeight(40);
+    auto *strip = new QHBoxLayout(Panel_Bottom);
+    strip->setContentsMargins(5, 0, 5, 0);
+    strip->setSpacing(2);
+    auto button = [this, strip](const QString &name, const QString &text, QStyle::StandardPixmap glyph) {
+        auto *b = new QToolButton(Panel_Bottom);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setIcon(style()->standardIcon(glyph));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setFixedSize(70, 25);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        strip->addWidget(b);
+        return b;
+    };
+    SpB_Insert = button(u"SpB_Insert"_s, u"增加"_s, QStyle::SP_FileDialogNewFolder);
+    SpB_Post = button(u"SpB_Post"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
+    SpB_Cancel = button(u"SpB_Cancel"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
+    SpeedButton_Del = button(u"SpeedButton_Del"_s, u"删除"_s, QStyle::SP_TrashIcon);
+    SpBt_First = button(u"SpBt_First"_s, u"首条"_s, QStyle::SP_MediaSkipBackward);
+    SpBt_Prior = button(u"SpBt_Prior"_s, u"上条"_s, QStyle::SP_MediaSeekBackward);
+    SpBt_Next = button(u"SpBt_Next"_s, u"下条"_s, QStyle::SP_MediaSeekForward);
+    SpBt_Last = button(u"SpBt_Last"_s, u"末条"_s, QStyle::SP_MediaSkipForward);
+    SpBt_Close = button(u"SpBt_Close"_s, u"关闭"_s, QStyle::SP_DialogCloseButton);
+    strip->addStretch(1);
+    layout->addWidget(Panel_Bottom);
+
+    auto *gridArea = new QVBoxLayout;
+    gridArea->setContentsMargins(5, 0, 5, 5);
+    DBG_Edit = new mv::DataGrid(this);
+    DBG_Edit->setObjectName(u"DBG_Edit"_s);
+    DBG_Edit->setDataSet(DSet_Edit);
+    QList<mv::GridColumn> columns;
+    for (const JiChuColumn &c : desc_.columns) {
+        mv::GridColumn g;
+        g.field = c.field;
+        g.width = c.width;
+        columns << g; // titles come from the fields' labels
+    }
+    DBG_Edit->setColumns(columns);
+    DBG_Edit->setGridReadOnly(false);
+    DBG_Edit->setSortMarking(false);
+    QPalette pal = DBG_Edit->palette();
+    pal.setColor(QPalette::Base, QColor(227, 232, 242));
+    DBG_Edit->setPalette(pal);
+    gridArea->addWidget(DBG_Edit);
+    layout->addLayout(gridArea, 1);
+}
+
+// ---------------------------------------------------------------- window handlers
+
+void TJiChu_Base_Form::FormCreate()
+{
+    if (DSet_Edit->isActive())
+        return;
+    try {
+        DSet_Edit->open();
+    } catch (const mv::DbError &e) {
+        MsgError(e.text());
+    }
+}
+
+bool TJiChu_Base_Form::FormCloseQuery()
+{
+    if (!DSet_Edit->isEditing())
+        return true;
+    if (MsgConfirm(u"数据已更改,是/否要保存？"_s))
+        return postPending();
+    DSet_Edit->cancel();
+    return true;
+}
+
+void TJiChu_Base_Form::FormClose()
+{
+    TBase_Form::FormClose();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TJiChu_Base_Form::SpB_InsertClick()
+{
+    // A blank new row is already waiting for the user.
+    if (untouchedNewRow())
+        return;
+    guarded([this] { DSet_Edit->append(); });
+    DBG_Edit->setFocus();
+}
+
+void TJiChu_Base_Form::SpB_PostClick()
+{
+    if (DSet_Edit->isEditing())
+        postPending();
+}
+
+void TJiChu_Base_Form::SpB_CancelClick()
+{
+    DSet_Edit->cancel();
+}
+
+void TJiChu_Base_Form::SpeedButton_DelClick()
+{
+    if (!DSet_Edit->isActive() || DSet_Edit->isEmpty())
+        return;
+    if (!MsgConfirm(u"真的删除这条记录吗？"_s))
+        return;
+    const QVariant key = DSet_Edit->value(desc_.keyField);
+    const int rowsBefore = DSet_Edit->recordCount();
+    try {
+        try {
+            mv::Transaction t;
+            DSet_Edit->remove();
+            t.commit();
+        } catch (...) {
+            // The row may have left the list although the database kept it.
+            if (DSet_Edit->recordCount() != rowsBefore) {
+                DSet_Edit->refresh();
+                DSet_Edit->locate(desc_.keyField, key);
+            }
+            throw;
+        }
+    } catch (const mv::DbError &e) {
+        if (e.isReferenceViolation()) {
+            MsgWarning(u"该条记录信息已被引用，不能删除！"_s);
+        } else {
+            WriteLog(e.text());
+            MsgDeleteError();
+        }
+    } catch (const mv::SilentAbort &) {
+    } catch (const std::exception &e) {
+        WriteLog(QString::fromUtf8(e.what()));
+        MsgDeleteError();
+    }
+}
+
+void TJiChu_Base_Form::SpBt_FirstClick()
+{
+    if (untouchedNewRow()) {
+        dropNewRowAndMove(0);
+        return;
+    }
+    guarded([this] { DSet_Edit->first(); });
+}
+
+void TJiChu_Base_Form::SpBt_PriorClick()
+{
+    if (untouchedNewRow()) {
+        // After the drop the row above the new one has the index one below the new row's.
+        dropNewRowAndMove(DSet_Edit->recNo() - 1);
+        return;
+    }
+    guarded([this] { DSet_Edit->prior(); });
+}
+
+void TJiChu_Base_Form::SpBt_NextClick()
+{
+    if (untouchedNewRow()) {
+        // The row below the new one moves up into its place.
+        dropNewRowAndMove(DSet_Edit->recNo());
+        return;
+    }
+    guarded([this] { DSet_Edit->next(); });
+}
+
+void TJiChu_Base_Form::SpBt_LastClick()
+{
+    if (untouchedNewRow()) {
+        dropNewRowAndMove(DSet_Edit->recordCount() - 2);
+        return;
+    }
+    guarded([this] { DSet_Edit->last(); });
+}
+
+void TJiChu_Base_Form::SpBt_CloseClick()
+{
+    close();
+}
+
+// ---------------------------------------------------------------- dataset events
+
+void TJiChu_Base_Form::DSet_EditAfterInsert()
+{
+    inAfterInsert_ = true;
+    try {
+        DSet_Edit->setValue(desc_.keyField, NewGuidString());
+        DSet_Edit->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, desc_.table));
+        if (desc_.isPartyTable())
+            DSet_Edit->setValue(u"OwnerType"_s, desc_.ownerType);
+        else
+            DSet_Edit->setValue(u"IsVisible"_s, true);
+        DSet_Edit->setValue(u"InputPeople"_s, CurrentOperator.ZhangHao);
+        DSet_Edit->setValue(u"InputDate"_s, QDateTime::currentDateTime());
+    } catch (...) {
+        // Without its key and order the row cannot be kept.
+        inAfterInsert_ = false;
+        DSet_Edit->cancel();
+        throw;
+    }
+    inAfterInsert_ = false;
+    newRowTouched_ = false;
+}
+
+void TJiChu_Base_Form::DSet_EditBeforePost()
+{
+    if (removingEditedRow_)
+        throw mv::Abort();
+    const bool inserting = DSet_Edit->state() == mv::DataSet::State::Insert;
+    if (inserting && !newRowTouched_ && !explicitPost_) {
+        // Leaving a new row that the user never touched: drop it rather than post it.
+        const int target = DBG_Edit->currentRecord();
+        if (target >= 0 && target != DSet_Edit->recNo()) {
+            leaveTarget_ = target;
+            throw DropNewRow();
+        }
+    }
+
+    // What the checks see is what is stored: the number and the name without outer blanks.
+    const QString number = DSet_Edit->text(desc_.numberField).trimmed();
+    const QString name = DSet_Edit->text(desc_.nameField).trimmed();
+    if (number != DSet_Edit->text(desc_.numberField))
+        DSet_Edit->setValue(desc_.numberField, number);
+    if (name != DSet_Edit->text(desc_.nameField))
+        DSet_Edit->setValue(desc_.nameField, name);
+
+    if (!number.isEmpty() && valueTaken(desc_.numberCheckSql, desc_.numberField, number)
+        && (inserting || number != OldNumber))
+        refuse(kNumberTaken, 0);
+    if (name.isEmpty())
+        refuse(desc_.emptyNameMessage, 1);
+    if (valueTaken(desc_.nameCheckSql, desc_.nameField, name) && (inserting || name != OldName))
+        refuse(desc_.nameTakenMessage, 1);
+}
+
+void TJiChu_Base_Form::DS_EditDataChange()
+{
+    if (!DSet_Edit->isActive() || DSet_Edit->isEditing())
+        return;
+    OldNumber = DSet_Edit->text(desc_.numberField);
+    OldName = DSet_Edit->text(desc_.nameField);
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool TJiChu_Base_Form::valueTaken(const QStringList &sqlLines, const QString &param, const QString &value)
+{
+    ADOQ_ISNO_USE->close();
+    ADOQ_ISNO_USE->setSql({});
+    ADOQ_ISNO_USE->clearParams();
+    ADOQ_ISNO_USE->setSql(sqlLines.join(u'\n'));
+    ADOQ_ISNO_USE->setParam(param, value);
+    ADOQ_ISNO_USE->open();
+    return !ADOQ_ISNO_USE->isEmpty();
+}
+
+void TJiChu_Base_Form::refuse(const QString &message, int column)
+{
+    MsgInfo(message);
+    const int row = DBG_Edit->dataModel()->modelRow(DSet_Edit->recNo());
+    if (row >= 0 && column < DBG_Edit->dataModel()->columnCount())
+        DBG_Edit->setCurrentIndex(DBG_Edit->dataModel()->index(row, column));
+    throw mv::Abort();
+}
+
+bool TJiChu_Base_Form::untouchedNewRow() const
+{
+    return DSet_Edit->state() == mv::DataSet::State::Insert && !newRowTouched_;
+}
+
+void TJiChu_Base_Form::dropNewRowAndMove(int target)
+{
+    DSet_Edit->cancel();
+    if (DSet_Edit->isEmpty())
+        return;
+    DSet_Edit->moveTo(std::clamp(target, 0, DSet_Edit->recordCount() - 1));
+}
+
+bool TJiChu_Base_Form::postPending()
+{
+    if (!DSet_Edit->isEditing())
+        return true;
+    explicitPost_ = true;
+    bool ok = false;
+    try {
+        DSet_Edit->post();
+        ok = true;
+    } catch (const std::exception &e) {
+        reportFailure(e);
+    }
+    explicitPost_ = false;
+    return ok;
+}
+
+void TJiChu_Base_Form::guarded(const std::function<void()> &op)
+{
+    try {
+        op();
+    } catch (const std::exception &e) {
+        reportFailure(e);
+    }
+}
+
+void TJiChu_Base_Form::gridFailed(const std::exception &e)
+{
+    if (dynamic_cast<const DropNewRow *>(&e)) {
+        // The grid moved away from the untouched new row: drop it and go where the user went.
+        const int target = leaveTarget_ > DSet_Edit->recNo() ? leaveTarget_ - 1 : leaveTarget_;
+        dropNewRowAndMove(target);
+        return;
+    }
+    reportFailure(e);
+}
+
+void TJiChu_Base_Form::reportFailure(const std::exception &e)
+{
+    // A refused check has shown its message already.
+    if (dynamic_cast<const mv::Abort *>(&e) || dynamic_cast<const mv::SilentAbort *>(&e))
+        return;
+    try {
+        if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
+            WriteLog(db->text());
+        else
+            WriteLog(QString::fromUtf8(e.what()));
+        MsgSaveError();
+    } catch (const mv::SilentAbort &) {
+    }
+}
+
+bool TJiChu_Base_Form::FormKeyDown(QKeyEvent *event)
+{
+    // The grid's own insertion while a blank new row is waiting adds nothing.
+    if (untouchedNewRow() && DBG_Edit->hasFocus() && event->modifiers() == Qt::NoModifier
+        && (event->key() == Qt::Key_Insert
+            || (event->key() == Qt::Key_Down && DSet_Edit->recNo() == DSet_Edit->recordCount() - 1)))
+        return true;
+    return TBase_Form::FormKeyDown(event);
+}

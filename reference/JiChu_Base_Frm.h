@@ -1,0 +1,137 @@
+#pragma once
+
+#include "app/Base_Frm.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QToolButton;
+class QWidget;
+
+namespace mv {
+class DataGrid;
+class DataSet;
+} // namespace mv
+
+// The eleven small catalogues kept in the grid editors.
+enum class JiChuKind {
+    WareHousingType,
+    DeliveryType,
+    RetreatLibraryType,
+    WareHouse,
+    BalanceMode,
+    MeasureUnit,
+    ProductColor,
+    GongYingShang,
+    ManuFacturer,
+    Customer,
+    ProductionDept,
+};
+
+// One grid column of an editor, which is also a persistent field of its dataset.
+struct JiChuColumn {
+    QString field;
+    QString label; // display label of the field, shown as the column title
+    int size = 0;  // characters the column holds
+    int width = 0; // pixels
+};
+
+// What sets one catalogue editor apart from the others.
+struct JiChuDescriptor {
+    JiChuKind kind;
+    QString formName;      // objectName of the window
+    QString caption;
+    QString selectSql;     // command text of DSet_Edit
+    QString table;
+    QString keyField;
+    QString numberField;
+    QString nameField;
+    int ownerType = 0;     // kind of party in a party table; 0 for the type tables
+    QStringList numberCheckSql; // the two lines of the uniqueness query on the number
+    QStringList nameCheckSql;   // the same on the name
+    QString emptyNameMessage;
+    QString nameTakenMessage;
+    QList<JiChuColumn> columns; // grid columns in order: the number first, the name second
+
+    bool isPartyTable() const { return ownerType != 0; }
+};
+
+const QList<JiChuDescriptor> &JiChuDescriptors();
+const JiChuDescriptor &JiChuDescriptorOf(JiChuKind kind);
+
+// A catalogue grid editor: a button strip and an editable grid over one table, where every post
+// and every delete goes to the database at once. The members differ only by their descriptor.
+class TJiChu_Base_Form : public TBase_Form {
+    Q_OBJECT
+public:
+    ~TJiChu_Base_Form() override;
+
+    const JiChuDescriptor &descriptor() const { return desc_; }
+
+    QWidget *Panel_Bottom = nullptr;
+    QToolButton *SpB_Insert = nullptr;
+    QToolButton *SpB_Post = nullptr;
+    QToolButton *SpB_Cancel = nullptr;
+    QToolButton *SpeedButton_Del = nullptr;
+    QToolButton *SpBt_First = nullptr;
+    QToolButton *SpBt_Prior = nullptr;
+    QToolButton *SpBt_Next = nullptr;
+    QToolButton *SpBt_Last = nullptr;
+    QToolButton *SpBt_Close = nullptr;
+    mv::DataGrid *DBG_Edit = nullptr;
+    mv::DataSet *DSet_Edit = nullptr;
+    // Used only by the uniqueness checks.
+    mv::DataSet *ADOQ_ISNO_USE = nullptr;
+
+    // Number and name of the row shown while the dataset was last browsing: the values from
+    // before the edit while a row is being edited.
+    QString OldNumber;
+    QString OldName;
+
+    void SpB_InsertClick();
+    void SpB_PostClick();
+    void SpB_CancelClick();
+    void SpeedButton_DelClick();
+    void SpBt_FirstClick();
+    void SpBt_PriorClick();
+    void SpBt_NextClick();
+    void SpBt_LastClick();
+    void SpBt_CloseClick();
+
+    void DSet_EditAfterInsert();
+    void DSet_EditBeforePost();
+    void DS_EditDataChange();
+
+protected:
+    TJiChu_Base_Form(JiChuKind kind, QWidget *parent = nullptr);
+
+    void FormCreate();
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool FormKeyDown(QKeyEvent *event) override;
+
+private:
+    void buildLayout();
+    // Posts the pending row on the user's request (保存, the close question); false when a
+    // check or the database refused it.
+    bool postPending();
+    // Runs a dataset operation of a button, reporting what fails.
+    void guarded(const std::function<void()> &op);
+    void gridFailed(const std::exception &e);
+    void reportFailure(const std::exception &e);
+    bool valueTaken(const QStringList &sqlLines, const QString &param, const QString &value);
+    [[noreturn]] void refuse(const QString &message, int column);
+    // A new row holding only its insert defaults.
+    bool untouchedNewRow() const;
+    // Drops the pending new row and moves to `target` (an index among the remaining rows).
+    void dropNewRowAndMove(int target);
+
+    const JiChuDescriptor &desc_;
+    bool inAfterInsert_ = false;
+    bool newRowTouched_ = false;
+    bool explicitPost_ = false; // 保存 or the close question, not a move away from the row
+    int leaveTarget_ = -1;      // the row the grid was moving to when it left a new row
+    bool removingEditedRow_ = false; // a cancel is taking the edited row out of the list
+};

@@ -1,0 +1,75 @@
+#include "JiChu_ChengPinInfo_Frm.h"
+
+#include "Add_ChengPinInfo_Frm.h"
+#include "Modify_ChengPinInfo_Frm.h"
+#include "app/ShowChildForm.h"
+
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+TJiChu_ChengPinInfo_Form *JiChu_ChengPinInfo_Form = nullptr;
+
+namespace {
+
+TProductBrowserDesc chengPinInfoDesc()
+{
+    TProductBrowserDesc s;
+    s.formName = u"JiChu_ChengPinInfo_Form"_s;
+    s.caption = u"成品信息管理"_s;
+    s.sortTabCaption = u"成品类别"_s;
+    s.infoTabCaption = u"成品信息"_s;
+    s.sortTable = u"sal_tChengPinSort"_s;
+    s.fieldPack = ChengPinSortFieldPack();
+    s.childPack = ChengPinInfoChildPack();
+    s.itemTable = u"sal_tChengPinInfo"_s;
+    s.itemKeyField = u"ChengPinInfoKeyID"_s;
+    s.dataSetName = u"DSet_ChengPinInfo"_s;
+    s.allItemsSql = u"select * from sal_tChengPinInfo order by ProductNumber"_s;
+    s.branchItemsSql = u"select * from sal_tChengPinInfo where ChengPinSortKeyID in (%1) order by ProductNumber"_s;
+    s.fieldLabels = ChengPinInfoFields();
+    s.columns = {
+        {u"ProductName"_s, {}, 200},
+        {u"ProductModel"_s, {}, 150},
+        {u"SubsidyMoney"_s, {}, 110},
+        {u"MatchedPower"_s, {}, 150},
+        {u"EngineNumbei"_s, {}, 150},
+        {u"MeasureUnitName"_s, {}, 50, Qt::AlignCenter},
+        {u"Remark"_s, {}, 200},
+    };
+    s.addItemCaption = u"新增成品"_s;
+    s.modifyItemCaption = u"修改成品"_s;
+    s.delItemCaption = u"删除成品"_s;
+    s.deleteRefusedText = u"该成品信息已被引用，不能删除！"_s;
+    return s;
+}
+
+} // namespace
+
+TJiChu_ChengPinInfo_Form::TJiChu_ChengPinInfo_Form(QWidget *parent) : TProductBrowser_Form(chengPinInfoDesc(), parent)
+{
+    DSet_ChengPinInfo = DS_ProductInfo;
+}
+
+TJiChu_ChengPinInfo_Form::~TJiChu_ChengPinInfo_Form()
+{
+    if (JiChu_ChengPinInfo_Form == this)
+        JiChu_ChengPinInfo_Form = nullptr;
+}
+
+void TJiChu_ChengPinInfo_Form::AddItemInfo(const TNodeData &category)
+{
+    TNodeData data = category;
+    data.Number = GetSortKeyList(RzTv_Catalog->currentItem());
+    AddChengPinInfo(data);
+}
+
+void TJiChu_ChengPinInfo_Form::ModifyItemInfo()
+{
+    ModifyChengPinInfo();
+}
+
+bool ShowChengPinInfoForm()
+{
+    return ShowChildForm(JiChu_ChengPinInfo_Form);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "JiChu_Base_Frm.h"
+
+// Grid editor of the measure units.
+class TJiChu_MeasureUnit_Form : public TJiChu_Base_Form {
+    Q_OBJECT
+public:
+    explicit TJiChu_MeasureUnit_Form(QWidget *parent = nullptr);
+    ~TJiChu_MeasureUnit_Form() override;
+};
+
+// The open editor (ShowChildForm keeps it here), or null.
+extern TJiChu_MeasureUnit_Form *JiChu_MeasureUnit_Form;

@@ -1,0 +1,264 @@
+#include "ProductInfoTreeUtils.h"
+
+#include "platform/db/DataSet.h"
+
+#include <QDateTime>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The statement with its values, as it goes to the log.
+QString describe(const QString &sql, const mv::SqlParams &params)
+{
+    QString text = sql;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString shown = it.value().isNull() ? u"NULL"_s : mv::Connection::quoteText(it.value().toString());
+        text.replace(u':' + it.key(), shown);
+    }
+    return text;
+}
+
+} // namespace
+
+TProductInfoTreeUtils::TProductInfoTreeUtils(QTreeWidget *treeView, mv::Connection &connection,
+                                             const QString &tableName, const TTreeFieldPack &fieldPack,
+                                             const TChildTablePack &childPack)
+    : treeView_(treeView),
+      conn_(connection),
+      childTable_(childPack.ChildTable),
+      childKeyField_(childPack.ChildKeyField),
+      tableName_(tableName),
+      keyField_(fieldPack.KeyField),
+      parentField_(fieldPack.ParentField),
+      nameField_(fieldPack.NameField),
+      numberField_(fieldPack.NumberField),
+      rootCaption_(fieldPack.RootCaption),
+      fieldPack_(fieldPack)
+{
+}
+
+QTreeWidgetItem *TProductInfoTreeUtils::rootNode() const
+{
+    return treeView_->topLevelItemCount() > 0 ? treeView_->topLevelItem(0) : nullptr;
+}
+
+void TProductInfoTreeUtils::LoadTree()
+{
+    treeView_->clear();
+    TProductInfoTreeFill(treeView_, conn_, tableName_, fieldPack_);
+}
+
+int TProductInfoTreeUtils::GetNextSequence(const QString &fieldName, const QString &tableName)
+{
+    // MAX() rather than a descending order, so that rows without a value do not hide the highest.
+    const QString sql = u"select MAX("_s + fieldName + u") from "_s + tableName;
+    sqlText_ = sql;
+    const QVariant top = conn_.scalar(sql);
+    if (!top.isValid() || top.isNull())
+        return 1;
+    return top.toInt() + 1;
+}
+
+void TProductInfoTreeUtils::run(const QString &statement, const mv::SqlParams &params)
+{
+    sqlText_ = describe(statement, params);
+    conn_.exec(statement, params);
+}
+
+void TProductInfoTreeUtils::logStatement()
+{
+    WriteLog(sqlText_);
+}
+
+bool TProductInfoTreeUtils::ExecuteSQL(const QString &statement, const mv::SqlParams &params)
+{
+    try {
+        run(statement, params);
+    } catch (const mv::DbError &) {
+        logStatement();
+        return false;
+    }
+    return true;
+}
+
+bool TProductInfoTreeUtils::AddNode(const QString &name, const QString &code, QTreeWidgetItem *node)
+{
+    return addCategory(name, code, node, Placement::Beside);
+}
+
+bool TProductInfoTreeUtils::AddChildNode(const QString &name, const QString &code, QTreeWidgetItem *node)
+{
+    return addCategory(name, code, node, Placement::Under);
+}
+
+bool TProductInfoTreeUtils::addCategory(const QString &name, const QString &code, QTreeWidgetItem *node,
+                                        Placement placement)
+{
+    if (!node)
+        node = treeView_->currentItem();
+    TNodeData data{NewGuidString(), code, name};
+    if (!node)
+        node = rootNode();
+    if (!node)
+        return false;
+
+    QVariant parentKey; // NULL: a top-level category
+    if (placement == Placement::Beside) {
+        if (node->parent()) {
+            const QString key = TProductInfoTreeFill::nodeData(node->parent()).KeyID;
+            if (!key.isEmpty())
+                parentKey = key;
+        }
+    } else if (node->parent()) {
+        const QString key = TProductInfoTreeFill::nodeData(node).KeyID;
+        if (!key.isEmpty())
+            parentKey = key;
+    }
+
+    int sequence = 0;
+    try {
+        sequence = GetNextSequence(u"Sequence"_s, tableName_);
+    } catch (const mv::DbError &) {
+        if (placement == Placement::Under)
+            logStatement();
+        return false;
+    }
+
+    const QString sql = u"insert into "_s + tableName_ + u" ("_s + keyField_ + u", Sequence, InputPeople, InputDate, "_s
+                        + parentField_ + u", "_s + nameField_ + u", "_s + numberField_
+                        + u") values (:KeyID, :Sequence, :InputPeople, :InputDate, :ParentKeyID, :Name, :Code)"_s;
+    mv::SqlParams params{{u"KeyID"_s, data.KeyID},
+                         {u"Sequence"_s, sequence},
+                         {u"InputPeople"_s, CurrentOperator.ZhangHao},
+                         {u"InputDate"_s, QDateTime::currentDateTime()},
+                         {u"ParentKeyID"_s, parentKey},
+                         {u"Name"_s, name},
+                         {u"Code"_s, code}};
+    if (!ExecuteSQL(sql, params))
+        return false;
+
+    QTreeWidgetItem *parentNode = node;
+    if (placement == Placement::Beside && node->parent())
+        parentNode = node->parent();
+    auto *item = new QTreeWidgetItem(parentNode, QStringList{name});
+    TProductInfoTreeFill::setNodeData(item, data);
+    TProductInfoTreeFill::setNodeImages(item, fieldPack_.LeafImage, fieldPack_.LeafSelectedImage);
+    if (parentNode->parent())
+        TProductInfoTreeFill::setNodeImages(parentNode, fieldPack_.ParentImage, fieldPack_.ParentSelectedImage);
+    parentNode->setExpanded(true);
+    treeView_->setCurrentItem(item);
+    return true;
+}
+
+bool TProductInfoTreeUtils::ModifyNode(QTreeWidgetItem *node, const QString &name, const QString &code)
+{
+    if (!node || !node->parent())
+        return false; // the root is no row of the table
+    TNodeData data = TProductInfoTreeFill::nodeData(node);
+    const QString sql = u"update "_s + tableName_ + u" set "_s + nameField_ + u" = :Name, "_s + numberField_
+                        + u" = :Code where "_s + keyField_ + u" = :KeyID"_s;
+    if (!ExecuteSQL(sql, {{u"Name"_s, name}, {u"Code"_s, code}, {u"KeyID"_s, data.KeyID}}))
+        return false;
+    data.Name = name;
+    data.Number = code;
+    TProductInfoTreeFill::setNodeData(node, data);
+    node->setText(0, name);
+    return true;
+}
+
+bool TProductInfoTreeUtils::DeleteNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return false;
+    if (node == rootNode())
+        throw TProductTreeError(u"禁止删除根节点！"_s);
+    lastDeleteReferenced_ = false;
+    const QString key = TProductInfoTreeFill::nodeData(node).KeyID;
+    // The whole branch goes, or nothing of it: one refused row keeps every row of the branch.
+    try {
+        mv::Transaction transaction(conn_);
+        DeleteSubtree(key);
+        sqlText_ = u"commit"_s;
+        transaction.commit();
+    } catch (const mv::DbError &e) {
+        lastDeleteReferenced_ = e.isReferenceViolation();
+        logStatement();
+        return false;
+    }
+    delete node;
+    return true;
+}
+
+void TProductInfoTreeUtils::DeleteSubtree(const QString &key)
+{
+    mv::DataSet children(conn_);
+    const QString sql = u"select * from "_s + tableName_ + u" where "_s + parentField_ + u" = :KeyID"_s;
+    children.setSql(sql);
+    children.setParam(u"KeyID"_s, key);
+    sqlText_ = describe(sql, children.params());
+    children.open();
+    QStringList keys;
+    for (children.first(); !children.eof(); children.next())
+        keys << children.value(keyField_).toString();
+    children.close();
+    for (const QString &child : std::as_const(keys)) {
+        if (!child.isEmpty() && child != key)
+            DeleteSubtree(child);
+    }
+    DeleteNodeRecords(key);
+}
+
+void TProductInfoTreeUtils::DeleteNodeRecords(const QString &key)
+{
+    run(u"Delete from "_s + childTable_ + u" where "_s + childKeyField_ + u" = :KeyID"_s, {{u"KeyID"_s, key}});
+    run(u"Delete from "_s + tableName_ + u" where "_s + keyField_ + u" = :KeyID"_s, {{u"KeyID"_s, key}});
+}
+
+namespace {
+
+TTreeFieldPack sortFieldPack(const QString &keyField)
+{
+    TTreeFieldPack pack;
+    pack.KeyField = keyField;
+    pack.ParentField = u"ParentKeyID"_s;
+    pack.NameField = u"ProductSortName"_s;
+    pack.NumberField = u"ProductSortNumber"_s;
+    pack.RootCaption = u"全部分类"_s;
+    pack.RootImage = 12;
+    pack.RootSelectedImage = 12;
+    pack.ParentImage = 9;
+    pack.ParentSelectedImage = 9;
+    pack.LeafImage = 11;
+    pack.LeafSelectedImage = 11;
+    return pack;
+}
+
+} // namespace
+
+TTreeFieldPack ProductSortFieldPack()
+{
+    return sortFieldPack(u"ProductSortKeyID"_s);
+}
+
+TTreeFieldPack ChengPinSortFieldPack()
+{
+    return sortFieldPack(u"ChengPinSortKeyID"_s);
+}
+
+TChildTablePack ProductInfoChildPack()
+{
+    TChildTablePack pack;
+    pack.ChildTable = u"sal_tProductInfo"_s;
+    pack.ChildKeyField = u"ProductSortKeyID"_s;
+    return pack;
+}
+
+TChildTablePack ChengPinInfoChildPack()
+{
+    TChildTablePack pack;
+    pack.ChildTable = u"sal_tChengPinInfo"_s;
+    pack.ChildKeyField = u"ChengPinSortKeyID"_s;
+    return pack;
+}

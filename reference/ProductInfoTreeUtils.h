@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ProductInfoTreeFillThrd.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <stdexcept>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Raised when the root of a product category tree is to be deleted.
+class TProductTreeError : public std::runtime_error {
+public:
+    explicit TProductTreeError(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
+    QString text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// The operations on a product category tree (raw-material or finished-product categories): loads
+// the tree view, adds a category beside or under a node, renames one, and deletes one with every
+// category and item below it. Shows no message; statements the database refuses go to the log.
+class TProductInfoTreeUtils {
+public:
+    using TNodeData = TProductInfoTreeFill::TNodeData;
+
+    TProductInfoTreeUtils(QTreeWidget *treeView, mv::Connection &connection, const QString &tableName,
+                          const TTreeFieldPack &fieldPack, const TChildTablePack &childPack);
+
+    // Clears the tree view and fills it again.
+    void LoadTree();
+    // A new category beside `node` (absent: the selected node); true when it was stored.
+    bool AddNode(const QString &name, const QString &code, QTreeWidgetItem *node = nullptr);
+    // A new category under `node` (absent: the selected node); true when it was stored.
+    bool AddChildNode(const QString &name, const QString &code, QTreeWidgetItem *node = nullptr);
+    // New name and code of a category; true when the row was updated.
+    bool ModifyNode(QTreeWidgetItem *node, const QString &name, const QString &code);
+    // Deletes the category of `node` with every category below it and all their items, in one
+    // transaction; true when done and the branch is gone from the tree. The root is refused
+    // with TProductTreeError.
+    bool DeleteNode(QTreeWidgetItem *node);
+    // Whether the last failed DeleteNode was refused because a row is still referenced.
+    bool LastDeleteReferenced() const { return lastDeleteReferenced_; }
+
+    int GetNextSequence(const QString &fieldName, const QString &tableName);
+    // Runs one statement; false (and a log line) when the database refuses it.
+    bool ExecuteSQL(const QString &statement, const mv::SqlParams &params = {});
+
+    QTreeWidget *treeView() const { return treeView_; }
+    QTreeWidgetItem *rootNode() const;
+
+private:
+    enum class Placement { Beside, Under };
+    bool addCategory(const QString &name, const QString &code, QTreeWidgetItem *node, Placement placement);
+    void DeleteSubtree(const QString &key);
+    void DeleteNodeRecords(const QString &key);
+    void run(const QString &statement, const mv::SqlParams &params);
+    void logStatement();
+
+    QTreeWidget *treeView_;
+    mv::Connection &conn_;
+    QString childTable_;
+    QString childKeyField_;
+    QString tableName_;
+    QString keyField_;
+    QString parentField_;
+    QString nameField_;
+    QString numberField_;
+    QString rootCaption_;
+    TTreeFieldPack fieldPack_;
+    QString sqlText_; // the statement last built, with its values, for the log
+    bool lastDeleteReferenced_ = false;
+};
+
+// The packs of the two product category trees (the browsers, the product pickers and the stock
+// pickers describe their trees with these; the stock pickers give their own child table).
+TTreeFieldPack ProductSortFieldPack();
+TTreeFieldPack ChengPinSortFieldPack();
+TChildTablePack ProductInfoChildPack();
+TChildTablePack ChengPinInfoChildPack();

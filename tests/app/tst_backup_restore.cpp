@@ -1,0 +1,348 @@
+#include "app/BackupRestore.h"
+#include "app/Sys_Functions.h"
+#include "platform/widgets/Messages.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Confirm = u"真的要还原数据库吗？"_s;
+const QString AboutToBackup = u"即将进行数据库备份！"_s;
+const QString SafetyDone = u"成功备份数据库,即将还原数据库！"_s;
+const QString BackupOk = u"成功备份数据库！"_s;
+const QString BackupFailed = u"备份数据库失败！"_s;
+const QString RestoreOk = u"成功还原数据库,请退出重新登录系统！"_s;
+const QString NotThisSystem = u"所选文件不是本系统的数据库，不能还原！"_s;
+
+// Answers the file dialogs in order; "<proposed>" stands for the proposed name in the proposed
+// folder. Records what the program asked for.
+class ScriptedChooser {
+public:
+    explicit ScriptedChooser(QStringList answers) : answers_(std::move(answers))
+    {
+        previous_ = SetBackupFileChooser([this](const BackupFileRequest &r) {
+            requests.append(r);
+            if (answers_.isEmpty())
+                return QString();
+            const QString a = answers_.takeFirst();
+            return a == u"<proposed>" ? r.directory + u'/' + r.fileName : a;
+        });
+    }
+    ~ScriptedChooser() { SetBackupFileChooser(previous_); }
+    QList<BackupFileRequest> requests;
+
+private:
+    QStringList answers_;
+    BackupFileChooser previous_;
+};
+
+void addWareHouse(const QString &name)
+{
+    mv::ConnectMain().exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence, "
+                           "IsVisible, InputDate) values (:k, :n, :m, 1, :v, :d)"_s,
+                           {{u"k"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                            {u"n"_s, name},
+                            {u"m"_s, name},
+                            {u"v"_s, true},
+                            {u"d"_s, QDateTime::currentDateTime()}});
+}
+
+bool hasWareHouse(const QString &name)
+{
+    return mv::ConnectMain()
+        .scalar(u"select count(*) from sal_tWareHouse where WareHouseName = :m"_s, {{u"m"_s, name}})
+        .toInt() == 1;
+}
+
+// Whether the SQLite file at `path` holds the warehouse `name` (read on a side connection).
+bool fileHasWareHouse(const QString &path, const QString &name)
+{
+    mv::Connection side{QString()};
+    mv::ConnectionParams p;
+    p.backend = mv::Backend::SQLite;
+    p.path = path;
+    side.open(p);
+    return side.scalar(u"select count(*) from sal_tWareHouse where WareHouseName = :m"_s, {{u"m"_s, name}}).toInt() ==
+           1;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+} // namespace
+
+class TestBackupRestore : public QObject {
+    Q_OBJECT
+    std::unique_ptr<mvtest::TestDb> db;
+
+    QString backupDir() const { return db->appDir() + u"/Backup"_s; }
+    QStringList backups() const { return QDir(backupDir()).entryList({u"*.bak"_s}, QDir::Files, QDir::Name); }
+
+private Q_SLOTS:
+    void init()
+    {
+        db = std::make_unique<mvtest::TestDb>(mv::Backend::SQLite);
+        ExitAsk = true;
+    }
+    void cleanup() { db.reset(); }
+
+    void backupMakesDatedCopyInBackupFolder()
+    {
+        addWareHouse(u"备份前"_s);
+        QVERIFY(!QFileInfo::exists(backupDir()));
+        mv::MessageRecorder messages;
+        ScriptedChooser chooser({u"<proposed>"_s});
+        BackupDatabase();
+
+        QCOMPARE(chooser.requests.size(), 1);
+        const BackupFileRequest r = chooser.requests.first();
+        QCOMPARE(r.dialogName, u"SaveDialog_Restore"_s);
+        QCOMPARE(r.kind, BackupFileRequest::Kind::Save);
+        QCOMPARE(r.filter, u"*.bak (*.bak)"_s);
+        QCOMPARE(r.directory, backupDir());
+        static const QRegularExpression name(
+            u"^Korvane_Ver1\\.0日常备份_\\d{4}年\\d{2}月\\d{2}日 \\d{2}时\\d{2}分\\d{2}秒\\.bak$"_s);
+        QVERIFY2(name.match(r.fileName).hasMatch(), qPrintable(r.fileName));
+
+        QCOMPARE(messages.texts(), QStringList{BackupOk});
+        QCOMPARE(messages.last().icon, QMessageBox::Information);
+        const QString copy = backupDir() + u'/' + r.fileName;
+        QVERIFY(fileHasWareHouse(copy, u"备份前"_s));
+        QCOMPARE(QFile::permissions(copy), QFile::permissions(db->sqlitePath()));
+        QVERIFY(hasWareHouse(u"备份前"_s)); // the program goes on with its connection
+    }
+
+    void backupFileName()
+    {
+        const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
+        QCOMPARE(BackupFileName(QString::fromUtf16(DailyBackupPrefix), when),
+                 u"Korvane_Ver1.0日常备份_2024年03月05日 14时07分09秒.bak"_s);
+        QCOMPARE(BackupFileName(QString::fromUtf16(PreRestoreBackupPrefix), when),
+                 u"Korvane_Ver1.0还原数据前备份_2024年03月05日 14时07分09秒.bak"_s);
+    }
+
+    void backupFailureLosesNothing_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("existing file") << u"existing"_s;
+        QTest::newRow("backup folder cannot be made") << u"blocked"_s;
+        QTest::newRow("folder missing") << u"nofolder"_s;
+    }
+    void backupFailureLosesNothing()
+    {
+        QFETCH(QString, situation);
+        QString target = backupDir() + u"/old.bak"_s;
+        if (situation == u"existing") {
+            QDir().mkpath(backupDir());
+            writeFile(target, "keep me");
+        } else if (situation == u"blocked") {
+            writeFile(backupDir(), "a file where the folder should be");
+        } else {
+            target = db->appDir() + u"/no/such/folder/x.bak"_s;
+        }
+        mv::MessageRecorder messages;
+        ScriptedChooser chooser({target});
+        BackupDatabase();
+        QCOMPARE(messages.texts(), QStringList{BackupFailed});
+        QCOMPARE(messages.last().icon, QMessageBox::Critical);
+        if (situation == u"existing")
+            QCOMPARE(readAll(target), QByteArray("keep me"));
+        else
+            QVERIFY(!QFileInfo(target).isFile());
+        if (situation == u"blocked")
+            QVERIFY(chooser.requests.first().directory.isEmpty());
+        QVERIFY(mv::ConnectMain().isOpen());
+    }
+
+    void backupCancelledWritesNothing()
+    {
+        mv::MessageRecorder messages;
+        ScriptedChooser chooser({});
+        BackupDatabase();
+        QVERIFY(messages.isEmpty());
+        QVERIFY(backups().isEmpty());
+    }
+
+    void goodRestoreReplacesDataAndEndsProgram()
+    {
+        addWareHouse(u"旧数据"_s);
+        {
+            mv::MessageRecorder m;
+            ScriptedChooser c({u"<proposed>"_s});
+            BackupDatabase();
+            QCOMPARE(m.texts(), QStringList{BackupOk});
+        }
+        const QString daily = backupDir() + u'/' + backups().first();
+        addWareHouse(u"新数据"_s);
+        const auto livePermissions = QFile::permissions(db->sqlitePath());
+
+        QWidget mainWindow;
+        mainWindow.show();
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, daily});
+        QVERIFY(RestoreDatabase(&mainWindow));
+
+        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, RestoreOk}));
+        QCOMPARE(messages.boxes().first().defaultButton, QMessageBox::No);
+        QCOMPARE(chooser.requests.size(), 2);
+        QCOMPARE(chooser.requests[0].dialogName, u"SaveDialog_Restore"_s);
+        QVERIFY(chooser.requests[0].fileName.startsWith(u"Korvane_Ver1.0还原数据前备份_"_s));
+        QCOMPARE(chooser.requests[1].dialogName, u"OpenDialog_Backup"_s);
+        QCOMPARE(chooser.requests[1].kind, BackupFileRequest::Kind::Open);
+        QCOMPARE(chooser.requests[1].directory, backupDir());
+
+        QVERIFY(!ExitAsk);
+        QVERIFY(!mainWindow.isVisible());
+        // The safety copy holds the data as it was just before the restore.
+        QVERIFY(fileHasWareHouse(backupDir() + u'/' + chooser.requests[0].fileName, u"新数据"_s));
+        // The live database is the chosen copy, with its permissions kept, and nothing is left beside it.
+        QVERIFY(fileHasWareHouse(db->sqlitePath(), u"旧数据"_s));
+        QVERIFY(!fileHasWareHouse(db->sqlitePath(), u"新数据"_s));
+        QCOMPARE(QFile::permissions(db->sqlitePath()), livePermissions);
+        QCOMPARE(QDir(db->appDir() + u"/Data"_s).entryList(QDir::Files), QStringList{u"Korvane.db"_s});
+        QVERIFY(mv::ConnectMain().isOpen());
+        QVERIFY(hasWareHouse(u"旧数据"_s));
+    }
+
+    void restoreRefusesFileOfAnotherKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << u"text"_s;
+        QTest::newRow("empty file") << u"empty"_s;
+        QTest::newRow("database of another program") << u"foreign"_s;
+        QTest::newRow("truncated copy") << u"truncated"_s;
+    }
+    void restoreRefusesFileOfAnotherKind()
+    {
+        QFETCH(QString, kind);
+        addWareHouse(u"现有数据"_s);
+        const QString chosen = db->appDir() + u"/chosen.bak"_s;
+        if (kind == u"text") {
+            writeFile(chosen, QByteArray("这不是数据库\n").repeated(500));
+        } else if (kind == u"empty") {
+            writeFile(chosen, {});
+        } else if (kind == u"foreign") {
+            const QString conn = u"foreign-db"_s;
+            {
+                QSqlDatabase f = QSqlDatabase::addDatabase(u"QSQLITE"_s, conn);
+                f.setDatabaseName(chosen);
+                QVERIFY(f.open());
+                QSqlQuery q(f);
+                QVERIFY(q.exec(u"create table Sys_Users (UserID integer)"_s));
+                QVERIFY(q.exec(u"create table Other (ID integer)"_s));
+                f.close();
+            }
+            QSqlDatabase::removeDatabase(conn);
+        } else {
+            const QByteArray whole = readAll(db->sqlitePath());
+            writeFile(chosen, whole.left(whole.size() / 2));
+        }
+        const QByteArray before = readAll(db->sqlitePath());
+
+        QWidget mainWindow;
+        mainWindow.show();
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, chosen});
+        QVERIFY(!RestoreDatabase(&mainWindow));
+
+        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, NotThisSystem}));
+        QCOMPARE(messages.last().icon, QMessageBox::Critical);
+        QVERIFY(ExitAsk);
+        QVERIFY(mainWindow.isVisible());
+        QCOMPARE(readAll(db->sqlitePath()), before);
+        QCOMPARE(QDir(db->appDir() + u"/Data"_s).entryList(QDir::Files), QStringList{u"Korvane.db"_s});
+        QVERIFY(mv::ConnectMain().isOpen());
+        QVERIFY(hasWareHouse(u"现有数据"_s));
+    }
+
+    void restoreStopsEarly_data()
+    {
+        QTest::addColumn<int>("confirmAnswer");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("expectedTexts");
+        QTest::addColumn<int>("safetyCopies");
+        QTest::newRow("answered No") << int(QMessageBox::No) << QStringList{} << QStringList{Confirm} << 0;
+        QTest::newRow("safety copy cancelled")
+            << int(QMessageBox::Yes) << QStringList{} << QStringList{Confirm, AboutToBackup} << 0;
+        QTest::newRow("choice of copy cancelled") << int(QMessageBox::Yes) << QStringList{u"<proposed>"_s}
+                                                  << QStringList{Confirm, AboutToBackup, SafetyDone} << 1;
+        QTest::newRow("safety copy fails")
+            << int(QMessageBox::Yes) << QStringList{u"/no/such/folder/x.bak"_s}
+            << QStringList{Confirm, AboutToBackup, BackupFailed} << 0;
+    }
+    void restoreStopsEarly()
+    {
+        QFETCH(int, confirmAnswer);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, expectedTexts);
+        QFETCH(int, safetyCopies);
+        addWareHouse(u"现有数据"_s);
+        const QByteArray before = readAll(db->sqlitePath());
+        QWidget mainWindow;
+        mainWindow.show();
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::StandardButton(confirmAnswer));
+        ScriptedChooser chooser(files);
+        QVERIFY(!RestoreDatabase(&mainWindow));
+        QCOMPARE(messages.texts(), expectedTexts);
+        QCOMPARE(backups().size(), safetyCopies);
+        QVERIFY(ExitAsk);
+        QVERIFY(mainWindow.isVisible());
+        QCOMPARE(readAll(db->sqlitePath()), before);
+        QVERIFY(hasWareHouse(u"现有数据"_s));
+    }
+
+    void serverDatabaseIsLeftToServerTools()
+    {
+        db.reset();
+        if (!mvtest::pgAvailable()) {
+            if (mvtest::ciMode())
+                QFAIL("PostgreSQL test server not reachable (CI=true)");
+            QSKIP("PostgreSQL test server not available");
+        }
+        db = std::make_unique<mvtest::TestDb>(mv::Backend::PostgreSQL);
+        addWareHouse(u"服务器数据"_s);
+        QWidget mainWindow;
+        mainWindow.show();
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, u"<proposed>"_s});
+        BackupDatabase(&mainWindow);
+        QVERIFY(!RestoreDatabase(&mainWindow));
+        const QString text =
+            u"当前连接的是数据库服务器，请用数据库服务器自己的工具（pg_dump / pg_restore）备份和还原数据库！"_s;
+        QCOMPARE(messages.texts(), (QStringList{text, text}));
+        QCOMPARE(messages.last().icon, QMessageBox::Information);
+        QVERIFY(chooser.requests.isEmpty());
+        QVERIFY(!QFileInfo::exists(backupDir()));
+        QVERIFY(ExitAsk);
+        QVERIFY(mainWindow.isVisible());
+        QVERIFY(hasWareHouse(u"服务器数据"_s));
+    }
+};
+
+QTEST_MAIN(TestBackupRestore)
+#include "tst_backup_restore.moc"

@@ -1,0 +1,422 @@
+#include "app/Sys_Connection.h"
+#include "app/Sys_Functions.h"
+#include "platform/shell/AppFolder.h"
+#include "platform/widgets/Messages.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum Outcome { False, True, Throws };
+
+void writeRaw(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(content), content.size());
+}
+
+QByteArray readRaw(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray enciphered(const QString &password)
+{
+    return EncodePassword(password, ConfigPasswordKey()).toUtf8();
+}
+
+QStringList folderEntries(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+const QFile::Permissions OwnerReadWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+} // namespace
+
+class TestConnectionConfig : public QObject {
+    Q_OBJECT
+    std::unique_ptr<mvtest::TestAppFolder> folder;
+    std::unique_ptr<mv::Connection> conn;
+
+    QString iniPath() const { return folder->path() + u"/ConfigParam.ini"_s; }
+
+    bool logWritten() const { return QFileInfo::exists(folder->path() + u"/log"_s); }
+
+private Q_SLOTS:
+    void init()
+    {
+        folder = std::make_unique<mvtest::TestAppFolder>();
+        conn = std::make_unique<mv::Connection>(QString());
+        qunsetenv("MARVESTA_CONFIG_PASSWORD_KEY");
+    }
+    void cleanup()
+    {
+        conn.reset();
+        mv::ConnectMain().close();
+        folder.reset();
+        qunsetenv("MARVESTA_CONFIG_PASSWORD_KEY");
+    }
+
+    void noSettingsFileUsesTheDefaultDatabase()
+    {
+        DatabaseType = 0;
+        ServerName = u"earlier"_s;
+        PassWord = u"earlier"_s;
+        ZhengShuWakeDays = 7;
+        BiaoZhunWakeDays = 9;
+        QVERIFY(ReadConnectionConfig());
+        const QString file = folder->path() + u"/Data/Korvane.db"_s;
+        QCOMPARE(ConnStr, u"SQLite:"_s + file);
+        QCOMPARE(SqlQuote, u"'"_s);
+        QCOMPARE(CurrentConnectionParams().backend, mv::Backend::SQLite);
+        QCOMPARE(CurrentConnectionParams().path, file);
+        QCOMPARE(PassWord, QString()); // the file has no password
+        QCOMPARE(ServerName, u"earlier"_s);
+        QCOMPARE(ZhengShuWakeDays, 30);
+        QCOMPARE(BiaoZhunWakeDays, 30);
+    }
+
+    void readSettings_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("connStr");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("autoStart");
+
+        QTest::newRow("blank type") << QByteArray("[DataBaseConnect]\nDatabaseType=   \nServerName=x\n") << int(False)
+                                    << QString() << QString() << false;
+        QTest::newRow("no type key") << QByteArray("[DataBaseConnect]\nServerName=x\n") << int(False) << QString()
+                                     << QString() << false;
+        QTest::newRow("no section") << QByteArray("[system]\nAutoStartService=ON\n") << int(False) << QString()
+                                    << QString() << false;
+        QTest::newRow("empty file") << QByteArray() << int(False) << QString() << QString() << false;
+        // Server rows name socket folders that do not exist, so that connecting fails at once.
+        QTest::newRow("server") << QByteArray("[DataBaseConnect]\nDatabaseType=1\nServerName=/no/such/dir:5433\n"
+                                              "DatabaseName=Korvane\nUserName=sa\nPassWord=") +
+                                       enciphered(u"秘密 pw"_s) + "\n[system]\nAutoStartService=ON\n"
+                                << int(True) << u"PostgreSQL:host=/no/such/dir;port=5433;dbname=Korvane;user=sa"_s
+                                << u"秘密 pw"_s << true;
+        QTest::newRow("server without port, type with blanks")
+            << QByteArray("[DataBaseConnect]\nDatabaseType= 1 \nServerName=/no/such/dir\nDatabaseName=K\nUserName=u\n")
+            << int(True) << u"PostgreSQL:host=/no/such/dir;dbname=K;user=u"_s << QString() << false;
+        QTest::newRow("file with its password")
+            << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/data/k.db\nPassWord=") +
+                   enciphered(u"filepw"_s).toLower() + "\n"
+            << int(True) << u"SQLite:/data/k.db"_s << u"filepw"_s << false;
+        QTest::newRow("file without password key")
+            << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/data/k.db\n") << int(True)
+            << u"SQLite:/data/k.db"_s << QString() << false;
+        QTest::newRow("type 2") << QByteArray("[DataBaseConnect]\nDatabaseType=2\nDatabasePath=/data/k.db\n")
+                                << int(True) << QString() << QString() << false;
+        QTest::newRow("undecipherable password")
+            << QByteArray("[DataBaseConnect]\nDatabaseType=1\nServerName=/no/such/dir\nPassWord=NOT-HEX\n")
+            << int(True) << u"PostgreSQL:host=/no/such/dir;dbname=;user="_s << QString() << false;
+        QTest::newRow("lower-case on") << QByteArray("[DataBaseConnect]\nDatabaseType=0\n[system]\nAutoStartService=on\n")
+                                       << int(True) << u"SQLite:"_s << QString() << false;
+        QTest::newRow("hand-written comma") << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/d/a,b.db\n")
+                                            << int(True) << u"SQLite:/d/a,b.db"_s << QString() << false;
+        QTest::newRow("not a whole number") << QByteArray("[DataBaseConnect]\nDatabaseType=abc\n") << int(Throws)
+                                            << QString() << QString() << false;
+        QTest::newRow("fraction") << QByteArray("[DataBaseConnect]\nDatabaseType=1.5\n") << int(Throws) << QString()
+                                  << QString() << false;
+        QTest::newRow("unterminated section") << QByteArray("[DataBaseConnect\nDatabaseType=1\n") << int(Throws)
+                                              << QString() << QString() << false;
+        QTest::newRow("garbage bytes") << QByteArray("\x01\xff\xfe\x00zz[=\n==\n\x80\x81", 14) << int(False)
+                                       << QString() << QString() << false;
+    }
+    void readSettings()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, outcome);
+        QFETCH(QString, connStr);
+        QFETCH(QString, password);
+        QFETCH(bool, autoStart);
+
+        writeRaw(iniPath(), ini);
+        ConnStr = u"earlier"_s;
+        AutoStartService = false;
+        mv::MessageRecorder messages;
+        if (outcome == Throws) {
+            QVERIFY_THROWS_EXCEPTION(ConfigError, ReadConnectionConfig());
+        } else {
+            QCOMPARE(ReadConnectionConfig(), outcome == True);
+            QCOMPARE(PassWord, password);
+            QCOMPARE(AutoStartService, autoStart);
+            QCOMPARE(SqlQuote, u"'"_s);
+        }
+        QCOMPARE(ConnStr, connStr);
+        QVERIFY(password.isEmpty() || !ConnStr.contains(password));
+        QCOMPARE(ZhengShuWakeDays, 30);
+        QCOMPARE(BiaoZhunWakeDays, 30);
+
+        // Whatever the file holds, connecting fails quietly unless it names a reachable database.
+        QVERIFY(!ConnectDatabase(*conn));
+        QVERIFY(!conn->isOpen());
+        QVERIFY(messages.isEmpty());
+        QVERIFY(!logWritten());
+    }
+
+    void serverSettingsGiveTheParameters()
+    {
+        writeRaw(iniPath(), QByteArray("[DataBaseConnect]\nDatabaseType=1\nServerName=db.example.org:5433\n"
+                                       "DatabaseName=Korvane\nUserName=sa\nPassWord=") +
+                                enciphered(u"pw"_s) + "\n");
+        QVERIFY(ReadConnectionConfig());
+        const mv::ConnectionParams p = CurrentConnectionParams();
+        QCOMPARE(p.backend, mv::Backend::PostgreSQL);
+        QCOMPARE(p.host, u"db.example.org"_s);
+        QCOMPARE(p.port, 5433);
+        QCOMPARE(p.database, u"Korvane"_s);
+        QCOMPARE(p.user, u"sa"_s);
+        QCOMPARE(p.password, u"pw"_s);
+        QCOMPARE(DatabaseType, 1);
+        QCOMPARE(ServerName, u"db.example.org:5433"_s);
+        QCOMPARE(DatabaseName, u"Korvane"_s);
+        QCOMPARE(UserName, u"sa"_s);
+    }
+
+    void serverNames_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("name") << u"localhost"_s << u"localhost"_s << 0;
+        QTest::newRow("name and port") << u"db:5433"_s << u"db"_s << 5433;
+        QTest::newRow("socket folder and port") << u"/tmp/pg-x:5432"_s << u"/tmp/pg-x"_s << 5432;
+        QTest::newRow("blanks") << u" db "_s << u"db"_s << 0;
+        QTest::newRow("IPv6") << u"::1"_s << u"::1"_s << 0;
+        QTest::newRow("IPv6 and port") << u"[::1]:5433"_s << u"::1"_s << 5433;
+        QTest::newRow("bad port stays the name") << u"db:abc"_s << u"db:abc"_s << 0;
+        QTest::newRow("port out of range") << u"db:70000"_s << u"db:70000"_s << 0;
+    }
+    void serverNames()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        const mv::ConnectionParams p = ServerConnectionParams(server, u"d"_s, u"u"_s, u"p"_s);
+        QCOMPARE(p.backend, mv::Backend::PostgreSQL);
+        QCOMPARE(p.host, host);
+        QCOMPARE(p.port, port);
+        QCOMPARE(p.database, u"d"_s);
+        QCOMPARE(p.user, u"u"_s);
+        QCOMPARE(p.password, u"p"_s);
+    }
+
+    void connectsToTheDefaultDatabase()
+    {
+        folder->installDefaultDatabase();
+        mv::MessageRecorder messages;
+        QVERIFY(ConnectDatabase()); // ConnectMain
+        QVERIFY(mv::ConnectMain().isOpen());
+        QCOMPARE(mv::ConnectMain().backend(), mv::Backend::SQLite);
+        QCOMPARE(mv::ConnectMain().params().path, folder->path() + u"/Data/Korvane.db"_s);
+        QCOMPARE(mv::ConnectMain().scalar(u"select count(*) from Sys_Users"_s).toInt(), 1);
+        QVERIFY(messages.isEmpty());
+    }
+
+    void databaseFileThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("default file missing") << QByteArray() << false;
+        QTest::newRow("default file damaged") << QByteArray("this is no database \x01\x02\x03 at all.........") << false;
+        QTest::newRow("configured file missing") << QByteArray() << true;
+        QTest::newRow("configured file damaged") << QByteArray(4096, '\x5a') << true;
+    }
+    void databaseFileThatCannotBeOpened()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, configured);
+        QString file = folder->path() + u"/Data/Korvane.db"_s;
+        if (configured) {
+            file = folder->path() + u"/other.db"_s;
+            writeRaw(iniPath(), "[DataBaseConnect]\nDatabaseType=0\nDatabasePath=" + file.toUtf8() + "\n");
+        }
+        if (!content.isEmpty()) {
+            QDir().mkpath(QFileInfo(file).path());
+            writeRaw(file, content);
+        }
+        mv::MessageRecorder messages;
+        QVERIFY(!ConnectDatabase(*conn));
+        QVERIFY(!conn->isOpen());
+        QVERIFY(messages.isEmpty());
+        QVERIFY(!logWritten());
+        if (!content.isEmpty())
+            QCOMPARE(readRaw(file), content); // left as it was
+        else
+            QVERIFY(!QFileInfo::exists(file)); // and not created
+    }
+
+    void connectAgainReopensWithTheNewSettings()
+    {
+        const QString first = folder->installDefaultDatabase();
+        QVERIFY(ConnectDatabase(*conn));
+        QCOMPARE(conn->params().path, first);
+
+        const QString second = folder->path() + u"/second.db"_s;
+        QVERIFY(QFile::copy(first, second));
+        writeRaw(iniPath(), "[DataBaseConnect]\nDatabaseType=0\nDatabasePath=" + second.toUtf8() + "\n");
+        QSignalSpy closed(conn.get(), &mv::Connection::closed);
+        QVERIFY(ConnectDatabase(*conn));
+        QVERIFY(conn->isOpen());
+        QCOMPARE(conn->params().path, second);
+        QVERIFY(closed.count() >= 1);
+        QCOMPARE(ConnStr, u"SQLite:"_s + second);
+    }
+
+    void settingsWithoutTypeLeaveTheConnectionAlone()
+    {
+        folder->installDefaultDatabase();
+        QVERIFY(ConnectDatabase(*conn));
+        writeRaw(iniPath(), "[DataBaseConnect]\nDatabaseType=\n");
+        QVERIFY(!ConnectDatabase(*conn));
+        QVERIFY(conn->isOpen()); // not touched
+
+        // A type that names no database closes it and fails.
+        writeRaw(iniPath(), "[DataBaseConnect]\nDatabaseType=2\n");
+        QVERIFY(!ConnectDatabase(*conn));
+        QVERIFY(!conn->isOpen());
+    }
+
+    void settingsFileThatIsAFolder()
+    {
+        QVERIFY(QDir().mkpath(iniPath()));
+        QVERIFY_THROWS_EXCEPTION(ConfigError, ReadConnectionConfig());
+        QVERIFY(!ConnectDatabase(*conn));
+        QVERIFY(!WriteConfig(u"h"_s, u"d"_s, u"u"_s, u"p"_s));
+        QCOMPARE(folderEntries(folder->path()), QStringList{u"ConfigParam.ini"_s});
+    }
+
+    void connectsToTheServer()
+    {
+        if (!mvtest::pgAvailable()) {
+            if (mvtest::ciMode())
+                QFAIL("PostgreSQL test server not reachable (CI=true)");
+            QSKIP("PostgreSQL test server not available");
+        }
+        const QString db = mvtest::createPgDatabase();
+        const auto dropLater = qScopeGuard([&] {
+            conn->close();
+            mvtest::dropPgDatabase(db);
+        });
+        const QString server =
+            qEnvironmentVariable("MARVESTA_PG_HOST") + u':' + qEnvironmentVariable("MARVESTA_PG_PORT");
+        const QString user = qEnvironmentVariable("MARVESTA_PG_USER");
+
+        QVERIFY(WriteConfig(server, db, user, u"口令"_s));
+        QVERIFY(ConnectDatabase(*conn));
+        QCOMPARE(conn->backend(), mv::Backend::PostgreSQL);
+        QCOMPARE(conn->params().database, db);
+        QCOMPARE(conn->scalar(u"select count(*) from Sys_Users"_s).toInt(), 1);
+        QVERIFY(ConnStr.startsWith(u"PostgreSQL:host="_s));
+        QVERIFY(!ConnStr.contains(u"口令"_s));
+        QCOMPARE(PassWord, u"口令"_s);
+
+        QVERIFY(WriteConfig(server, db + u"_none"_s, user, QString()));
+        mv::MessageRecorder messages;
+        QVERIFY(!ConnectDatabase(*conn));
+        QVERIFY(!conn->isOpen());
+        QVERIFY(messages.isEmpty());
+    }
+
+    // --- writing the settings
+
+    void writeConfigMakesAnOwnerOnlyFile()
+    {
+        QVERIFY(WriteConfig(u"db.example.org:5433"_s, u"Korvane"_s, u"sa"_s, u"秘密"_s));
+        QCOMPARE(QFile::permissions(iniPath()) & ~OwnerReadWrite, QFile::Permissions());
+        QCOMPARE(QFile::permissions(iniPath()) & OwnerReadWrite, OwnerReadWrite);
+        QCOMPARE(folderEntries(folder->path()), QStringList{u"ConfigParam.ini"_s});
+        QVERIFY(!QString::fromUtf8(readRaw(iniPath())).contains(u"秘密"_s));
+
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(u"DataBaseConnect/DatabaseType"_s).toString(), u"1"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect/ServerName"_s).toString(), u"db.example.org:5433"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect/DatabaseName"_s).toString(), u"Korvane"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect/UserName"_s).toString(), u"sa"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect/PassWord"_s).toString(), EncodePassword(u"秘密"_s, ConfigPasswordKey()));
+
+        QVERIFY(ReadConnectionConfig());
+        QCOMPARE(PassWord, u"秘密"_s);
+        QCOMPARE(ConnStr, u"PostgreSQL:host=db.example.org;port=5433;dbname=Korvane;user=sa"_s);
+    }
+
+    void writeConfigKeepsTheOtherKeys()
+    {
+        writeRaw(iniPath(), "[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/data/k.db\nServerName=old\n"
+                            "[system]\nAutoStartService=ON\n[Extra]\nNote=kept\n");
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                     QFile::ReadOther));
+        QVERIFY(WriteConfig(u"new"_s, u"a,b"_s, u"x\"y"_s, QString()));
+        QCOMPARE(QFile::permissions(iniPath()) & ~OwnerReadWrite, QFile::Permissions());
+        QCOMPARE(folderEntries(folder->path()), QStringList{u"ConfigParam.ini"_s});
+
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(u"DataBaseConnect/DatabasePath"_s).toString(), u"/data/k.db"_s);
+        QCOMPARE(ini.value(u"system/AutoStartService"_s).toString(), u"ON"_s);
+        QCOMPARE(ini.value(u"Extra/Note"_s).toString(), u"kept"_s);
+
+        QVERIFY(ReadConnectionConfig());
+        QCOMPARE(DatabaseType, 1);
+        QCOMPARE(ServerName, u"new"_s);
+        QCOMPARE(DatabaseName, u"a,b"_s);
+        QCOMPARE(UserName, u"x\"y"_s);
+        QCOMPARE(DatabasePath, u"/data/k.db"_s);
+        QCOMPARE(PassWord, QString());
+        QVERIFY(AutoStartService);
+    }
+
+    void writeConfigLeavesAMalformedFileAlone()
+    {
+        const QByteArray broken("[DataBaseConnect\nDatabaseType=0\nDatabasePath=/data/k.db\n");
+        writeRaw(iniPath(), broken);
+        QVERIFY(!WriteConfig(u"h"_s, u"d"_s, u"u"_s, u"p"_s));
+        QCOMPARE(readRaw(iniPath()), broken);
+        QCOMPARE(folderEntries(folder->path()), QStringList{u"ConfigParam.ini"_s});
+    }
+
+    // --- the key
+
+    void configPasswordKey()
+    {
+        QCOMPARE(ConfigPasswordKey(), QString::fromUtf8(MARVESTA_CONFIG_PASSWORD_KEY_DEFAULT));
+        QVERIFY(!ConfigPasswordKey().isEmpty());
+
+        qputenv("MARVESTA_CONFIG_PASSWORD_KEY", "site key");
+        QCOMPARE(ConfigPasswordKey(), u"site key"_s);
+        QVERIFY(WriteConfig(u"h"_s, u"d"_s, u"u"_s, u"secret"_s));
+        QVERIFY(ReadConnectionConfig());
+        QCOMPARE(PassWord, u"secret"_s);
+
+        // Read under another key the password does not come back.
+        qunsetenv("MARVESTA_CONFIG_PASSWORD_KEY");
+        QVERIFY(ReadConnectionConfig());
+        QVERIFY(PassWord != u"secret"_s);
+    }
+
+    void localComputerName()
+    {
+        const QString name = LocalComputerName();
+        QVERIFY(name.size() <= 15);
+        QVERIFY(QSysInfo::machineHostName().startsWith(name));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnectionConfig)
+#include "tst_connection_config.moc"

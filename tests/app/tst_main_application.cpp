@@ -1,0 +1,87 @@
+#include "app/Application.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/Messages.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An object whose event handler fails in a chosen way.
+class Failing : public QObject {
+public:
+    int kind = 0;
+    bool afterThrow = false;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        switch (kind) {
+        case 0:
+            throw mv::SilentAbort();
+        case 1:
+            throw mv::DbError(mv::DbError::Kind::Other, u"无法打开数据库"_s);
+        default:
+            throw std::runtime_error("boom");
+        }
+    }
+};
+
+} // namespace
+
+// The application object of the program body.
+class TestMainApplication : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void failingHandlersEndQuietlyOrWithTheirText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("silent abort") << 0 << QStringList();
+        QTest::newRow("database error") << 1 << QStringList{u"无法打开数据库"_s};
+        QTest::newRow("other error") << 2 << QStringList{u"boom"_s};
+    }
+    void failingHandlersEndQuietlyOrWithTheirText()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, boxes);
+        mv::MessageRecorder recorder;
+        Failing target;
+        target.kind = kind;
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&target, QEvent::User);
+        QCOMPARE(recorder.texts(), boxes);
+        if (!boxes.isEmpty()) {
+            QCOMPARE(recorder.last().icon, QMessageBox::Critical);
+            QCOMPARE(recorder.last().caption, u"Marvesta"_s);
+        }
+    }
+
+    void fontsOfTheWindowsMapToTheInstalledFont()
+    {
+        InstallFontSubstitutions();
+        const QString installed = u"WenQuanYi Zen Hei"_s;
+        const bool available = QFontDatabase::families().contains(installed);
+        for (const QString &family : {u"宋体"_s, u"黑体"_s, u"楷体_GB2312"_s}) {
+            QVERIFY2(QFont::substitutes(family).contains(installed, Qt::CaseInsensitive), qPrintable(family));
+            if (available)
+                QCOMPARE(QFontInfo(QFont(family)).family(), installed);
+        }
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    MarvestaApplication app(argc, argv);
+    QApplication::setApplicationName(u"Marvesta"_s);
+    TestMainApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_application.moc"

@@ -1,0 +1,399 @@
+#include "platform/db/DbError.h"
+#include "platform/widgets/DataEditors.h"
+#include "platform/widgets/Messages.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using mv::DataSet;
+using mv::FieldKind;
+
+// Types a text as key presses (QTest::keyClicks takes only ASCII).
+static void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Editors bound to an in-memory table, driven with keys and clicks as a user would.
+class TestWidgetsEditors : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<mv::MemTable> t;
+    std::unique_ptr<QWidget> window;
+
+    void addRow(const QString &name, const QVariant &day, bool flag, const QVariant &key)
+    {
+        t->append();
+        t->setValue(u"Name"_s, name);
+        t->setValue(u"Day"_s, day);
+        t->setValue(u"Flag"_s, flag);
+        t->setValue(u"UnitKey"_s, key);
+        t->post();
+    }
+
+    template<typename W>
+    W *make()
+    {
+        auto *w = new W(window.get());
+        window->layout()->addWidget(w);
+        return w;
+    }
+
+    void showWindow()
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The list of a lookup box: units with integer keys.
+    std::unique_ptr<mv::MemTable> makeUnits()
+    {
+        auto u = std::make_unique<mv::MemTable>();
+        u->addField(u"UnitID"_s, FieldKind::Integer);
+        u->addField(u"UnitName"_s, FieldKind::String, 20);
+        u->createTable();
+        const QStringList names{u"台"_s, u"件"_s, u"套"_s};
+        for (int i = 0; i < names.size(); ++i) {
+            u->append();
+            u->setValue(u"UnitID"_s, 10 + i);
+            u->setValue(u"UnitName"_s, names[i]);
+            u->post();
+        }
+        u->first();
+        return u;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        t = std::make_unique<mv::MemTable>();
+        t->addField(u"Name"_s, FieldKind::String, 6, u"名称"_s);
+        t->addField(u"Note"_s, FieldKind::String);
+        t->addField(u"Kind"_s, FieldKind::String, 10);
+        t->addField(u"Flag"_s, FieldKind::Boolean);
+        t->addField(u"Day"_s, FieldKind::DateTime);
+        t->addField(u"UnitKey"_s, FieldKind::Integer);
+        t->addField(u"Amount"_s, FieldKind::Decimal);
+        t->createTable();
+        addRow(u"甲"_s, QDate(2024, 3, 5).startOfDay(), true, 11);
+        addRow(u"乙"_s, QVariant(), false, QVariant());
+        t->first();
+        window = std::make_unique<QWidget>();
+        new QVBoxLayout(window.get());
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        t.reset();
+    }
+
+    void textEditTypingEditsTheRecord()
+    {
+        auto *e = make<mv::DBTextEdit>();
+        e->bind(t.get(), u"Name"_s);
+        showWindow();
+        QCOMPARE(e->text(), u"甲"_s);
+        QCOMPARE(e->maxLength(), 6);
+
+        QTest::keyClick(e, Qt::Key_End);
+        typeText(e, u"abcdefgh"_s);
+        QCOMPARE(t->state(), DataSet::State::Edit);
+        QCOMPARE(t->asString(u"Name"_s), u"甲abcde"_s); // the field's size limits the typing
+
+        t->cancel();
+        QCOMPARE(e->text(), u"甲"_s);
+        QCOMPARE(t->state(), DataSet::State::Browse);
+
+        t->next();
+        QCOMPARE(e->text(), u"乙"_s);
+        t->setValue(u"Name"_s, u"丙"_s); // code changes the field: the editor follows
+        QCOMPARE(e->text(), u"丙"_s);
+        t->post();
+
+        e->setText(u"代码"_s); // code changes the editor: nothing is written
+        QCOMPARE(t->asString(u"Name"_s), u"丙"_s);
+        QCOMPARE(t->state(), DataSet::State::Browse);
+
+        t->close();
+        QCOMPARE(e->text(), QString());
+        t->open();
+        QCOMPARE(e->text(), QString()); // an in-memory table opens empty
+    }
+
+    void numberFieldTakesOnlyNumbers()
+    {
+        auto *e = make<mv::DBTextEdit>();
+        e->bind(t.get(), u"Amount"_s);
+        showWindow();
+        typeText(e, u"1a.5x"_s);
+        QCOMPARE(e->text(), u"1.5"_s);
+        QCOMPARE(t->asDecimal(u"Amount"_s).toString(), u"1.5"_s);
+        e->bind(t.get(), u"Name"_s); // a text field takes any text again
+        typeText(e, u"a"_s);
+        QCOMPARE(t->asString(u"Name"_s), u"甲a"_s);
+    }
+
+    void unboundEditorsArePlainWidgets()
+    {
+        auto *e = make<mv::DBTextEdit>();
+        auto *d = make<mv::DBDateEdit>();
+        auto *c = new mv::DBCheckBox(u"选中"_s, window.get());
+        window->layout()->addWidget(c);
+        showWindow();
+        typeText(e, u"自由"_s);
+        QCOMPARE(e->text(), u"自由"_s);
+        QVERIFY(d->isEmpty());
+        d->setDateValue(QDate(2023, 1, 2));
+        QCOMPARE(d->dateValue(), QVariant(QDate(2023, 1, 2)));
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+        QVERIFY(c->isChecked());
+        QCOMPARE(t->state(), DataSet::State::Browse);
+    }
+
+    void refusedEditRestoresTheEditor_data()
+    {
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("abort is silent") << true << QStringList();
+        QTest::newRow("error is shown") << false << QStringList{u"记录已锁定"_s};
+    }
+
+    void refusedEditRestoresTheEditor()
+    {
+        QFETCH(bool, abort);
+        QFETCH(QStringList, messages);
+        mv::MessageRecorder rec;
+        t->beforeEdit = [abort](DataSet &) {
+            if (abort)
+                throw mv::Abort();
+            throw mv::DbError(mv::DbError::Kind::Other, u"记录已锁定"_s);
+        };
+        auto *e = make<mv::DBTextEdit>();
+        e->bind(t.get(), u"Name"_s);
+        showWindow();
+        typeText(e, u"x"_s);
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        QCOMPARE(t->asString(u"Name"_s), u"甲"_s);
+        QCOMPARE(e->text(), u"甲"_s);
+        QCOMPARE(rec.texts(), messages);
+    }
+
+    void memoTypingEditsAndCodeDoesNot()
+    {
+        auto *m = make<mv::DBMemo>();
+        m->bind(t.get(), u"Note"_s);
+        showWindow();
+        QCOMPARE(m->text(), QString());
+        m->setPlainText(u"代码写的"_s);
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        QVERIFY(t->isNull(u"Note"_s));
+        m->selectAll();
+        typeText(m, u"ab"_s);
+        QTest::keyClick(m, Qt::Key_Return);
+        typeText(m, u"c"_s);
+        QCOMPARE(t->state(), DataSet::State::Edit);
+        QCOMPARE(t->asString(u"Note"_s), u"ab\nc"_s);
+        t->post();
+        t->next();
+        QCOMPARE(m->text(), QString());
+        t->prior();
+        QCOMPARE(m->text(), u"ab\nc"_s);
+    }
+
+    void comboBoxWritesTheChosenOrTypedText()
+    {
+        auto *c = make<mv::DBComboBox>();
+        c->addItems({u"零件"_s, u"整机"_s, u"配件"_s});
+        c->bind(t.get(), u"Kind"_s);
+        showWindow();
+        QCOMPARE(c->currentIndex(), -1); // null field: nothing chosen
+        c->setCurrentIndex(1);            // code
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        QTest::keyClick(c, Qt::Key_Down); // user
+        QCOMPARE(t->asString(u"Kind"_s), u"配件"_s);
+        QCOMPARE(t->state(), DataSet::State::Edit);
+        t->post();
+        t->next();
+        QCOMPARE(c->currentIndex(), -1);
+        t->prior();
+        QCOMPARE(c->currentText(), u"配件"_s);
+
+        c->setEditable(true);
+        QTest::qWait(0);
+        c->lineEdit()->selectAll();
+        typeText(c->lineEdit(), u"自填"_s);
+        QCOMPARE(t->asString(u"Kind"_s), u"自填"_s);
+    }
+
+    void lookupBoundHoldsTheKey()
+    {
+        auto units = makeUnits();
+        auto *l = make<mv::DBLookupComboBox>();
+        l->setLookup(units.get(), u"UnitID"_s, u"UnitName"_s);
+        l->bind(t.get(), u"UnitKey"_s);
+        showWindow();
+        QCOMPARE(l->count(), 3);
+        QCOMPARE(l->currentText(), u"件"_s);
+        QCOMPARE(l->keyValue(), QVariant(11));
+        QSignalSpy keys(l, &mv::DBLookupComboBox::keyChanged);
+
+        QTest::keyClick(l, Qt::Key_Down);
+        QCOMPARE(t->state(), DataSet::State::Edit);
+        QCOMPARE(t->value(u"UnitKey"_s), QVariant(12));
+        QCOMPARE(keys.count(), 1);
+        t->post();
+
+        t->next(); // null key: nothing chosen
+        QCOMPARE(l->currentIndex(), -1);
+        QVERIFY(l->keyValue().isNull());
+        l->setKeyValue(10); // code: shown, not written
+        QCOMPARE(l->currentText(), u"台"_s);
+        QVERIFY(t->isNull(u"UnitKey"_s));
+
+        // The list follows its dataset.
+        units->append();
+        units->setValue(u"UnitID"_s, 20);
+        units->setValue(u"UnitName"_s, u"吨"_s);
+        units->post();
+        QCOMPARE(l->count(), 4);
+        t->prior();
+        QCOMPARE(l->currentText(), u"套"_s);
+        QVERIFY(l->selectText(u"吨"_s));
+        QCOMPARE(l->keyValue(), QVariant(20));
+        QVERIFY(!l->selectText(u"米"_s));
+    }
+
+    void lookupEditableKeepsATypedText()
+    {
+        auto units = makeUnits();
+        auto *l = make<mv::DBLookupComboBox>();
+        l->setEditable(true);
+        l->setLookup(units.get(), u"UnitID"_s, u"UnitName"_s);
+        showWindow();
+        l->lineEdit()->clear();
+        typeText(l->lineEdit(), u"件"_s);
+        QCOMPARE(l->keyValue(), QVariant(11));
+        typeText(l->lineEdit(), u"数"_s);
+        QCOMPARE(l->currentText(), u"件数"_s);
+        QVERIFY(l->keyValue().isNull());
+        units->refresh();
+        units->close();
+        units->open(); // reloaded (empty): the typed text stands
+        QCOMPARE(l->count(), 0);
+        QCOMPARE(l->currentText(), u"件数"_s);
+    }
+
+    void checkBoxClickWritesBoolean()
+    {
+        auto *c = make<mv::DBCheckBox>(); // through the default constructor
+        c->setText(u"启用"_s);
+        c->bind(t.get(), u"Flag"_s);
+        showWindow();
+        QVERIFY(c->isChecked());
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+        QCOMPARE(t->value(u"Flag"_s), QVariant(false));
+        QCOMPARE(t->state(), DataSet::State::Edit);
+        t->post();
+        t->next();
+        QVERIFY(!c->isChecked());
+        c->setChecked(true); // code
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        QCOMPARE(t->value(u"Flag"_s), QVariant(false));
+        t->setValue(u"Flag"_s, QVariant());
+        QVERIFY(!c->isChecked()); // null shows unchecked
+    }
+
+    void dateEditEmptyAndDelete()
+    {
+        auto *d = make<mv::DBDateEdit>();
+        d->bind(t.get(), u"Day"_s);
+        showWindow();
+        QCOMPARE(d->dateValue(), QVariant(QDate(2024, 3, 5)));
+        QCOMPARE(d->text(), u"2024-03-05"_s);
+
+        QTest::keyClick(d, Qt::Key_Delete);
+        QVERIFY(d->isEmpty());
+        QVERIFY(d->dateValue().isNull());
+        QVERIFY(d->text().trimmed().isEmpty());
+        QCOMPARE(t->state(), DataSet::State::Edit);
+        QVERIFY(t->isNull(u"Day"_s));
+        t->cancel();
+        QCOMPARE(d->dateValue(), QVariant(QDate(2024, 3, 5)));
+
+        d->setDateValue(QDate(2020, 1, 1)); // code: not written
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        QCOMPARE(t->asDateTime(u"Day"_s).date(), QDate(2024, 3, 5));
+
+        t->next(); // a null date shows empty
+        QVERIFY(d->isEmpty());
+        // Typing into the empty editor gives a date.
+        typeText(d, u"2023"_s);
+        QCOMPARE(t->state(), DataSet::State::Edit);
+        QCOMPARE(t->asDateTime(u"Day"_s).date().year(), 2023);
+        QVERIFY(!d->isEmpty());
+    }
+
+    void dateEditStepsFromEmptyToToday()
+    {
+        auto *d = make<mv::DBDateEdit>();
+        d->bind(t.get(), u"Day"_s);
+        showWindow();
+        t->next();
+        QVERIFY(d->isEmpty());
+        QTest::keyClick(d, Qt::Key_Up);
+        QCOMPARE(d->dateValue(), QVariant(QDate::currentDate()));
+        QCOMPARE(t->asDateTime(u"Day"_s).date(), QDate::currentDate());
+    }
+
+    void emptyDateCalendarOpensOnThisMonth()
+    {
+        auto *d = make<mv::DBDateEdit>();
+        d->bind(t.get(), u"Day"_s);
+        showWindow();
+        t->next();
+        QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(d->width() - 6, d->height() / 2));
+        QCalendarWidget *cal = d->calendarWidget();
+        QVERIFY(cal->isVisible());
+        QCOMPARE(cal->yearShown(), QDate::currentDate().year());
+        QCOMPARE(cal->monthShown(), QDate::currentDate().month());
+        QVERIFY(d->isEmpty()); // opening the calendar chooses nothing
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        QTest::keyClick(cal, Qt::Key_Escape);
+    }
+
+    void focusColouring()
+    {
+        auto *a = make<mv::DBTextEdit>();
+        auto *b = make<mv::DBComboBox>();
+        b->setEditable(true);
+        auto *c = make<mv::DBDateEdit>();
+        const QColor normal = a->palette().color(QPalette::Base);
+        mv::installFocusColouring(window.get());
+        showWindow();
+        const QColor yellow(255, 255, 0);
+        a->setFocus();
+        QCOMPARE(a->palette().color(QPalette::Base), yellow);
+        b->setFocus();
+        QCOMPARE(b->palette().color(QPalette::Base), yellow);
+        QCOMPARE(a->palette().color(QPalette::Base), normal);
+        QVERIFY(!a->testAttribute(Qt::WA_SetPalette)); // the window's own colours again
+        c->setFocus();
+        QCOMPARE(c->palette().color(QPalette::Base), yellow);
+        QCOMPARE(b->palette().color(QPalette::Base), normal);
+    }
+};
+
+QTEST_MAIN(TestWidgetsEditors)
+#include "tst_widgets_editors.moc"

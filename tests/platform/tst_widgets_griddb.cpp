@@ -1,0 +1,164 @@
+#include "platform/db/DbError.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/Messages.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using mv::DataGrid;
+using mv::DataSet;
+using mv::GridColumn;
+
+namespace {
+
+void typeText(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, key);
+    QCoreApplication::processEvents(); // the cell editor's queued hand-over
+}
+
+} // namespace
+
+// An editable grid over a real table: what is typed into the cells reaches the database.
+class TestWidgetsGridDb : public QObject {
+    Q_OBJECT
+    std::unique_ptr<mvtest::TestDb> db;
+
+    void insertWareHouse(const QString &key, const QString &number, const QString &name, int seq)
+    {
+        mv::ConnectMain().exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence, "
+                               "IsVisible) values (:k, :n, :m, :s, :v)"_s,
+                               {{u"k"_s, key}, {u"n"_s, number}, {u"m"_s, name}, {u"s"_s, seq}, {u"v"_s, true}});
+    }
+
+    QString nameOf(const QString &key)
+    {
+        return mv::ConnectMain()
+            .scalar(u"select WareHouseName from sal_tWareHouse where WareHouseKeyID = :k"_s, {{u"k"_s, key}})
+            .toString();
+    }
+
+    QList<GridColumn> columns()
+    {
+        GridColumn number;
+        number.field = u"WareHouseNumber"_s;
+        number.title = u"编号"_s;
+        number.width = 100;
+        GridColumn name;
+        name.field = u"WareHouseName"_s;
+        name.title = u"仓库名称"_s;
+        name.width = 200;
+        return {number, name};
+    }
+
+private Q_SLOTS:
+    void initTestCase_data() { mvtest::addBackendRows(); }
+    void init()
+    {
+        MV_OPEN_TEST_DB(db);
+        bool found = false;
+        const QStringList tables = mv::ConnectMain().database().tables();
+        for (const QString &t : tables)
+            found = found || t.compare(u"sal_tWareHouse"_s, Qt::CaseInsensitive) == 0;
+        if (!found)
+            QSKIP("table sal_tWareHouse is not in the schema yet");
+    }
+    void cleanup() { db.reset(); }
+
+    void typedCellsArePostedWhenTheRowIsLeft()
+    {
+        insertWareHouse(u"K1"_s, u"01"_s, u"一号库"_s, 1);
+        insertWareHouse(u"K2"_s, u"02"_s, u"二号库"_s, 2);
+        DataSet ds;
+        ds.setSql(u"select * from sal_tWareHouse order by Sequence"_s);
+        ds.open();
+        DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.setColumns(columns());
+        grid.setGridReadOnly(false);
+        grid.resize(400, 300);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+
+        pressKey(Qt::Key_Right);
+        pressKey(Qt::Key_F2);
+        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(ed);
+        ed->selectAll();
+        typeText(u"总库"_s);
+        pressKey(Qt::Key_Return);
+        QCOMPARE(ds.state(), DataSet::State::Edit);
+        QCOMPARE(nameOf(u"K1"_s), u"一号库"_s); // not yet written
+        pressKey(Qt::Key_Down);
+        QCOMPARE(ds.state(), DataSet::State::Browse);
+        QCOMPARE(ds.recNo(), 1);
+        QCOMPARE(nameOf(u"K1"_s), u"总库"_s);
+
+        // Down from the last row makes a new row; its defaults come from the insert hook.
+        ds.afterInsert = [](DataSet &d) {
+            d.setValue(u"WareHouseKeyID"_s, u"K3"_s);
+            d.setValue(u"Sequence"_s, 3);
+        };
+        pressKey(Qt::Key_Down);
+        QCOMPARE(ds.state(), DataSet::State::Insert);
+        typeText(u"三号库"_s);
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Up);
+        QCOMPARE(ds.state(), DataSet::State::Browse);
+        QCOMPARE(nameOf(u"K3"_s), u"三号库"_s);
+    }
+
+    void aRefusedWriteKeepsTheRowAndIsReported()
+    {
+        insertWareHouse(u"K1"_s, u"01"_s, u"一号库"_s, 1);
+        insertWareHouse(u"K2"_s, u"02"_s, u"二号库"_s, 2);
+        DataSet ds;
+        ds.setSql(u"select * from sal_tWareHouse order by Sequence"_s);
+        ds.open();
+        // The row vanished under us: the update finds nothing and fails.
+        mv::ConnectMain().exec(u"delete from sal_tWareHouse where WareHouseKeyID = 'K1'"_s);
+        mv::MessageRecorder rec;
+        DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.setColumns(columns());
+        grid.setGridReadOnly(false);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        pressKey(Qt::Key_F2);
+        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(ed);
+        typeText(u"9"_s);
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Down);
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        QVERIFY(!rec.lastText().isEmpty());
+        QCOMPARE(ds.state(), DataSet::State::Edit);
+        QCOMPARE(ds.recNo(), 0);
+        QCOMPARE(grid.currentIndex().row(), 0);
+    }
+};
+
+QTEST_MAIN(TestWidgetsGridDb)
+#include "tst_widgets_griddb.moc"

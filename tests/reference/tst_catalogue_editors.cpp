@@ -1,0 +1,586 @@
+#include "support/TestSupport.h"
+
+#include "app/Commands.h"
+#include "app/DM_Frm.h"
+#include "app/Sys_Functions.h"
+#include "platform/db/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/Messages.h"
+#include "reference/JiChu_Base_Frm.h"
+#include "reference/ReferenceWindows.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Types into whatever has the focus, as the keyboard would.
+void typeText(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, key);
+    // A cell editor hands its text over after the key (a queued call).
+    QCoreApplication::processEvents();
+}
+
+// One catalogue as the user meets it: the menu command, the window and its table.
+struct Catalogue {
+    QString command;
+    QString caption;
+    QString table;
+    QString key;
+    QString number;
+    QString name;
+    QString nameTitle;
+    int ownerType; // 0: a type table
+    QString emptyName;
+    QString nameTaken;
+};
+
+const QList<Catalogue> &catalogues()
+{
+    static const QList<Catalogue> list{
+        {u"BarBt_WareHousingType"_s, u"入库类型"_s, u"sal_tWareHousingType"_s, u"WareHousingTypeKeyID"_s,
+         u"WareHousingTypeNumber"_s, u"WareHousingTypeName"_s, u"入库类型"_s, 0, u"入库类型不能为空！"_s,
+         u"该入库类型已存在,请重新输入！"_s},
+        {u"BarBt_DeliveryType"_s, u"出库类型"_s, u"sal_tDeliveryType"_s, u"DeliveryTypeKeyID"_s,
+         u"DeliveryTypeNumber"_s, u"DeliveryTypeName"_s, u"出库类型"_s, 0, u"出库类型不能为空！"_s,
+         u"该出库类型已存在,请重新输入！"_s},
+        {u"BarBt_RetreatLibraryType"_s, u"退库类型"_s, u"sal_tRetreatLibraryType"_s, u"RetreatLibraryTypeKeyID"_s,
+         u"RetreatLibraryTypeNumber"_s, u"RetreatLibraryTypeName"_s, u"退库类型"_s, 0, u"退库类型不能为空！"_s,
+         u"该退库类型已存在,请重新输入！"_s},
+        {u"BarBt_WareHouse"_s, u"仓库"_s, u"sal_tWareHouse"_s, u"WareHouseKeyID"_s, u"WareHouseNumber"_s,
+         u"WareHouseName"_s, u"仓库名称"_s, 0, u"仓库名称不能为空！"_s, u"该仓库名称已存在,请重新输入！"_s},
+        {u"BarBt_BalanceMode"_s, u"结算方式"_s, u"sal_tBalanceMode"_s, u"BalanceModeKeyID"_s,
+         u"BalanceModeNumber"_s, u"BalanceModeName"_s, u"结算方式"_s, 0, u"结算方式不能为空！"_s,
+         u"该结算方式已存在,请重新输入！"_s},
+        {u"BarBt_ProductColor"_s, u"颜色"_s, u"sal_tProductColor"_s, u"ProductColorKeyID"_s,
+         u"ProductColorNumber"_s, u"ProductColorName"_s, u"颜色"_s, 0, u"颜色不能为空！"_s,
+         u"该颜色已存在,请重新输入！"_s},
+        {u"BarBt_MeasureUnit"_s, u"计量单位"_s, u"sal_tMeasureUnit"_s, u"MeasureUnitKeyID"_s,
+         u"MeasureUnitNumber"_s, u"MeasureUnitName"_s, u"计量单位"_s, 0, u"计量单位不能为空！"_s,
+         u"该计量单位已存在,请重新输入！"_s},
+        {u"BarBtn_GongYingShang"_s, u"供应商"_s, u"sal_tExpressCompany"_s, u"ExpressCompanyKeyID"_s, u"UnitNum"_s,
+         u"UnitName"_s, u"供应商名称"_s, 2, u"供应商名称不能为空！"_s, u"该供应商名称已存在,请重新输入！"_s},
+        {u"BarBt_ManuFacturer"_s, u"生产厂商"_s, u"sal_tExpressCompany"_s, u"ExpressCompanyKeyID"_s, u"UnitNum"_s,
+         u"UnitName"_s, u"生产厂商"_s, 3, u"生产厂商名称不能为空！"_s, u"该生产厂商名称已存在,请重新输入！"_s},
+        {u"BarBt_Customer"_s, u"客户信息"_s, u"sal_tCustomer"_s, u"CustomerKeyID"_s, u"UnitNum"_s, u"UnitName"_s,
+         u"客户名称"_s, 1, u"客户名称不能为空！"_s, u"该客户名称已存在,请重新输入！"_s},
+        {u"BarBt_ProductionDept"_s, u"生产部门"_s, u"sal_tCustomer"_s, u"CustomerKeyID"_s, u"UnitNum"_s,
+         u"UnitName"_s, u"部门名称"_s, 2, u"部门名称不能为空！"_s, u"该部门名称已存在,请重新输入！"_s},
+    };
+    return list;
+}
+
+const Catalogue &catalogue(const QString &command)
+{
+    for (const Catalogue &c : catalogues()) {
+        if (c.command == command)
+            return c;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+// The eleven catalogue grid editors, opened by their menu commands and used with mouse and keys.
+class TestCatalogueEditors : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<mvtest::TestDb> db;
+
+    mv::Connection &conn() { return db->connection(); }
+
+    // A row of a catalogue written straight into its table.
+    QString insertRow(const Catalogue &c, const QString &number, const QString &name, int sequence,
+                      int ownerType = -1)
+    {
+        const QString key = NewGuidString();
+        if (c.ownerType == 0) {
+            conn().exec(u"insert into %1 (%2, %3, %4, Sequence) values (:k, :n, :m, :s)"_s.arg(c.table, c.key, c.number,
+                                                                                              c.name),
+                        {{u"k"_s, key}, {u"n"_s, number}, {u"m"_s, name}, {u"s"_s, sequence}});
+        } else {
+            conn().exec(u"insert into %1 (%2, OwnerType, UnitNum, UnitName, Sequence) values (:k, :o, :n, :m, :s)"_s
+                            .arg(c.table, c.key),
+                        {{u"k"_s, key},
+                         {u"o"_s, ownerType < 0 ? c.ownerType : ownerType},
+                         {u"n"_s, number},
+                         {u"m"_s, name},
+                         {u"s"_s, sequence}});
+        }
+        return key;
+    }
+
+    int countNamed(const Catalogue &c, const QString &name)
+    {
+        QString sql = u"select count(*) from %1 where %2 = :m"_s.arg(c.table, c.name);
+        if (c.ownerType != 0)
+            sql += u" and OwnerType = %1"_s.arg(c.ownerType);
+        return conn().scalar(sql, {{u"m"_s, name}}).toInt();
+    }
+
+    int countRows(const Catalogue &c)
+    {
+        QString sql = u"select count(*) from %1"_s.arg(c.table);
+        if (c.ownerType != 0)
+            sql += u" where OwnerType = %1"_s.arg(c.ownerType);
+        return conn().scalar(sql).toInt();
+    }
+
+    // Chooses the menu command and returns the editor it opened, shown and active.
+    TJiChu_Base_Form *open(const Catalogue &c)
+    {
+        CommandOpener opener = FindCommandOpener(c.command);
+        if (!opener)
+            return nullptr;
+        opener();
+        TJiChu_Base_Form *found = nullptr;
+        for (TBase_Form *f : TBase_Form::openForms()) {
+            if (auto *e = qobject_cast<TJiChu_Base_Form *>(f); e && e->windowTitle() == c.caption)
+                found = e;
+        }
+        if (found) {
+            found->activateWindow();
+            if (!QTest::qWaitForWindowActive(found))
+                return nullptr;
+        }
+        return found;
+    }
+
+    static QToolButton *button(QWidget *w, const QString &name) { return w->findChild<QToolButton *>(name); }
+    static void click(QWidget *w, const QString &name)
+    {
+        QToolButton *b = button(w, name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static mv::DataGrid *grid(QWidget *w) { return w->findChild<mv::DataGrid *>(u"DBG_Edit"_s); }
+
+    // Types a text into a cell of the grid's current row, as F2, the keys and Enter do.
+    static void typeCell(mv::DataGrid *g, int column, const QString &text)
+    {
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(g->currentIndex().row(), column));
+        pressKey(Qt::Key_F2);
+        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(ed);
+        ed->selectAll();
+        typeText(text);
+        pressKey(Qt::Key_Return);
+    }
+
+    static void clickRow(mv::DataGrid *g, int row)
+    {
+        const QRect r = g->visualRect(g->model()->index(row, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    static QString cell(mv::DataGrid *g, int row, int column)
+    {
+        return g->model()->index(row, column).data(Qt::DisplayRole).toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase_data() { mvtest::addBackendRows(); }
+
+    void initTestCase() { RegisterReferenceWindows(); }
+
+    void init()
+    {
+        MV_OPEN_TEST_DB(db);
+        CurrentOperator.ZhangHao = u"tester"_s;
+        if (!DM_Form)
+            DM_Form = new TDM_Form();
+    }
+
+    void cleanup()
+    {
+        for (TBase_Form *f : TBase_Form::openForms())
+            delete f;
+        db.reset();
+    }
+
+    void everyCommandHasItsEditor()
+    {
+        for (const Catalogue &c : catalogues())
+            QVERIFY2(HasCommandOpener(c.command), qPrintable(c.command));
+    }
+
+    void addRenameDelete_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const Catalogue &c : catalogues())
+            QTest::newRow(qPrintable(c.command)) << c.command;
+    }
+
+    // Each editor adds a row typed into the grid, renames it and deletes it.
+    void addRenameDelete()
+    {
+        QFETCH(QString, command);
+        const Catalogue &c = catalogue(command);
+        // The order counts over the whole table: a party table over every kind of party.
+        insertRow(c, u"X"_s, u"其他"_s, 41, c.ownerType == 0 ? -1 : c.ownerType % 3 + 1);
+
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        QVERIFY(g);
+        QCOMPARE(g->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"编号"_s);
+        QCOMPARE(g->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), c.nameTitle);
+
+        click(w, u"SpB_Insert"_s);
+        typeCell(g, 0, u" A01 "_s);
+        typeCell(g, 1, u" 甲 "_s);
+        click(w, u"SpB_Post"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+
+        QString where = u" where %1 = :m"_s.arg(c.name);
+        const mv::SqlParams byName{{u"m"_s, u"甲"_s}};
+        QCOMPARE(conn().scalar(u"select count(*) from %1"_s.arg(c.table) + where, byName).toInt(), 1);
+        QCOMPARE(conn().scalar(u"select %1 from %2"_s.arg(c.number, c.table) + where, byName).toString(), u"A01"_s);
+        QCOMPARE(conn().scalar(u"select Sequence from %1"_s.arg(c.table) + where, byName).toInt(), 42);
+        QCOMPARE(conn().scalar(u"select InputPeople from %1"_s.arg(c.table) + where, byName).toString(), u"tester"_s);
+        QVERIFY(conn().scalar(u"select InputDate from %1"_s.arg(c.table) + where, byName).isValid());
+        const QString key = conn().scalar(u"select %1 from %2"_s.arg(c.key, c.table) + where, byName).toString();
+        QCOMPARE(key.size(), 36);
+        if (c.ownerType == 0)
+            QVERIFY(conn().scalar(u"select IsVisible from %1"_s.arg(c.table) + where, byName).toBool());
+        else
+            QCOMPARE(conn().scalar(u"select OwnerType from %1"_s.arg(c.table) + where, byName).toInt(), c.ownerType);
+
+        typeCell(g, 1, u"乙"_s);
+        click(w, u"SpB_Post"_s);
+        QVERIFY(rec.isEmpty());
+        QCOMPARE(conn().scalar(u"select %1 from %2 where %3 = :k"_s.arg(c.name, c.table, c.key), {{u"k"_s, key}})
+                     .toString(),
+                 u"乙"_s);
+
+        rec.answer(QMessageBox::Yes);
+        click(w, u"SpeedButton_Del"_s);
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().text, u"真的删除这条记录吗？"_s);
+        QCOMPARE(rec.last().icon, QMessageBox::Question);
+        QCOMPARE(conn().scalar(u"select count(*) from %1 where %2 = :k"_s.arg(c.table, c.key), {{u"k"_s, key}}).toInt(),
+                 0);
+        QCOMPARE(countNamed(c, u"其他"_s), c.ownerType == 0 ? 1 : 0);
+    }
+
+    void duplicateNameRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("sibling"); // a kind of the same table that may share the name
+        QTest::newRow("warehouse") << u"BarBt_WareHouse"_s << QString();
+        QTest::newRow("colour") << u"BarBt_ProductColor"_s << QString();
+        QTest::newRow("supplier") << u"BarBtn_GongYingShang"_s << u"BarBt_ManuFacturer"_s;
+        QTest::newRow("manufacturer") << u"BarBt_ManuFacturer"_s << u"BarBtn_GongYingShang"_s;
+        QTest::newRow("customer") << u"BarBt_Customer"_s << u"BarBt_ProductionDept"_s;
+        QTest::newRow("production department") << u"BarBt_ProductionDept"_s << u"BarBt_Customer"_s;
+    }
+
+    // A name taken in the editor's scope is refused; a sibling kind of party may carry it.
+    void duplicateNameRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, sibling);
+        const Catalogue &c = catalogue(command);
+        insertRow(c, u"B1"_s, u"重名"_s, 1);
+
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        click(w, u"SpB_Insert"_s);
+        typeCell(g, 0, u"B2"_s);
+        typeCell(g, 1, u"重名"_s);
+        click(w, u"SpB_Post"_s);
+        QCOMPARE(rec.texts(), QStringList{c.nameTaken});
+        QCOMPARE(rec.last().icon, QMessageBox::Information);
+        QCOMPARE(rec.last().caption, u"Marvesta"_s);
+        QCOMPARE(g->currentIndex().column(), 1);
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Insert);
+        QCOMPARE(countNamed(c, u"重名"_s), 1);
+
+        // The number of another row is refused as well.
+        rec.clear();
+        typeCell(g, 1, u"新名"_s);
+        typeCell(g, 0, u"B1"_s);
+        click(w, u"SpB_Post"_s);
+        QCOMPARE(rec.texts(), QStringList{u"该编号已存在,请重新输入！"_s});
+        QCOMPARE(g->currentIndex().column(), 0);
+        QCOMPARE(countRows(c), 1);
+        click(w, u"SpB_Cancel"_s);
+        QCOMPARE(w->DSet_Edit->recordCount(), 1);
+
+        if (sibling.isEmpty())
+            return;
+        const Catalogue &s = catalogue(sibling);
+        rec.clear();
+        QPointer<TJiChu_Base_Form> other = open(s);
+        QVERIFY(other);
+        click(other, u"SpB_Insert"_s);
+        typeCell(grid(other), 0, u"B1"_s);
+        typeCell(grid(other), 1, u"重名"_s);
+        click(other, u"SpB_Post"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(countNamed(s, u"重名"_s), 1);
+        QCOMPARE(countNamed(c, u"重名"_s), 1);
+    }
+
+    // Empty numbers may repeat; a row edited in its other columns keeps its own number and name;
+    // a name may go back to the row's own.
+    void uniquenessAgainstOtherRowsOnly()
+    {
+        const Catalogue &c = catalogue(u"BarBtn_GongYingShang"_s);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        for (const QString &name : {u"甲方"_s, u"乙方"_s}) {
+            click(w, u"SpB_Insert"_s);
+            typeCell(g, 1, name);
+            click(w, u"SpB_Post"_s);
+        }
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(countRows(c), 2);
+
+        const int row = cell(g, 0, 1) == u"乙方" ? 0 : 1;
+        clickRow(g, row);
+        typeCell(g, 2, u"城南路"_s);
+        click(w, u"SpB_Post"_s);
+        QVERIFY(rec.isEmpty());
+        QCOMPARE(conn().scalar(u"select UnitAddress from sal_tExpressCompany where UnitName = :m"_s,
+                               {{u"m"_s, u"乙方"_s}})
+                     .toString(),
+                 u"城南路"_s);
+
+        typeCell(g, 1, u"甲方"_s);
+        click(w, u"SpB_Post"_s);
+        QCOMPARE(rec.texts(), QStringList{c.nameTaken});
+        rec.clear();
+        typeCell(g, 1, u"乙方"_s);
+        click(w, u"SpB_Post"_s);
+        QVERIFY(rec.isEmpty());
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Browse);
+        QCOMPARE(countNamed(c, u"乙方"_s), 1);
+    }
+
+    // A warehouse that a voucher names cannot be deleted and stays in the list and the table.
+    void referencedWarehouseStays()
+    {
+        const Catalogue &c = catalogue(u"BarBt_WareHouse"_s);
+        const QString key = insertRow(c, u"K1"_s, u"一号库"_s, 1);
+        conn().exec(u"insert into sal_tWareHousingManage (WareHousingManageKeyID, WareHousingNumber, WareHouseKeyID, "
+                    u"WareHouseName) values (:v, :n, :w, :m)"_s,
+                    {{u"v"_s, NewGuidString()}, {u"n"_s, u"RK-0001"_s}, {u"w"_s, key}, {u"m"_s, u"一号库"_s}});
+
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        rec.answer(QMessageBox::Yes);
+        click(w, u"SpeedButton_Del"_s);
+        QCOMPARE(rec.texts(), (QStringList{u"真的删除这条记录吗？"_s, u"该条记录信息已被引用，不能删除！"_s}));
+        QCOMPARE(rec.last().icon, QMessageBox::Warning);
+        QCOMPARE(countRows(c), 1);
+        QCOMPARE(w->DSet_Edit->recordCount(), 1);
+        QCOMPARE(cell(grid(w), 0, 1), u"一号库"_s);
+        QVERIFY(!conn().inTransaction());
+    }
+
+    // Nothing to delete, or a No to the question, deletes nothing.
+    void deleteNeedsARowAndAYes()
+    {
+        const Catalogue &c = catalogue(u"BarBt_MeasureUnit"_s);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        click(w, u"SpeedButton_Del"_s);
+        QVERIFY(rec.isEmpty());
+
+        insertRow(c, u"U1"_s, u"台"_s, 1);
+        w->DSet_Edit->refresh();
+        rec.answer(QMessageBox::No);
+        click(w, u"SpeedButton_Del"_s);
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().defaultButton, QMessageBox::No);
+        QCOMPARE(countRows(c), 1);
+    }
+
+    void untouchedNewRowDropped_data()
+    {
+        QTest::addColumn<QString>("leave"); // how the user leaves the new row
+        QTest::addColumn<int>("expectedRow");
+        QTest::newRow("click on the first row") << u"click"_s << 0;
+        QTest::newRow("up key") << u"up"_s << 1;
+        QTest::newRow("首条") << u"SpBt_First"_s << 0;
+        QTest::newRow("上条") << u"SpBt_Prior"_s << 1;
+    }
+
+    // A new row that the user never typed into leaves no trace and asks nothing.
+    void untouchedNewRowDropped()
+    {
+        QFETCH(QString, leave);
+        QFETCH(int, expectedRow);
+        const Catalogue &c = catalogue(u"BarBt_BalanceMode"_s);
+        insertRow(c, u"1"_s, u"现金"_s, 1);
+        insertRow(c, u"2"_s, u"转账"_s, 2);
+
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        click(w, u"SpB_Insert"_s);
+        QCOMPARE(w->DSet_Edit->recordCount(), 3);
+        QCOMPARE(g->currentIndex().row(), 2);
+
+        if (leave == u"click") {
+            clickRow(g, 0);
+        } else if (leave == u"up") {
+            g->setFocus();
+            pressKey(Qt::Key_Up);
+        } else {
+            click(w, leave);
+        }
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Browse);
+        QCOMPARE(w->DSet_Edit->recordCount(), 2);
+        QCOMPARE(g->model()->rowCount(), 2);
+        QCOMPARE(w->DSet_Edit->recNo(), expectedRow);
+        QCOMPARE(g->currentIndex().row(), expectedRow);
+        QCOMPARE(countRows(c), 2);
+
+        // A new row that was typed into is posted when the user leaves it.
+        click(w, u"SpB_Insert"_s);
+        typeCell(g, 1, u"支票"_s);
+        clickRow(g, 0);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(countNamed(c, u"支票"_s), 1);
+        QCOMPARE(w->DSet_Edit->recNo(), 0);
+    }
+
+    // Escape in the grid takes a typed new row back out without running its checks.
+    void escapeDropsNewRow()
+    {
+        const Catalogue &c = catalogue(u"BarBt_DeliveryType"_s);
+        insertRow(c, u"1"_s, u"领用"_s, 1);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        click(w, u"SpB_Insert"_s);
+        typeCell(g, 0, u"2"_s);
+        g->setFocus();
+        pressKey(Qt::Key_Escape);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Browse);
+        QCOMPARE(w->DSet_Edit->recordCount(), 1);
+        QCOMPARE(g->currentIndex().row(), 0);
+        QCOMPARE(countRows(c), 1);
+    }
+
+    // A row the database refuses to store is reported and stays for another try.
+    void refusedWriteKeepsTheRow()
+    {
+        const Catalogue &c = catalogue(u"BarBt_WareHouse"_s);
+        if (db->backend() == mv::Backend::SQLite) {
+            conn().execRaw(u"create trigger refuse_row before insert on sal_tWareHouse begin select raise(abort, "
+                           u"'refused by test'); end"_s);
+        } else {
+            conn().execRaw(u"create function refuse_row() returns trigger language plpgsql as $$ begin raise "
+                           u"exception 'refused by test'; end $$"_s);
+            conn().execRaw(u"create trigger refuse_row before insert on sal_tWareHouse for each row execute "
+                           u"function refuse_row()"_s);
+        }
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        click(w, u"SpB_Insert"_s);
+        typeCell(grid(w), 1, u"三号库"_s);
+        click(w, u"SpB_Post"_s);
+        QCOMPARE(rec.texts(), QStringList{u"保存出错！"_s});
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Insert);
+        QCOMPARE(cell(grid(w), 0, 1), u"三号库"_s);
+        QCOMPARE(countRows(c), 0);
+        QVERIFY(!conn().inTransaction());
+    }
+
+    void closeWithPendingEdit_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("yes") << int(QMessageBox::Yes)
+                             << QStringList{u"数据已更改,是/否要保存？"_s, u"仓库名称不能为空！"_s} << true;
+        QTest::newRow("no") << int(QMessageBox::No) << QStringList{u"数据已更改,是/否要保存？"_s} << false;
+    }
+
+    // Closing with a new row whose name is empty: Yes keeps the window for the name, No drops it.
+    void closeWithPendingEdit()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, staysOpen);
+        const Catalogue &c = catalogue(u"BarBt_WareHouse"_s);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        click(w, u"SpB_Insert"_s);
+        typeCell(grid(w), 0, u"K9"_s);
+        rec.answer(QMessageBox::StandardButton(answer));
+        click(w, u"SpBt_Close"_s);
+        QCOMPARE(rec.texts(), texts);
+        QCOMPARE(rec.boxes().first().icon, QMessageBox::Question);
+        QCOMPARE(bool(TBase_Form::openForms().contains(w.data())), staysOpen);
+        if (staysOpen) {
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Insert);
+            QCOMPARE(grid(w)->currentIndex().column(), 1);
+        }
+        QCOMPARE(countRows(c), 0);
+
+        // Browsing, the window closes without a question.
+        if (staysOpen) {
+            rec.clear();
+            click(w, u"SpB_Cancel"_s);
+            click(w, u"SpBt_Close"_s);
+            QVERIFY(rec.isEmpty());
+            QVERIFY(!TBase_Form::openForms().contains(w.data()));
+        }
+    }
+
+    // The command of an open editor brings it forward instead of opening a second one.
+    void oneEditorPerCommand()
+    {
+        const Catalogue &c = catalogue(u"BarBt_Customer"_s);
+        QPointer<TJiChu_Base_Form> first = open(c);
+        QVERIFY(first);
+        QPointer<TJiChu_Base_Form> again = open(c);
+        QCOMPARE(again.data(), first.data());
+        int editors = 0;
+        for (TBase_Form *f : TBase_Form::openForms())
+            editors += qobject_cast<TJiChu_Base_Form *>(f) ? 1 : 0;
+        QCOMPARE(editors, 1);
+    }
+};
+
+QTEST_MAIN(TestCatalogueEditors)
+#include "tst_catalogue_editors.moc"
