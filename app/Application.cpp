@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <QIcon>
+
 #include "Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -8,8 +10,16 @@
 
 using namespace Qt::StringLiterals;
 
+static void initResources()
+{
+    // The pictures live in the app library's resources; a static library needs them named.
+    Q_INIT_RESOURCE(resources);
+}
+
 MarvestaApplication::MarvestaApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    initResources();
+    setWindowIcon(QIcon(u":/icons/marvesta.png"_s));
 }
 
 bool MarvestaApplication::notify(QObject *receiver, QEvent *event)
