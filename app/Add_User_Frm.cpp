@@ -62,6 +62,32 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// The function ids of a user group, read to the end before anything else runs on the connection.
+QList<QVariant> groupFunctions(mv::Connection &c, int groupId)
+{
+    QList<QVariant> funcs;
+    QSqlQuery q = c.run(SqlGroupFuncs, {{u"UserSetID"_s, groupId}});
+    while (q.next())
+        funcs.append(q.value(0));
+    return funcs;
+}
+
+// A page of the tab control whose one widget fills it.
+QVBoxLayout *newPage(QWidget *&page, const QString &name)
+{
+    page = new QWidget;
+    page->setObjectName(name);
+    return new QVBoxLayout(page);
+}
+
+QPushButton *dialogButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
 TAdd_User_Form::TAdd_User_Form(int mode, mv::DataSet *users, QWidget *parent)
@@ -175,18 +201,14 @@ TAdd_User_Form::TAdd_User_Form(int mode, mv::DataSet *users, QWidget *parent)
     RzPC_UserInfo->addTab(TabSheet_Edit, u"用户信息"_s);
 
     // --- page "用户权限": the privilege tree
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(u"TabSheet1"_s);
-    auto *treeLayout = new QVBoxLayout(TabSheet1);
+    auto *treeLayout = newPage(TabSheet1, u"TabSheet1"_s);
     RzCT_Privilege = new mv::CheckTree(TabSheet1);
     RzCT_Privilege->setObjectName(u"RzCT_Privilege"_s);
     treeLayout->addWidget(RzCT_Privilege);
     RzPC_UserInfo->addTab(TabSheet1, u"用户权限"_s);
 
     // --- the functions of the chosen group (hidden page)
-    TabSheet_QX = new QWidget;
-    TabSheet_QX->setObjectName(u"TabSheet_QX"_s);
-    auto *funcLayout = new QVBoxLayout(TabSheet_QX);
+    auto *funcLayout = newPage(TabSheet_QX, u"TabSheet_QX"_s);
     DBG_UsersSetFunc = new mv::DataGrid(TabSheet_QX);
     DBG_UsersSetFunc->setObjectName(u"DBG_UsersSetFunc"_s);
     DBG_UsersSetFunc->setGridReadOnly(true);
@@ -204,12 +226,8 @@ TAdd_User_Form::TAdd_User_Form(int mode, mv::DataSet *users, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnOK = new QPushButton(u"确定"_s, this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setAutoDefault(false);
-    btnCancel = new QPushButton(u"取消"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
+    btnOK = dialogButton(u"确定"_s, u"btnOK"_s, this);
+    btnCancel = dialogButton(u"取消"_s, u"btnCancel"_s, this);
     buttons->addWidget(btnOK);
     buttons->addSpacing(12);
     buttons->addWidget(btnCancel);
@@ -222,14 +240,12 @@ TAdd_User_Form::TAdd_User_Form(int mode, mv::DataSet *users, QWidget *parent)
             &TAdd_User_Form::cxDBLCB_UserSetIDPropertiesChange);
     connect(RzPC_UserInfo, &QTabWidget::currentChanged, this, &TAdd_User_Form::RzPC_UserInfoChange);
     // What the user changes, in the buffer or in the privileges, is unsaved until saved.
-    connect(MT_Info, &mv::DataSet::fieldChanged, this, [this] {
+    const auto markDirty = [this] {
         if (!loading_)
             dirty_ = true;
-    });
-    connect(RzCT_Privilege, &QTreeWidget::itemChanged, this, [this] {
-        if (!loading_)
-            dirty_ = true;
-    });
+    };
+    connect(MT_Info, &mv::DataSet::fieldChanged, this, markDirty);
+    connect(RzCT_Privilege, &QTreeWidget::itemChanged, this, markDirty);
 
     setTabOrder(cxDBEd_UserZhangHao, cxDBEd_UserPass);
     setTabOrder(cxDBEd_UserPass, cxDBEd_UserPass_QR);
@@ -470,12 +486,8 @@ void TAdd_User_Form::AddGroupFunctions(int groupId)
 {
     const QString account = MT_Info->asString(u"UserZhangHao"_s).trimmed();
     mv::Connection &c = mv::ConnectMain();
-    QList<QVariant> funcs;
-    QSqlQuery q = c.run(SqlGroupFuncs, {{u"UserSetID"_s, groupId}});
-    while (q.next())
-        funcs.append(q.value(0));
-    q.finish();
-    for (const QVariant &func : std::as_const(funcs)) {
+    const QList<QVariant> funcs = groupFunctions(c, groupId);
+    for (const QVariant &func : funcs) {
         const mv::SqlParams p{{u"UserZhangHao"_s, account}, {u"FuncID"_s, func}};
         QSqlQuery found = c.run(SqlUserFuncFind, p);
         const bool exists = found.next();
@@ -489,12 +501,8 @@ void TAdd_User_Form::RemoveGroupFunctions(int groupId)
 {
     const QString account = MT_Info->asString(u"UserZhangHao"_s).trimmed();
     mv::Connection &c = mv::ConnectMain();
-    QList<QVariant> funcs;
-    QSqlQuery q = c.run(SqlGroupFuncs, {{u"UserSetID"_s, groupId}});
-    while (q.next())
-        funcs.append(q.value(0));
-    q.finish();
-    for (const QVariant &func : std::as_const(funcs))
+    const QList<QVariant> funcs = groupFunctions(c, groupId);
+    for (const QVariant &func : funcs)
         c.exec(SqlUserFuncDelete, {{u"UserZhangHao"_s, account}, {u"FuncID"_s, func}});
 }
 

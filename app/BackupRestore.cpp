@@ -66,20 +66,17 @@ QString prepareBackupFolder()
     return QDir().mkpath(path) && QFileInfo(path).isDir() ? path : QString();
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
+// The save dialog of a backup: a dated file named after `prefix` in the backup folder.
+BackupFileRequest backupSaveRequest(const QString &prefix)
+{
+    BackupFileRequest r;
+    r.kind = BackupFileRequest::Kind::Save;
+    r.dialogName = u"SaveDialog_Restore"_s;
+    r.directory = prepareBackupFolder();
+    r.fileName = BackupFileName(prefix, QDateTime::currentDateTime());
+    r.filter = BackupFilter;
+    return r;
+}
 
 // The file of the SQLite database the program is connected to; empty when there is none.
 QString liveDatabaseFile()
@@ -196,13 +193,7 @@ void BackupDatabase(QWidget *mainWindow)
         return;
     }
     const QString live = liveDatabaseFile();
-    BackupFileRequest r;
-    r.kind = BackupFileRequest::Kind::Save;
-    r.dialogName = u"SaveDialog_Restore"_s;
-    r.directory = prepareBackupFolder();
-    r.fileName = BackupFileName(QString::fromUtf16(DailyBackupPrefix), QDateTime::currentDateTime());
-    r.filter = BackupFilter;
-    const QString target = chooseFile(r, mainWindow);
+    const QString target = chooseFile(backupSaveRequest(QString::fromUtf16(DailyBackupPrefix)), mainWindow);
     if (target.isEmpty())
         return;
     if (!live.isEmpty() && backupTo(live, target))
@@ -222,17 +213,11 @@ bool RestoreDatabase(QWidget *mainWindow)
     MsgInfo(u"即将进行数据库备份！"_s);
 
     const QString live = liveDatabaseFile();
-    BackupFileRequest save;
-    save.kind = BackupFileRequest::Kind::Save;
-    save.dialogName = u"SaveDialog_Restore"_s;
-    save.directory = prepareBackupFolder();
-    save.fileName = BackupFileName(QString::fromUtf16(PreRestoreBackupPrefix), QDateTime::currentDateTime());
-    save.filter = BackupFilter;
-    const QString safety = chooseFile(save, mainWindow);
+    const QString safety = chooseFile(backupSaveRequest(QString::fromUtf16(PreRestoreBackupPrefix)), mainWindow);
     if (safety.isEmpty())
         return false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         const bool ok = !live.isEmpty() && backupTo(live, safety);
         wait.restore();
         if (!ok) {
@@ -251,7 +236,7 @@ bool RestoreDatabase(QWidget *mainWindow)
     if (source.isEmpty())
         return false;
 
-    WaitCursor wait;
+    TWaitCursor wait;
     const RestoreOutcome outcome = replaceLiveDatabase(source, live);
     if (outcome != RestoreOutcome::Replaced) {
         wait.restore();

@@ -43,20 +43,30 @@ QString quoteIdentifier(const QString &name)
     return u'"' + q + u'"';
 }
 
-class SqlWaitCursor {
-public:
-    SqlWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~SqlWaitCursor() { restore(); }
-    void restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
+// Logs the database's own text (when there is one) and the message, then shows the message.
+void reportFailure(const QString &message, const mv::DbError *error = nullptr)
+{
+    if (error)
+        WriteLog(error->text());
+    WriteLog(message);
+    MsgInfo(message);
+}
 
-private:
-    bool active_ = true;
-};
+// Opens the server's own maintenance database on `c`; false, after the failure message, when
+// the server refuses.
+bool openMaintenance(mv::Connection &c, const QString &server, const QString &account, const QString &password,
+                     const QString &failure)
+{
+    try {
+        TWaitCursor wait;
+        c.close();
+        c.open(ServerConnectionParams(server, MaintenanceDatabase, account, password));
+    } catch (const mv::DbError &e) {
+        reportFailure(failure, &e);
+        return false;
+    }
+    return true;
+}
 
 QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent)
 {
@@ -191,7 +201,7 @@ void TSys_Config_Form::RzBt_RefreshClick()
     // In place of a network scan: this computer and the server used before.
     RzCB_Server->setEnabled(false);
     RzBt_Refresh->setEnabled(false);
-    SqlWaitCursor wait;
+    TWaitCursor wait;
     const QString typed = RzCB_Server->currentText();
     QApplication::processEvents();
     QStringList servers{u"localhost"_s};
@@ -232,17 +242,9 @@ void TSys_Config_Form::RzBt_NextClick()
         return;
     const QString server = RzCB_Server->currentText().trimmed();
     const QString account = RzEd_UserName->text().trimmed();
-    try {
-        SqlWaitCursor wait;
-        ADOConnection_PZ.close();
-        ADOConnection_PZ.open(ServerConnectionParams(server, MaintenanceDatabase, account, RzEdi_PassWord->text()));
-    } catch (const mv::DbError &e) {
-        const QString m = u"数据库服务器用户 "_s + account + u" 登录数据库失败！"_s;
-        WriteLog(e.text());
-        WriteLog(m);
-        MsgInfo(m);
+    if (!openMaintenance(ADOConnection_PZ, server, account, RzEdi_PassWord->text(),
+                         u"数据库服务器用户 "_s + account + u" 登录数据库失败！"_s))
         return;
-    }
     try {
         QSqlQuery q = ADOConnection_PZ.run(SqlListDatabases);
         const QString current = RzCB_Database->currentText();
@@ -270,7 +272,7 @@ bool TSys_Config_Form::createDatabase(const QString &name)
     // All or nothing: a database whose schema did not load is dropped again.
     const QString server = RzCB_Server->currentText().trimmed();
     const QString account = RzEd_UserName->text().trimmed();
-    SqlWaitCursor wait;
+    TWaitCursor wait;
     try {
         ADOConnection_PZ.execRaw(u"create database "_s + quoteIdentifier(name));
     } catch (const mv::DbError &e) {
@@ -308,26 +310,15 @@ void TSys_Config_Form::RzBt_OKClick()
         return;
     }
 
-    try {
-        SqlWaitCursor wait;
-        ADOConnection_PZ.close();
-        ADOConnection_PZ.open(ServerConnectionParams(server, MaintenanceDatabase, account, password));
-    } catch (const mv::DbError &e) {
-        const QString m = u"连接服务器失败，请检查指定的服务器实例及用户名和口令！"_s;
-        WriteLog(e.text());
-        WriteLog(m);
-        MsgInfo(m);
+    const QString serverRefused = u"连接服务器失败，请检查指定的服务器实例及用户名和口令！"_s;
+    if (!openMaintenance(ADOConnection_PZ, server, account, password, serverRefused))
         return;
-    }
 
     bool exists = false;
     try {
         exists = ADOConnection_PZ.scalar(SqlDatabaseExists, {{u"Name"_s, database}}).isValid();
     } catch (const mv::DbError &e) {
-        const QString m = u"连接服务器失败，请检查指定的服务器实例及用户名和口令！"_s;
-        WriteLog(e.text());
-        WriteLog(m);
-        MsgInfo(m);
+        reportFailure(serverRefused, &e);
         return;
     }
     if (!exists) {
@@ -336,9 +327,7 @@ void TSys_Config_Form::RzBt_OKClick()
             return;
         }
         if (!createDatabase(database)) {
-            const QString m = u"系统初始化失败，请与软件提供商联系！"_s;
-            WriteLog(m);
-            MsgInfo(m);
+            reportFailure(u"系统初始化失败，请与软件提供商联系！"_s);
             ADOConnection_PZ.close();
             reject();
             return;
@@ -350,30 +339,25 @@ void TSys_Config_Form::RzBt_OKClick()
     // connection works with them.
     const QString reconnectFailed = u"连接新配置的数据库失败，请退出重试！"_s;
     try {
-        SqlWaitCursor wait;
+        TWaitCursor wait;
         mv::Connection probe{QString()};
         probe.open(ServerConnectionParams(server, database, account, password));
     } catch (const mv::DbError &e) {
-        WriteLog(e.text());
-        WriteLog(reconnectFailed);
-        MsgInfo(reconnectFailed);
+        reportFailure(reconnectFailed, &e);
         reject();
         return;
     }
     if (!SaveConnectionConfig()) {
-        const QString m = u"系统异常：写入数据库登录参数失败！"_s;
-        WriteLog(m);
-        MsgInfo(m);
+        reportFailure(u"系统异常：写入数据库登录参数失败！"_s);
         return;
     }
     bool connected = false;
     {
-        SqlWaitCursor wait;
+        TWaitCursor wait;
         connected = ConnectDatabase();
     }
     if (!connected) {
-        WriteLog(reconnectFailed);
-        MsgInfo(reconnectFailed);
+        reportFailure(reconnectFailed);
         reject();
         return;
     }

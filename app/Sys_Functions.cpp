@@ -5,6 +5,7 @@
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -334,4 +335,23 @@ QString EncodePassword(const QString &password, const QString &keyText)
 QString DecodePassword(const QString &stored, const QString &keyText)
 {
     return DesDecryptHex(stored, keyText);
+}
+
+// ================================================================ busy cursor
+
+TWaitCursor::TWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    restore();
+}
+
+void TWaitCursor::restore()
+{
+    if (active_)
+        QApplication::restoreOverrideCursor();
+    active_ = false;
 }

@@ -144,6 +144,21 @@ bool OpenWithShell(QWidget *parent, const QString &path);
 // removed, never followed. Failures go to the log only.
 void DeleteTree(const QString &folder, int waitMs = 100);
 
+// --- busy cursor
+
+// Shows the wait cursor while it lives, or until restored (before a message box, say).
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+    void restore();
+
+private:
+    bool active_ = true;
+};
+
 // --- stored passwords (DES, see Sys_DESCrypt.h)
 
 QString EncodePassword(const QString &password, const QString &keyText);

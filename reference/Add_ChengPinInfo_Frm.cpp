@@ -21,29 +21,6 @@ namespace {
 // Model and name are compared as two columns: joined texts would make "AB" + "C" equal "A" + "BC".
 const QString kPairExists
     = u"select * from view_ChengPinInfo where (ProductModel = :ProductModel and ProductName = :ProductName)"_s;
-const QString kMeasureUnits = u"SELECT * FROM sal_tMeasureUnit ORDER BY Sequence"_s;
-const QString kColours = u"SELECT * FROM sal_tProductColor ORDER BY Sequence"_s;
-const QString kManuFacturers = u"select * from sal_tExpressCompany where OwnerType = 3 order by UnitName"_s;
-
-mv::FieldDef field(const QString &name, mv::FieldKind kind, int size = 0, const QString &label = {})
-{
-    mv::FieldDef d;
-    d.name = name;
-    d.kind = kind;
-    d.size = size;
-    d.label = label;
-    return d;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, bool required = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (required)
-        l->setStyleSheet(u"color: blue;"_s);
-    return l;
-}
 
 mv::DBTextEdit *makeText(QWidget *parent, const QString &name)
 {
@@ -58,42 +35,28 @@ mv::DBTextEdit *makeText(QWidget *parent, const QString &name)
 QList<mv::FieldDef> ChengPinInfoFields()
 {
     using K = mv::FieldKind;
-    return {
-        field(u"ProductNumber"_s, K::String, 100, u"出厂编号"_s),
-        field(u"ProductName"_s, K::String, 200, u"成品名称"_s),
-        field(u"ProductModel"_s, K::String, 200, u"规格型号"_s),
-        field(u"MeasureUnitName"_s, K::String, 100, u"单位"_s),
-        field(u"SubsidyMoney"_s, K::Decimal, 0, u"补贴金额(元)"_s),
-        field(u"MatchedPower"_s, K::String, 200, u"配套动力"_s),
-        field(u"EngineNumbei"_s, K::String, 200, u"发动机号"_s),
-        field(u"Remark"_s, K::String, 500, u"备注"_s),
-        field(u"ChengPinInfoKeyID"_s, K::String, 50),
-        field(u"ChengPinSortKeyID"_s, K::String, 50),
-        field(u"Sequence"_s, K::Integer),
-        field(u"IsVisible"_s, K::Boolean),
-        field(u"InputPeople"_s, K::String, 20),
-        field(u"InputDate"_s, K::DateTime),
-        field(u"ProductColor"_s, K::String, 500),
-        field(u"ManuFacturerName"_s, K::String, 200),
-        field(u"ManuFacturerKeyID"_s, K::String, 50),
-        field(u"OrganizationKeyID"_s, K::String, 50),
-        field(u"ProductNameForExpress"_s, K::String, 200),
-        field(u"ProductBrand"_s, K::String, 200),
-        field(u"ProductStyle"_s, K::String, 100),
-        field(u"ProductColorKeyID"_s, K::String, 1000),
-        field(u"ProductSize"_s, K::String, 500),
-        field(u"MeasureUnitKeyID"_s, K::String, 50),
-        field(u"SupplierKeyID"_s, K::String, 50),
-        field(u"SupplierName"_s, K::String, 200),
-        field(u"GatheringModeKeyID"_s, K::String, 1000),
-        field(u"GatheringModeName"_s, K::String, 1000),
-        field(u"StockDate"_s, K::DateTime),
-        field(u"StockUnitPrice"_s, K::Decimal),
-        field(u"SalesUnitPrice"_s, K::Decimal),
-        field(u"InputPeopleNum"_s, K::String, 50),
-        field(u"ProductModelKeyID"_s, K::String, 50),
-        field(u"ProductBrandKeyID"_s, K::String, 50),
-        field(u"ProductStyleKeyID"_s, K::String, 50),
+    return QList<mv::FieldDef>{
+        ItemField(u"ProductNumber"_s, K::String, 100, u"出厂编号"_s),
+        ItemField(u"ProductName"_s, K::String, 200, u"成品名称"_s),
+        ItemField(u"ProductModel"_s, K::String, 200, u"规格型号"_s),
+        ItemField(u"MeasureUnitName"_s, K::String, 100, u"单位"_s),
+        ItemField(u"SubsidyMoney"_s, K::Decimal, 0, u"补贴金额(元)"_s),
+        ItemField(u"MatchedPower"_s, K::String, 200, u"配套动力"_s),
+        ItemField(u"EngineNumbei"_s, K::String, 200, u"发动机号"_s),
+        ItemField(u"Remark"_s, K::String, 500, u"备注"_s),
+        ItemField(u"ChengPinInfoKeyID"_s, K::String, 50),
+        ItemField(u"ChengPinSortKeyID"_s, K::String, 50),
+        ItemField(u"Sequence"_s, K::Integer),
+        ItemField(u"IsVisible"_s, K::Boolean),
+        ItemField(u"InputPeople"_s, K::String, 20),
+        ItemField(u"InputDate"_s, K::DateTime),
+        ItemField(u"ProductColor"_s, K::String, 500),
+        ItemField(u"ManuFacturerName"_s, K::String, 200),
+        ItemField(u"ManuFacturerKeyID"_s, K::String, 50),
+    } + ItemSharedFields() + QList<mv::FieldDef>{
+        ItemField(u"ProductModelKeyID"_s, K::String, 50),
+        ItemField(u"ProductBrandKeyID"_s, K::String, 50),
+        ItemField(u"ProductStyleKeyID"_s, K::String, 50),
     };
 }
 
@@ -112,15 +75,7 @@ TAdd_ChengPinInfo_Form::TAdd_ChengPinInfo_Form(mv::DataSet *target, const TNodeD
     for (const mv::FieldDef &d : ChengPinInfoFields())
         MT_Info->addField(d);
 
-    DSet_JiLiangDanWei = new mv::DataSet(mv::ConnectMain(), this);
-    DSet_JiLiangDanWei->setObjectName(u"DSet_JiLiangDanWei"_s);
-    DSet_JiLiangDanWei->setSql(kMeasureUnits);
-    DSet_ProductColor = new mv::DataSet(mv::ConnectMain(), this);
-    DSet_ProductColor->setObjectName(u"DSet_ProductColor"_s);
-    DSet_ProductColor->setSql(kColours);
-    DSet_ManuFacturerName = new mv::DataSet(mv::ConnectMain(), this);
-    DSet_ManuFacturerName->setObjectName(u"DSet_ManuFacturerName"_s);
-    DSet_ManuFacturerName->setSql(kManuFacturers);
+    MakeItemLookupLists(this, DSet_JiLiangDanWei, DSet_ProductColor, DSet_ManuFacturerName);
 
     buildLayout();
     connect(RzBt_Ok, &QPushButton::clicked, this, [this] { ProductGuarded([this] { RzBt_OkClick(); }); });
@@ -140,24 +95,21 @@ void TAdd_ChengPinInfo_Form::buildLayout()
     RzLab_Name->setText(u"成品名称："_s);
     RzLab_Name->setStyleSheet(u"color: blue;"_s);
     cxDBTxt_Name->setFixedWidth(250);
-    RzLab_ProductModel = makeLabel(RzPanel_Edit, u"RzLab_ProductModel"_s, u"规格型号："_s, true);
+    RzLab_ProductModel = ItemLabel(RzPanel_Edit, u"RzLab_ProductModel"_s, u"规格型号："_s, true);
     cxDBTxt_ProductModel = makeText(RzPanel_Edit, u"cxDBTxt_ProductModel"_s);
-    RzLab_JiLiangDanWei = makeLabel(RzPanel_Edit, u"RzLab_JiLiangDanWei"_s, u"计量单位："_s);
-    cxDBLCB_JiLiangDanWei = new mv::DBComboBox(RzPanel_Edit);
-    cxDBLCB_JiLiangDanWei->setObjectName(u"cxDBLCB_JiLiangDanWei"_s);
-    cxDBLCB_JiLiangDanWei->setEditable(true);
-    cxDBLCB_JiLiangDanWei->setMaxVisibleItems(15);
+    RzLab_JiLiangDanWei = ItemLabel(RzPanel_Edit, u"RzLab_JiLiangDanWei"_s, u"计量单位："_s);
+    cxDBLCB_JiLiangDanWei = ItemTextCombo(RzPanel_Edit, u"cxDBLCB_JiLiangDanWei"_s);
     cxDBLCB_JiLiangDanWei->setFixedWidth(250);
-    RzLab_SubsidyMoney = makeLabel(RzPanel_Edit, u"RzLab_SubsidyMoney"_s, u"补贴金额(元)："_s);
+    RzLab_SubsidyMoney = ItemLabel(RzPanel_Edit, u"RzLab_SubsidyMoney"_s, u"补贴金额(元)："_s);
     cxDBTxt_SubsidyMoney = makeText(RzPanel_Edit, u"cxDBTxt_SubsidyMoney"_s);
     // Only amounts can be typed, so that nothing typed is lost on the way into the number field.
     cxDBTxt_SubsidyMoney->setValidator(new QRegularExpressionValidator(
         QRegularExpression(u"^-?\\d{0,14}(\\.\\d{0,6})?$"_s), cxDBTxt_SubsidyMoney));
-    RzLab_MatchedPower = makeLabel(RzPanel_Edit, u"RzLab_MatchedPower"_s, u"配套动力："_s);
+    RzLab_MatchedPower = ItemLabel(RzPanel_Edit, u"RzLab_MatchedPower"_s, u"配套动力："_s);
     cxDBTxt_MatchedPower = makeText(RzPanel_Edit, u"cxDBTxt_MatchedPower"_s);
-    RzLab_EngineNumbei = makeLabel(RzPanel_Edit, u"RzLab_EngineNumbei"_s, u"发动机号："_s);
+    RzLab_EngineNumbei = ItemLabel(RzPanel_Edit, u"RzLab_EngineNumbei"_s, u"发动机号："_s);
     cxDBTxt_EngineNumbei = makeText(RzPanel_Edit, u"cxDBTxt_EngineNumbei"_s);
-    RzLab_Remark = makeLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
+    RzLab_Remark = ItemLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
     cxDBMemo_Remark = new TLimitedMemo(100, RzPanel_Edit);
     cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
 
@@ -201,12 +153,7 @@ void TAdd_ChengPinInfo_Form::FormCreate()
     DSet_JiLiangDanWei->open();
     DSet_ProductColor->open();
     DSet_ManuFacturerName->open();
-    const QString current = cxDBLCB_JiLiangDanWei->currentText();
-    cxDBLCB_JiLiangDanWei->clear();
-    const int unitColumn = DSet_JiLiangDanWei->fieldIndex(u"MeasureUnitName"_s);
-    for (int r = 0; r < DSet_JiLiangDanWei->recordCount(); ++r)
-        cxDBLCB_JiLiangDanWei->addItem(DSet_JiLiangDanWei->text(r, unitColumn));
-    cxDBLCB_JiLiangDanWei->setEditText(current);
+    FillComboTexts(cxDBLCB_JiLiangDanWei, DSet_JiLiangDanWei, u"MeasureUnitName"_s);
     cxDBLCB_JiLiangDanWei->link()->refresh();
 }
 
@@ -279,17 +226,13 @@ void TAdd_ChengPinInfo_Form::RzBt_OkClick()
     if (!CheckInput(true))
         return;
     const bool stored = StoreBuffer(true, [this] {
-        MT_Info->setValue(u"ChengPinInfoKeyID"_s, NewGuidString());
-        MT_Info->setValue(u"ChengPinSortKeyID"_s, CategoryData.KeyID);
-        MT_Info->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, u"sal_tChengPinInfo"_s));
-        MT_Info->setValue(u"IsVisible"_s, true);
+        FillNewItem(MT_Info, u"sal_tChengPinInfo"_s, u"ChengPinInfoKeyID"_s, u"ChengPinSortKeyID"_s,
+                    CategoryData.KeyID);
     });
     if (!stored)
         return;
     // Ready for the next machine, proposed from the branch as it is now.
-    MT_Info->emptyTable();
-    MT_Info->append();
-    MT_Info->post();
+    ResetItemBuffer(MT_Info);
     InitInput();
     cxDBTxt_Name->setFocus();
 }

@@ -30,7 +30,17 @@ const QString kMeasureUnits = u"SELECT * FROM sal_tMeasureUnit ORDER BY Sequence
 const QString kColours = u"SELECT * FROM sal_tProductColor ORDER BY Sequence"_s;
 const QString kManuFacturers = u"select * from sal_tExpressCompany where OwnerType = 3 order by UnitName"_s;
 
-mv::FieldDef field(const QString &name, mv::FieldKind kind, int size = 0, const QString &label = {})
+mv::DataSet *lookupList(QObject *owner, const QString &name, const QString &sql)
+{
+    auto *list = new mv::DataSet(mv::ConnectMain(), owner);
+    list->setObjectName(name);
+    list->setSql(sql);
+    return list;
+}
+
+} // namespace
+
+mv::FieldDef ItemField(const QString &name, mv::FieldKind kind, int size, const QString &label)
 {
     mv::FieldDef d;
     d.name = name;
@@ -40,7 +50,29 @@ mv::FieldDef field(const QString &name, mv::FieldKind kind, int size = 0, const 
     return d;
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, bool required = false)
+QList<mv::FieldDef> ItemSharedFields()
+{
+    using K = mv::FieldKind;
+    return {
+        ItemField(u"OrganizationKeyID"_s, K::String, 50),
+        ItemField(u"ProductNameForExpress"_s, K::String, 200),
+        ItemField(u"ProductBrand"_s, K::String, 200),
+        ItemField(u"ProductStyle"_s, K::String, 100),
+        ItemField(u"ProductColorKeyID"_s, K::String, 1000),
+        ItemField(u"ProductSize"_s, K::String, 500),
+        ItemField(u"MeasureUnitKeyID"_s, K::String, 50),
+        ItemField(u"SupplierKeyID"_s, K::String, 50),
+        ItemField(u"SupplierName"_s, K::String, 200),
+        ItemField(u"GatheringModeKeyID"_s, K::String, 1000),
+        ItemField(u"GatheringModeName"_s, K::String, 1000),
+        ItemField(u"StockDate"_s, K::DateTime),
+        ItemField(u"StockUnitPrice"_s, K::Decimal),
+        ItemField(u"SalesUnitPrice"_s, K::Decimal),
+        ItemField(u"InputPeopleNum"_s, K::String, 50),
+    };
+}
+
+QLabel *ItemLabel(QWidget *parent, const QString &name, const QString &text, bool required)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -50,8 +82,16 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, boo
     return l;
 }
 
-// Fills an editable combo box with the texts of one column of a list.
-void fillTexts(QComboBox *box, mv::DataSet *list, const QString &column)
+mv::DBComboBox *ItemTextCombo(QWidget *parent, const QString &name)
+{
+    auto *box = new mv::DBComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setMaxVisibleItems(15);
+    return box;
+}
+
+void FillComboTexts(QComboBox *box, mv::DataSet *list, const QString &column)
 {
     const QString current = box->currentText();
     box->clear();
@@ -60,42 +100,48 @@ void fillTexts(QComboBox *box, mv::DataSet *list, const QString &column)
     box->setEditText(current);
 }
 
-} // namespace
+void MakeItemLookupLists(QObject *owner, mv::DataSet *&units, mv::DataSet *&colours, mv::DataSet *&manuFacturers)
+{
+    units = lookupList(owner, u"DSet_JiLiangDanWei"_s, kMeasureUnits);
+    colours = lookupList(owner, u"DSet_ProductColor"_s, kColours);
+    manuFacturers = lookupList(owner, u"DSet_ManuFacturerName"_s, kManuFacturers);
+}
 
 QList<mv::FieldDef> ProductInfoFields()
 {
     using K = mv::FieldKind;
-    return {
-        field(u"ProductNumber"_s, K::String, 100, u"原材料编号"_s),
-        field(u"ProductName"_s, K::String, 200, u"原材料名称"_s),
-        field(u"ProductModel"_s, K::String, 200, u"规格型号"_s),
-        field(u"ProductColor"_s, K::String, 500, u"颜色"_s),
-        field(u"MeasureUnitName"_s, K::String, 100, u"单位"_s),
-        field(u"ManuFacturerName"_s, K::String, 200, u"生产厂商"_s),
-        field(u"Remark"_s, K::String, 500, u"备注"_s),
-        field(u"ProductInfoKeyID"_s, K::String, 50),
-        field(u"ProductSortKeyID"_s, K::String, 50),
-        field(u"ManuFacturerKeyID"_s, K::String, 50),
-        field(u"Sequence"_s, K::Integer),
-        field(u"IsVisible"_s, K::Boolean),
-        field(u"InputPeople"_s, K::String, 20),
-        field(u"InputDate"_s, K::DateTime),
-        field(u"OrganizationKeyID"_s, K::String, 50),
-        field(u"ProductNameForExpress"_s, K::String, 200),
-        field(u"ProductBrand"_s, K::String, 200),
-        field(u"ProductStyle"_s, K::String, 100),
-        field(u"ProductColorKeyID"_s, K::String, 1000),
-        field(u"ProductSize"_s, K::String, 500),
-        field(u"MeasureUnitKeyID"_s, K::String, 50),
-        field(u"SupplierKeyID"_s, K::String, 50),
-        field(u"SupplierName"_s, K::String, 200),
-        field(u"GatheringModeKeyID"_s, K::String, 1000),
-        field(u"GatheringModeName"_s, K::String, 1000),
-        field(u"StockDate"_s, K::DateTime),
-        field(u"StockUnitPrice"_s, K::Decimal),
-        field(u"SalesUnitPrice"_s, K::Decimal),
-        field(u"InputPeopleNum"_s, K::String, 50),
-    };
+    return QList<mv::FieldDef>{
+        ItemField(u"ProductNumber"_s, K::String, 100, u"原材料编号"_s),
+        ItemField(u"ProductName"_s, K::String, 200, u"原材料名称"_s),
+        ItemField(u"ProductModel"_s, K::String, 200, u"规格型号"_s),
+        ItemField(u"ProductColor"_s, K::String, 500, u"颜色"_s),
+        ItemField(u"MeasureUnitName"_s, K::String, 100, u"单位"_s),
+        ItemField(u"ManuFacturerName"_s, K::String, 200, u"生产厂商"_s),
+        ItemField(u"Remark"_s, K::String, 500, u"备注"_s),
+        ItemField(u"ProductInfoKeyID"_s, K::String, 50),
+        ItemField(u"ProductSortKeyID"_s, K::String, 50),
+        ItemField(u"ManuFacturerKeyID"_s, K::String, 50),
+        ItemField(u"Sequence"_s, K::Integer),
+        ItemField(u"IsVisible"_s, K::Boolean),
+        ItemField(u"InputPeople"_s, K::String, 20),
+        ItemField(u"InputDate"_s, K::DateTime),
+    } + ItemSharedFields();
+}
+
+void FillNewItem(mv::MemTable *buffer, const QString &table, const QString &keyField, const QString &sortKeyField,
+                 const QString &sortKey)
+{
+    buffer->setValue(keyField, NewGuidString());
+    buffer->setValue(sortKeyField, sortKey);
+    buffer->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, table));
+    buffer->setValue(u"IsVisible"_s, true);
+}
+
+void ResetItemBuffer(mv::MemTable *buffer)
+{
+    buffer->emptyTable();
+    buffer->append();
+    buffer->post();
 }
 
 bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &params)
@@ -218,15 +264,7 @@ TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeDat
     for (const mv::FieldDef &d : ProductInfoFields())
         MT_Info->addField(d);
 
-    DSet_JiLiangDanWei = new mv::DataSet(mv::ConnectMain(), this);
-    DSet_JiLiangDanWei->setObjectName(u"DSet_JiLiangDanWei"_s);
-    DSet_JiLiangDanWei->setSql(kMeasureUnits);
-    DSet_ProductColor = new mv::DataSet(mv::ConnectMain(), this);
-    DSet_ProductColor->setObjectName(u"DSet_ProductColor"_s);
-    DSet_ProductColor->setSql(kColours);
-    DSet_ManuFacturerName = new mv::DataSet(mv::ConnectMain(), this);
-    DSet_ManuFacturerName->setObjectName(u"DSet_ManuFacturerName"_s);
-    DSet_ManuFacturerName->setSql(kManuFacturers);
+    MakeItemLookupLists(this, DSet_JiLiangDanWei, DSet_ProductColor, DSet_ManuFacturerName);
 
     buildLayout();
 
@@ -253,27 +291,21 @@ void TAdd_ProductInfo_Form::buildLayout()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(10);
 
-    RzLab_ProductNumber = makeLabel(RzPanel_Edit, u"RzLab_ProductNumber"_s, u"原材料编号："_s, true);
+    RzLab_ProductNumber = ItemLabel(RzPanel_Edit, u"RzLab_ProductNumber"_s, u"原材料编号："_s, true);
     cxDBTxt_ProductNumber = new mv::DBTextEdit(RzPanel_Edit);
     cxDBTxt_ProductNumber->setObjectName(u"cxDBTxt_ProductNumber"_s);
     RzLab_Name->setText(u"原材料名称："_s);
     RzLab_Name->setStyleSheet(u"color: blue;"_s);
 
-    RzLab_JiLiangDanWei = makeLabel(RzPanel_Edit, u"RzLab_JiLiangDanWei"_s, u"计量单位："_s);
-    cxDBLCB_JiLiangDanWei = new mv::DBComboBox(RzPanel_Edit);
-    cxDBLCB_JiLiangDanWei->setObjectName(u"cxDBLCB_JiLiangDanWei"_s);
-    cxDBLCB_JiLiangDanWei->setEditable(true);
-    cxDBLCB_JiLiangDanWei->setMaxVisibleItems(15);
-    RzLab_ProductModel = makeLabel(RzPanel_Edit, u"RzLab_ProductModel"_s, u"规格型号："_s);
+    RzLab_JiLiangDanWei = ItemLabel(RzPanel_Edit, u"RzLab_JiLiangDanWei"_s, u"计量单位："_s);
+    cxDBLCB_JiLiangDanWei = ItemTextCombo(RzPanel_Edit, u"cxDBLCB_JiLiangDanWei"_s);
+    RzLab_ProductModel = ItemLabel(RzPanel_Edit, u"RzLab_ProductModel"_s, u"规格型号："_s);
     cxDBTxt_ProductModel = new mv::DBTextEdit(RzPanel_Edit);
     cxDBTxt_ProductModel->setObjectName(u"cxDBTxt_ProductModel"_s);
 
-    RzLab_ProductColor = makeLabel(RzPanel_Edit, u"RzLab_ProductColor"_s, u"颜　　色："_s);
-    cxDBLCB_ProductColor = new mv::DBComboBox(RzPanel_Edit);
-    cxDBLCB_ProductColor->setObjectName(u"cxDBLCB_ProductColor"_s);
-    cxDBLCB_ProductColor->setEditable(true);
-    cxDBLCB_ProductColor->setMaxVisibleItems(15);
-    RzLab_ManuFacturerName = makeLabel(RzPanel_Edit, u"RzLab_ManuFacturerName"_s, u"生产厂商："_s);
+    RzLab_ProductColor = ItemLabel(RzPanel_Edit, u"RzLab_ProductColor"_s, u"颜　　色："_s);
+    cxDBLCB_ProductColor = ItemTextCombo(RzPanel_Edit, u"cxDBLCB_ProductColor"_s);
+    RzLab_ManuFacturerName = ItemLabel(RzPanel_Edit, u"RzLab_ManuFacturerName"_s, u"生产厂商："_s);
     DBLCB_ManuFacturerName = new mv::DBLookupComboBox(RzPanel_Edit);
     DBLCB_ManuFacturerName->setObjectName(u"DBLCB_ManuFacturerName"_s);
     DBLCB_ManuFacturerName->setMaxVisibleItems(15);
@@ -283,7 +315,7 @@ void TAdd_ProductInfo_Form::buildLayout()
     SpBt_ChooseManuFacturerName->setToolTip(u"选择供应商"_s);
     SpBt_ChooseManuFacturerName->setCursor(Qt::PointingHandCursor);
 
-    RzLab_Remark = makeLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
+    RzLab_Remark = ItemLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
     cxDBMemo_Remark = new TLimitedMemo(100, RzPanel_Edit);
     cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
 
@@ -340,8 +372,8 @@ void TAdd_ProductInfo_Form::FormCreate()
     DSet_JiLiangDanWei->open();
     DSet_ProductColor->open();
     DSet_ManuFacturerName->open();
-    fillTexts(cxDBLCB_JiLiangDanWei, DSet_JiLiangDanWei, u"MeasureUnitName"_s);
-    fillTexts(cxDBLCB_ProductColor, DSet_ProductColor, u"ProductColorName"_s);
+    FillComboTexts(cxDBLCB_JiLiangDanWei, DSet_JiLiangDanWei, u"MeasureUnitName"_s);
+    FillComboTexts(cxDBLCB_ProductColor, DSet_ProductColor, u"ProductColorName"_s);
     cxDBLCB_JiLiangDanWei->link()->refresh();
     cxDBLCB_ProductColor->link()->refresh();
 }
@@ -442,17 +474,12 @@ void TAdd_ProductInfo_Form::RzBt_OkClick()
     if (!CheckInput(true, true))
         return;
     const bool stored = StoreBuffer(true, [this] {
-        MT_Info->setValue(u"ProductInfoKeyID"_s, NewGuidString());
-        MT_Info->setValue(u"ProductSortKeyID"_s, CategoryData.KeyID);
-        MT_Info->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, u"sal_tProductInfo"_s));
-        MT_Info->setValue(u"IsVisible"_s, true);
+        FillNewItem(MT_Info, u"sal_tProductInfo"_s, u"ProductInfoKeyID"_s, u"ProductSortKeyID"_s, CategoryData.KeyID);
     });
     if (!stored)
         return;
     // Ready for the next item.
-    MT_Info->emptyTable();
-    MT_Info->append();
-    MT_Info->post();
+    ResetItemBuffer(MT_Info);
     InitInput();
     cxDBTxt_ProductNumber->setFocus();
 }

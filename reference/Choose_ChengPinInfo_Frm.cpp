@@ -1,9 +1,6 @@
 #include "Choose_ChengPinInfo_Frm.h"
 
 #include "Add_ChengPinInfo_Frm.h"
-#include "platform/widgets/DialogRunner.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -58,11 +55,5 @@ void TChoose_ChengPinInfo_Form::FormShow()
 
 QString ChooseChengPinInfo(bool MultiSelect)
 {
-    ChosenKeys.clear();
-    QPointer<TChoose_ChengPinInfo_Form> form = new TChoose_ChengPinInfo_Form(MultiSelect);
-    const int result = mv::DialogRunner::exec(form);
-    delete form.data();
-    const QString keys = result == QDialog::Accepted ? ChosenKeys : QString();
-    ChosenKeys.clear();
-    return keys;
+    return RunProductChooser(new TChoose_ChengPinInfo_Form(MultiSelect), ChosenKeys);
 }

@@ -152,18 +152,7 @@ TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QString
     auto *treePage = new QWidget;
     auto *treeLayout = new QVBoxLayout(treePage);
     treeLayout->setContentsMargins(2, 2, 2, 2);
-    RzTv_Catalog = new QTreeWidget(treePage);
-    RzTv_Catalog->setObjectName(u"RzTv_Catalog"_s);
-    RzTv_Catalog->setHeaderHidden(true);
-    RzTv_Catalog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RzTv_Catalog->setSelectionMode(QAbstractItemView::SingleSelection);
-    RzTv_Catalog->setIconSize(QSize(18, 18));
-    RzTv_Catalog->setIndentation(21);
-    RzTv_Catalog->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette pal = RzTv_Catalog->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    RzTv_Catalog->setPalette(pal);
+    RzTv_Catalog = NewCatalogTreeView(treePage);
     treeLayout->addWidget(RzTv_Catalog);
     RzPageControl_Catalog->addTab(treePage, desc_.sortTabCaption);
 
@@ -301,17 +290,7 @@ void TProductChoose_Form::InitCatalogTree()
 {
     TreeUtils = std::make_unique<TProductInfoTreeUtils>(RzTv_Catalog, mv::ConnectMain(), desc_.sortTable,
                                                         desc_.fieldPack, desc_.childPack);
-    {
-        const QSignalBlocker block(RzTv_Catalog);
-        TreeUtils->LoadTree();
-        QTreeWidgetItem *root = TreeUtils->rootNode();
-        RzTv_Catalog->setCurrentItem(root);
-        if (root) {
-            root->setExpanded(true);
-            if (root->childCount() > 0)
-                RzTv_Catalog->setCurrentItem(root->child(0));
-        }
-    }
+    LoadCatalogTree(*TreeUtils);
     RzTv_CatalogChange(RzTv_Catalog->currentItem());
 }
 
@@ -340,20 +319,12 @@ void TProductChoose_Form::ShowSortProducts(QTreeWidgetItem *node)
 
 QString TProductChoose_Form::GetSortKeyList(QTreeWidgetItem *node) const
 {
-    if (!node)
-        return {};
-    QStringList keys{mv::Connection::quoteText(TProductInfoTreeFill::nodeData(node).KeyID)};
-    CollectSubKeys(node, keys);
-    return keys.join(u',');
+    return CatalogKeyList(node);
 }
 
 void TProductChoose_Form::CollectSubKeys(QTreeWidgetItem *node, QStringList &keys) const
 {
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem *child = node->child(i);
-        CollectSubKeys(child, keys);
-        keys << mv::Connection::quoteText(TProductInfoTreeFill::nodeData(child).KeyID);
-    }
+    CollectCatalogSubKeys(node, keys);
 }
 
 void TProductChoose_Form::SearchProducts(const QString &text)
@@ -461,13 +432,18 @@ TChoose_ProductInfo_Form::TChoose_ProductInfo_Form(QWidget *parent)
     DSet_ProductInfo = DS_ProductInfo;
 }
 
+QString RunProductChooser(TProductChoose_Form *form, QString &chosenKeys)
+{
+    chosenKeys.clear();
+    QPointer<TProductChoose_Form> guard = form;
+    const int result = mv::DialogRunner::exec(guard);
+    delete guard.data();
+    const QString keys = result == QDialog::Accepted ? chosenKeys : QString();
+    chosenKeys.clear();
+    return keys;
+}
+
 QString ChooseProductInfo()
 {
-    ChosenKeys.clear();
-    QPointer<TChoose_ProductInfo_Form> form = new TChoose_ProductInfo_Form;
-    const int result = mv::DialogRunner::exec(form);
-    delete form.data();
-    const QString keys = result == QDialog::Accepted ? ChosenKeys : QString();
-    ChosenKeys.clear();
-    return keys;
+    return RunProductChooser(new TChoose_ProductInfo_Form, ChosenKeys);
 }

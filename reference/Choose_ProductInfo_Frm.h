@@ -100,6 +100,10 @@ private:
     bool treeLoaded_ = false;
 };
 
+// Runs a product picker made over `chosenKeys` and deletes it: the keys it confirmed, or empty
+// when cancelled; `chosenKeys` is empty again afterwards.
+QString RunProductChooser(TProductChoose_Form *form, QString &chosenKeys);
+
 // The raw-material picker.
 class TChoose_ProductInfo_Form : public TProductChoose_Form {
     Q_OBJECT

@@ -114,20 +114,7 @@ TProductBrowser_Form::TProductBrowser_Form(const TProductBrowserDesc &desc, QWid
     treePage->setObjectName(u"TabSheet_Catalog"_s);
     auto *treeLayout = new QVBoxLayout(treePage);
     treeLayout->setContentsMargins(2, 2, 2, 2);
-    RzTv_Catalog = new QTreeWidget(treePage);
-    RzTv_Catalog->setObjectName(u"RzTv_Catalog"_s);
-    RzTv_Catalog->setHeaderHidden(true);
-    RzTv_Catalog->setColumnCount(1);
-    RzTv_Catalog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RzTv_Catalog->setSelectionMode(QAbstractItemView::SingleSelection);
-    RzTv_Catalog->setIconSize(QSize(18, 18));
-    RzTv_Catalog->setIndentation(21);
-    RzTv_Catalog->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The selection stays visible when the tree loses the focus.
-    QPalette pal = RzTv_Catalog->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    RzTv_Catalog->setPalette(pal);
+    RzTv_Catalog = NewCatalogTreeView(treePage);
     treeLayout->addWidget(RzTv_Catalog);
     RzPageControl_Catalog->addTab(treePage, desc_.sortTabCaption);
     RzPageControl_Catalog->setMinimumWidth(120);
@@ -264,17 +251,7 @@ void TProductBrowser_Form::InitCatalogTree()
 {
     TreeUtils = std::make_unique<TProductInfoTreeUtils>(RzTv_Catalog, mv::ConnectMain(), desc_.sortTable,
                                                         desc_.fieldPack, desc_.childPack);
-    {
-        const QSignalBlocker block(RzTv_Catalog);
-        TreeUtils->LoadTree();
-        QTreeWidgetItem *root = TreeUtils->rootNode();
-        RzTv_Catalog->setCurrentItem(root);
-        if (root) {
-            root->setExpanded(true);
-            if (root->childCount() > 0)
-                RzTv_Catalog->setCurrentItem(root->child(0));
-        }
-    }
+    LoadCatalogTree(*TreeUtils);
     RzTv_CatalogChange(RzTv_Catalog->currentItem());
 }
 
@@ -297,20 +274,12 @@ void TProductBrowser_Form::ShowSortProducts(QTreeWidgetItem *node)
 
 QString TProductBrowser_Form::GetSortKeyList(QTreeWidgetItem *node) const
 {
-    if (!node)
-        return {};
-    QStringList keys{mv::Connection::quoteText(TProductInfoTreeFill::nodeData(node).KeyID)};
-    CollectSubKeys(node, keys);
-    return keys.join(u',');
+    return CatalogKeyList(node);
 }
 
 void TProductBrowser_Form::CollectSubKeys(QTreeWidgetItem *node, QStringList &keys) const
 {
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem *child = node->child(i);
-        CollectSubKeys(child, keys);
-        keys << mv::Connection::quoteText(TProductInfoTreeFill::nodeData(child).KeyID);
-    }
+    CollectCatalogSubKeys(node, keys);
 }
 
 void TProductBrowser_Form::UpdateButtons(QTreeWidgetItem *node)

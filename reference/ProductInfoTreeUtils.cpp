@@ -262,3 +262,53 @@ TChildTablePack ChengPinInfoChildPack()
     pack.ChildKeyField = u"ChengPinSortKeyID"_s;
     return pack;
 }
+
+QTreeWidget *NewCatalogTreeView(QWidget *parent)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setObjectName(u"RzTv_Catalog"_s);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setIconSize(QSize(18, 18));
+    tree->setIndentation(21);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette pal = tree->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    tree->setPalette(pal);
+    return tree;
+}
+
+void LoadCatalogTree(TProductInfoTreeUtils &utils)
+{
+    QTreeWidget *tree = utils.treeView();
+    const QSignalBlocker block(tree);
+    utils.LoadTree();
+    QTreeWidgetItem *root = utils.rootNode();
+    tree->setCurrentItem(root);
+    if (root) {
+        root->setExpanded(true);
+        if (root->childCount() > 0)
+            tree->setCurrentItem(root->child(0));
+    }
+}
+
+QString CatalogKeyList(QTreeWidgetItem *node)
+{
+    if (!node)
+        return {};
+    QStringList keys{mv::Connection::quoteText(TProductInfoTreeFill::nodeData(node).KeyID)};
+    CollectCatalogSubKeys(node, keys);
+    return keys.join(u',');
+}
+
+void CollectCatalogSubKeys(QTreeWidgetItem *node, QStringList &keys)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        CollectCatalogSubKeys(child, keys);
+        keys << mv::Connection::quoteText(TProductInfoTreeFill::nodeData(child).KeyID);
+    }
+}

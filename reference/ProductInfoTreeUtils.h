@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 
 // Raised when the root of a product category tree is to be deleted.
@@ -80,3 +81,16 @@ TTreeFieldPack ProductSortFieldPack();
 TTreeFieldPack ChengPinSortFieldPack();
 TChildTablePack ProductInfoChildPack();
 TChildTablePack ChengPinInfoChildPack();
+
+// What the catalogue windows (browsers and pickers) do alike with their category tree.
+
+// The tree view: no header, read-only, single selection, the selection still shown when the
+// view loses the focus, a context menu asked of the window.
+QTreeWidget *NewCatalogTreeView(QWidget *parent);
+// Loads the tree and selects the root, or its first top-level category when it has one,
+// without signalling: the caller lists the selection.
+void LoadCatalogTree(TProductInfoTreeUtils &utils);
+// The node's key and the keys of every node below it, quoted and joined by ",".
+QString CatalogKeyList(QTreeWidgetItem *node);
+// Appends the keys below a node: each child after all of its own descendants.
+void CollectCatalogSubKeys(QTreeWidgetItem *node, QStringList &keys);

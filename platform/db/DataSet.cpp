@@ -686,32 +686,27 @@ void DataSet::runCalc(int row)
 
 void DataSet::append()
 {
-    if (!isActive())
-        throw DbError(DbError::Kind::NotOpen, u"数据集未打开"_s);
-    if (isEditing())
-        post();
-    rows_.append(Row(fields_.size()));
-    cur_ = int(rows_.size()) - 1;
-    bof_ = false;
-    eof_ = true;
-    modified_ = false;
-    Q_EMIT rowInserted(cur_);
-    setState(State::Insert);
-    if (afterInsert)
-        afterInsert(*this);
-    runCalc(cur_);
-    scrolled(true);
+    addRow(true);
 }
 
 void DataSet::insert()
+{
+    addRow(false);
+}
+
+void DataSet::addRow(bool atEnd)
 {
     if (!isActive())
         throw DbError(DbError::Kind::NotOpen, u"数据集未打开"_s);
     if (isEditing())
         post();
-    const int at = cur_ < 0 ? 0 : cur_;
+    const int at = atEnd ? int(rows_.size()) : (cur_ < 0 ? 0 : cur_);
     rows_.insert(at, Row(fields_.size()));
     cur_ = at;
+    if (atEnd) {
+        bof_ = false;
+        eof_ = true;
+    }
     modified_ = false;
     Q_EMIT rowInserted(cur_);
     setState(State::Insert);

@@ -168,6 +168,8 @@ Q_SIGNALS:
 private:
     using Row = QVector<QVariant>;
     void setState(State s);
+    // A new empty record at the end or before the current one, in insert state.
+    void addRow(bool atEnd);
     void scrolled(bool force = false);
     void readRows();
     void detectUpdateTable();

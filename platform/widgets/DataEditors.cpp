@@ -16,9 +16,6 @@ namespace mv {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Failures of a write from an editor: the data layer's text in an error box; aborts stay silent.
 void reportEditError(const std::exception &e, QWidget *parent)
 {
     if (dynamic_cast<const Abort *>(&e) || dynamic_cast<const SilentAbort *>(&e))
@@ -32,6 +29,8 @@ void reportEditError(const std::exception &e, QWidget *parent)
     r.icon = QMessageBox::Critical;
     MessageService::show(r, parent);
 }
+
+namespace {
 
 bool isNullValue(const QVariant &v)
 {

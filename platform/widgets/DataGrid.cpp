@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "DataEditors.h"
 #include "DialogRunner.h"
 #include "GridFooter.h"
 #include "Messages.h"
@@ -47,6 +48,23 @@ bool isNumberKind(FieldKind k)
     return k == FieldKind::Integer || k == FieldKind::Decimal || k == FieldKind::Float;
 }
 
+// The grid's own columns for an open dataset: every visible field, numbers to the right.
+QList<GridColumn> fieldColumns(const DataSet &ds)
+{
+    QList<GridColumn> columns;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const FieldDef &f = ds.field(i);
+        if (!f.visible)
+            continue;
+        GridColumn c;
+        c.field = f.name;
+        if (isNumberKind(f.kind))
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        columns.append(c);
+    }
+    return columns;
+}
+
 } // namespace
 
 // ================================================================ DataSetModel
@@ -65,18 +83,8 @@ void DataSetModel::setDataSet(DataSet *ds)
         columns_.clear();
     if (ds_) {
         attach();
-        if (!ownColumns_ && ds_->isActive()) {
-            for (int i = 0; i < ds_->fieldCount(); ++i) {
-                const FieldDef &f = ds_->field(i);
-                if (!f.visible)
-                    continue;
-                GridColumn c;
-                c.field = f.name;
-                if (isNumberKind(f.kind))
-                    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-                columns_.append(c);
-            }
-        }
+        if (!ownColumns_ && ds_->isActive())
+            columns_ = fieldColumns(*ds_);
     }
     rows_ = (ds_ && ds_->isActive()) ? ds_->recordCount() : 0;
     markers.clear();
@@ -133,18 +141,8 @@ void DataSetModel::resetFromDataSet()
     pendingInsert_ = pendingRemove_ = -1;
     if (!ownColumns_) {
         columns_.clear();
-        if (ds_ && ds_->isActive()) {
-            for (int i = 0; i < ds_->fieldCount(); ++i) {
-                const FieldDef &f = ds_->field(i);
-                if (!f.visible)
-                    continue;
-                GridColumn c;
-                c.field = f.name;
-                if (isNumberKind(f.kind))
-                    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-                columns_.append(c);
-            }
-        }
+        if (ds_ && ds_->isActive())
+            columns_ = fieldColumns(*ds_);
         markers.clear();
     }
     rows_ = (ds_ && ds_->isActive()) ? ds_->recordCount() : 0;
@@ -961,16 +959,7 @@ void DataGrid::reportError(const std::exception &e)
         errorHandler_(e);
         return;
     }
-    if (dynamic_cast<const Abort *>(&e) || dynamic_cast<const SilentAbort *>(&e))
-        return;
-    MessageRequest r;
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        r.text = db->text();
-    else
-        r.text = QString::fromUtf8(e.what());
-    r.caption = QGuiApplication::applicationDisplayName();
-    r.icon = QMessageBox::Critical;
-    MessageService::show(r, this);
+    reportEditError(e, this);
 }
 
 void DataGrid::setRowColour(std::function<void(int row, QColor &background, QColor &text)> hook)

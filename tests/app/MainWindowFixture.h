@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -75,6 +76,17 @@ inline void addUser(mv::Connection &c, int id, const QString &account, const QSt
             {u"cp"_s, changPass}});
     for (int g : grants)
         c.exec(u"insert into Staff_Privilege (PARTY_ROLE_ID, PRIVILEGE_ID) values (:u, :p)"_s, {{u"u"_s, id}, {u"p"_s, g}});
+}
+
+// The privilege ids granted to an account, in order.
+inline QList<int> grantsOf(int userId)
+{
+    QList<int> out;
+    QSqlQuery q = mv::ConnectMain().run(
+        u"select PRIVILEGE_ID from Staff_Privilege where PARTY_ROLE_ID = :u order by PRIVILEGE_ID"_s, {{u"u"_s, userId}});
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
 }
 
 inline TLogin_Form *loginForm(QDialog *d)

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "app/Add_User_Frm.h"
 #include "app/PrivilegeTreeUtils.h"
 #include "app/UserPassword.h"
@@ -31,23 +32,10 @@ QTreeWidgetItem *nodeOf(mv::CheckTree *tree, int id)
 
 void addUser(int id, const QString &account, const QList<int> &grants)
 {
-    mv::Connection &c = mv::ConnectMain();
-    c.exec(u"insert into Sys_Users (UserID, UserZhangHao, UserName, UserPass, UserState, ChangPass) "
-           u"values (:id, :acc, :acc, :pass, 0, :cp)"_s,
-           {{u"id"_s, id}, {u"acc"_s, account}, {u"pass"_s, HashUserPassword(QString())}, {u"cp"_s, false}});
-    for (int g : grants)
-        c.exec(u"insert into Staff_Privilege (PARTY_ROLE_ID, PRIVILEGE_ID) values (:u, :p)"_s, {{u"u"_s, id}, {u"p"_s, g}});
+    mvframe::addUser(mv::ConnectMain(), id, account, QString(), 0, false, grants);
 }
 
-QList<int> grantsOf(int userId)
-{
-    QList<int> out;
-    QSqlQuery q = mv::ConnectMain().run(
-        u"select PRIVILEGE_ID from Staff_Privilege where PARTY_ROLE_ID = :u order by PRIVILEGE_ID"_s, {{u"u"_s, userId}});
-    while (q.next())
-        out << q.value(0).toInt();
-    return out;
-}
+using mvframe::grantsOf;
 
 // Presses Space on a node, as a user toggles it.
 void toggle(mv::CheckTree *tree, int id)

@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Messages.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,27 +39,13 @@ TAdd_User_Form *userEditor(QDialog *d)
     return f;
 }
 
-// Types as a user does: ASCII through the keyboard, Chinese through the input method.
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(w, char(ch.unicode()));
-        } else {
-            QInputMethodEvent e;
-            e.setCommitString(QString(ch));
-            QApplication::sendEvent(w, &e);
-        }
-    }
-}
-
 // Replaces the text of a box as a user does: select all, delete, type.
 void retype(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    typeText(edit, text);
+    mvtest::typeWithInputMethod(edit, text);
 }
 
 void click(QAbstractButton *b)
@@ -125,15 +112,7 @@ int userCount()
     return mv::ConnectMain().scalar(u"select count(*) from Sys_Users"_s).toInt();
 }
 
-QList<int> grantsOf(int userId)
-{
-    QList<int> out;
-    QSqlQuery q = mv::ConnectMain().run(
-        u"select PRIVILEGE_ID from Staff_Privilege where PARTY_ROLE_ID = :u order by PRIVILEGE_ID"_s, {{u"u"_s, userId}});
-    while (q.next())
-        out << q.value(0).toInt();
-    return out;
-}
+using mvframe::grantsOf;
 
 // The commands gated by a privilege id (menu items; the groups follow from them).
 const QList<QPair<int, const char *>> kGatedCommands{
@@ -242,15 +221,15 @@ private Q_SLOTS:
                 QCOMPARE(f->RzPC_UserInfo->currentWidget(), f->TabSheet_Edit);
                 QVERIFY(!f->cxDBLCB_UserSetID->isVisible());
                 QCOMPARE(f->cxCb_UserState->currentText(), u"使用中"_s);
-                typeText(f->cxDBEd_UserZhangHao, u"wang"_s);
-                typeText(f->cxDBEd_UserPass, u"mima-1"_s);
-                typeText(f->cxDBEd_UserPass_QR, u"mima-1"_s);
-                typeText(f->cxDBEd_UserName, u" 王五 "_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_UserZhangHao, u"wang"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_UserPass, u"mima-1"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_UserPass_QR, u"mima-1"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_UserName, u" 王五 "_s);
                 f->cxDBCb_Sex->setFocus();
                 QTest::keyClick(f->cxDBCb_Sex, Qt::Key_Down);
-                typeText(f->cxDBEd_Dept, u"销售部"_s);
-                typeText(f->cxDBEd_Duty, u"经理"_s);
-                typeText(f->cxDBEd_E_mail, u"wang@example.com"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_Dept, u"销售部"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_Duty, u"经理"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_E_mail, u"wang@example.com"_s);
                 tickPrivileges(f, {201, 2002});
                 click(f->btnOK);
             }});
@@ -323,9 +302,9 @@ private Q_SLOTS:
                     {[&](QDialog *d) {
                         TAdd_User_Form *f = userEditor(d);
                         f->activateWindow();
-                        typeText(f->cxDBEd_UserZhangHao, account);
-                        typeText(f->cxDBEd_UserPass, password);
-                        typeText(f->cxDBEd_UserPass_QR, confirmation);
+                        mvtest::typeWithInputMethod(f->cxDBEd_UserZhangHao, account);
+                        mvtest::typeWithInputMethod(f->cxDBEd_UserPass, password);
+                        mvtest::typeWithInputMethod(f->cxDBEd_UserPass_QR, confirmation);
                         if (fromRightsPage)
                             tickPrivileges(f, {201});
                         click(f->btnOK);
@@ -350,7 +329,7 @@ private Q_SLOTS:
         runUserList([](QDialog *d) { click(userList(d)->SpBt_Add); },
                     {[](QDialog *d) {
                         TAdd_User_Form *f = userEditor(d);
-                        typeText(f->cxDBEd_UserZhangHao, u"Admin"_s);
+                        mvtest::typeWithInputMethod(f->cxDBEd_UserZhangHao, u"Admin"_s);
                         click(f->btnOK);
                     }});
         QVERIFY(rec.isEmpty());
@@ -398,9 +377,9 @@ private Q_SLOTS:
                 QCOMPARE(mv::CheckTree::state(privilegeNode(f, 2)), Qt::PartiallyChecked);
                 if (newAccount != u"zhang")
                     retype(f->cxDBEd_UserZhangHao, newAccount);
-                typeText(f->cxDBEd_UserPass, newPassword);
-                typeText(f->cxDBEd_UserPass_QR, newPassword);
-                typeText(f->cxDBEd_Dept, u"质检部"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_UserPass, newPassword);
+                mvtest::typeWithInputMethod(f->cxDBEd_UserPass_QR, newPassword);
+                mvtest::typeWithInputMethod(f->cxDBEd_Dept, u"质检部"_s);
                 click(f->btnOK);
             }});
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
@@ -598,9 +577,9 @@ private Q_SLOTS:
             {[&](QDialog *d) {
                 TAdd_User_Form *f = userEditor(d);
                 if (adding) {
-                    typeText(f->cxDBEd_UserZhangHao, u"wang"_s);
-                    typeText(f->cxDBEd_UserPass, u"pw2"_s);
-                    typeText(f->cxDBEd_UserPass_QR, u"pw2"_s);
+                    mvtest::typeWithInputMethod(f->cxDBEd_UserZhangHao, u"wang"_s);
+                    mvtest::typeWithInputMethod(f->cxDBEd_UserPass, u"pw2"_s);
+                    mvtest::typeWithInputMethod(f->cxDBEd_UserPass_QR, u"pw2"_s);
                 } else {
                     retype(f->cxDBEd_UserZhangHao, u"zhangsan"_s);
                 }
@@ -650,7 +629,7 @@ private Q_SLOTS:
         runUserList([](QDialog *d) { click(userList(d)->SpBt_Add); },
                     {[&](QDialog *d) {
                         TAdd_User_Form *f = userEditor(d);
-                        typeText(f->cxDBEd_UserZhangHao, typed);
+                        mvtest::typeWithInputMethod(f->cxDBEd_UserZhangHao, typed);
                         QTest::keyClick(f, Qt::Key_Escape);
                         if (asked) {
                             QVERIFY(f->isVisible()); // Cancel keeps the editor open
@@ -678,7 +657,7 @@ private Q_SLOTS:
                                                      f->cxDBEd_UserName,     f->cxDBCb_Sex,      f->cxDBEd_Dept,
                                                      f->cxDBEd_Duty,         f->cxDBEd_E_mail,   f->cxDBCb_ChangPass};
                         f->cxDBEd_UserZhangHao->setFocus();
-                        typeText(f->cxDBEd_UserZhangHao, u"zhao"_s);
+                        mvtest::typeWithInputMethod(f->cxDBEd_UserZhangHao, u"zhao"_s);
                         for (int i = 0; i + 1 < chain.size(); ++i) {
                             QCOMPARE(f->focusWidget(), chain[i]);
                             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -713,7 +692,7 @@ private Q_SLOTS:
             },
             {[](QDialog *d) {
                 TAdd_User_Form *f = userEditor(d);
-                typeText(f->cxDBEd_Duty, u"主管"_s);
+                mvtest::typeWithInputMethod(f->cxDBEd_Duty, u"主管"_s);
                 click(f->btnOK);
             }});
         QVERIFY(rec.isEmpty());

@@ -4,6 +4,7 @@
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/Messages.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,20 +47,6 @@ template <typename T> T *child(QDialog *d, const char16_t *name)
     return w;
 }
 
-// Keys for ASCII, an input method's commit for the rest, as a user types them.
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClicks(w, QString(c));
-        } else {
-            QInputMethodEvent e;
-            e.setCommitString(QString(c));
-            QApplication::sendEvent(w, &e);
-        }
-    }
-}
-
 void click(QDialog *d, const char16_t *name)
 {
     QTest::mouseClick(child<QPushButton>(d, name), Qt::LeftButton);
@@ -72,13 +59,13 @@ void fillServerPage(QDialog *d, const QString &server, const QString &user, cons
     s->setFocus();
     s->lineEdit()->selectAll();
     QTest::keyClick(s->lineEdit(), Qt::Key_Delete);
-    typeText(s->lineEdit(), server);
+    mvtest::typeWithInputMethod(s->lineEdit(), server);
     auto *u = child<QLineEdit>(d, u"RzEd_UserName");
     u->clear();
-    typeText(u, user);
+    mvtest::typeWithInputMethod(u, user);
     auto *p = child<QLineEdit>(d, u"RzEdi_PassWord");
     p->clear();
-    typeText(p, password);
+    mvtest::typeWithInputMethod(p, password);
 }
 
 void typeDatabase(QDialog *d, const QString &name)
@@ -86,7 +73,7 @@ void typeDatabase(QDialog *d, const QString &name)
     auto *box = child<QComboBox>(d, u"RzCB_Database");
     box->lineEdit()->selectAll();
     QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
-    typeText(box->lineEdit(), name);
+    mvtest::typeWithInputMethod(box->lineEdit(), name);
 }
 
 bool onPage(QDialog *d, const char16_t *page)

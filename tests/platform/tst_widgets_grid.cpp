@@ -2,6 +2,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/Messages.h"
+#include "support/UserInput.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -26,28 +27,6 @@ using Markers = QList<QPair<QString, bool>>;
 Q_DECLARE_METATYPE(Markers)
 
 namespace {
-
-// Types into whatever has the focus, as the keyboard would (ASCII through key codes).
-void typeText(const QString &text)
-{
-    for (const QChar ch : text) {
-        QWidget *w = QApplication::focusWidget();
-        QVERIFY(w);
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void pressKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QWidget *w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, key, mods);
-    // A cell editor hands its text over after the key (a queued call), as in the running program.
-    QCoreApplication::processEvents();
-}
 
 // A double click as the mouse makes it: press, release, double click, release.
 void doubleClick(QWidget *w, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pos)
@@ -411,7 +390,7 @@ private Q_SLOTS:
         clickCell(1, 1);
         QCOMPARE(t->recNo(), 1);
         QCOMPARE(grid->currentRecord(), 1);
-        pressKey(Qt::Key_Down);
+        mvtest::pressFocusKey(Qt::Key_Down);
         QCOMPARE(t->recNo(), 2);
         QCOMPARE(t->recordCount(), 3); // a read-only grid appends nothing
         QCOMPARE(grid->model()->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), u"▶"_s);
@@ -423,9 +402,9 @@ private Q_SLOTS:
         grid->setGridReadOnly(false);
         showGrid();
         clickCell(1, 0);
-        typeText(u"改"_s);
+        mvtest::typeIntoFocus(u"改"_s);
         QCOMPARE(t->state(), DataSet::State::Browse); // still in the cell editor
-        pressKey(Qt::Key_Return);
+        mvtest::pressFocusKey(Qt::Key_Return);
         QCOMPARE(t->state(), DataSet::State::Edit);
         QCOMPARE(t->asString(u"Name"_s), u"改"_s);
         QCOMPARE(grid->model()->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), u"✎"_s);
@@ -435,22 +414,22 @@ private Q_SLOTS:
         QCOMPARE(t->value(1, 0).toString(), u"改"_s);
 
         // An editor opened and closed without a change starts no edit.
-        pressKey(Qt::Key_F2);
-        pressKey(Qt::Key_Return);
+        mvtest::pressFocusKey(Qt::Key_F2);
+        mvtest::pressFocusKey(Qt::Key_Return);
         QCOMPARE(t->state(), DataSet::State::Browse);
 
         // Decimal cells take text; the footer follows.
         grid->setFooterVisible(true);
-        pressKey(Qt::Key_F2);
+        mvtest::pressFocusKey(Qt::Key_F2);
         QLineEdit *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         ed->selectAll();
-        typeText(u"2.25"_s);
-        pressKey(Qt::Key_Return);
+        mvtest::typeIntoFocus(u"2.25"_s);
+        mvtest::pressFocusKey(Qt::Key_Return);
         QCOMPARE(t->asDecimal(u"Amount"_s).toString(), u"2.25"_s);
         QCOMPARE(grid->footerText(1), u"2.55"_s);
         // Escape outside a cell editor cancels the record's edit.
-        pressKey(Qt::Key_Escape);
+        mvtest::pressFocusKey(Qt::Key_Escape);
         QCOMPARE(t->state(), DataSet::State::Browse);
         QCOMPARE(t->asDecimal(u"Amount"_s).toString(), u"1.5"_s);
     }
@@ -466,19 +445,19 @@ private Q_SLOTS:
         grid->setGridReadOnly(false);
         showGrid();
         for (int i = 0; i < 4; ++i)
-            pressKey(Qt::Key_Right);
-        pressKey(Qt::Key_F2);
+            mvtest::pressFocusKey(Qt::Key_Right);
+        mvtest::pressFocusKey(Qt::Key_F2);
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         QCOMPARE(ed->maxLength(), 8);
-        pressKey(Qt::Key_Escape);
-        pressKey(Qt::Key_Home);
-        pressKey(Qt::Key_F2);
+        mvtest::pressFocusKey(Qt::Key_Escape);
+        mvtest::pressFocusKey(Qt::Key_Home);
+        mvtest::pressFocusKey(Qt::Key_F2);
         auto *box = qobject_cast<QComboBox *>(QApplication::focusWidget());
         QVERIFY(box);
         QCOMPARE(box->count(), 2);
         box->setCurrentIndex(1);
-        pressKey(Qt::Key_Return);
+        mvtest::pressFocusKey(Qt::Key_Return);
         QCOMPARE(t->asString(u"Name"_s), u"丁等"_s);
     }
 
@@ -513,13 +492,13 @@ private Q_SLOTS:
         grid->setGridReadOnly(false);
         showGrid();
         for (int i = 0; i < column; ++i)
-            pressKey(Qt::Key_Right);
-        pressKey(Qt::Key_F2);
+            mvtest::pressFocusKey(Qt::Key_Right);
+        mvtest::pressFocusKey(Qt::Key_F2);
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         ed->selectAll();
-        typeText(typed);
-        pressKey(Qt::Key_Return);
+        mvtest::typeIntoFocus(typed);
+        mvtest::pressFocusKey(Qt::Key_Return);
         QCOMPARE(rec.texts(), QStringList{message});
         QCOMPARE(rec.last().icon, QMessageBox::Critical);
         QCOMPARE(t->state(), DataSet::State::Browse);
@@ -564,11 +543,11 @@ private Q_SLOTS:
         grid->setGridReadOnly(false);
         showGrid();
         clickCell(1, 0);
-        pressKey(Qt::Key_F2);
+        mvtest::pressFocusKey(Qt::Key_F2);
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         ed->clear();
-        pressKey(Qt::Key_Return);
+        mvtest::pressFocusKey(Qt::Key_Return);
         QCOMPARE(t->state(), DataSet::State::Edit);
         clickCell(2, 0);
         QCOMPARE(t->state(), DataSet::State::Edit);
@@ -579,7 +558,7 @@ private Q_SLOTS:
         QCOMPARE(rec.texts(), boxes);
         QCOMPARE(seen, handled);
         // The keyboard is refused the same way.
-        pressKey(Qt::Key_Up);
+        mvtest::pressFocusKey(Qt::Key_Up);
         QCOMPARE(t->recNo(), 1);
         QCOMPARE(grid->currentIndex().row(), 1);
     }
@@ -595,17 +574,17 @@ private Q_SLOTS:
         grid->setGridReadOnly(false);
         showGrid();
         t->last();
-        pressKey(Qt::Key_Down);
+        mvtest::pressFocusKey(Qt::Key_Down);
         QCOMPARE(t->state(), DataSet::State::Insert);
         QCOMPARE(t->recordCount(), 4);
         QCOMPARE(grid->currentIndex().row(), 3);
-        pressKey(Qt::Key_Down); // a blank new row is not doubled
+        mvtest::pressFocusKey(Qt::Key_Down); // a blank new row is not doubled
         QCOMPARE(t->recordCount(), 4);
         QCOMPARE(inserted, 1);
-        pressKey(Qt::Key_Escape);
+        mvtest::pressFocusKey(Qt::Key_Escape);
         QCOMPARE(t->recordCount(), 3);
         QCOMPARE(grid->model()->rowCount(), 3);
-        pressKey(Qt::Key_Insert);
+        mvtest::pressFocusKey(Qt::Key_Insert);
         QCOMPARE(t->recordCount(), 4);
         QCOMPARE(t->state(), DataSet::State::Insert);
         QCOMPARE(grid->model()->headerData(t->recNo(), Qt::Vertical, Qt::DisplayRole).toString(), u"*"_s);
@@ -651,7 +630,7 @@ private Q_SLOTS:
             QCOMPARE(column->itemText(3), u"启用标志"_s);
             QVERIFY(!next->isEnabled());
             text->setFocus();
-            typeText(u"丙"_s);
+            mvtest::typeIntoFocus(u"丙"_s);
             QTest::mouseClick(next, Qt::LeftButton);
             QCOMPARE(t->recNo(), 2);
             QVERIFY(rec.isEmpty());
@@ -659,7 +638,7 @@ private Q_SLOTS:
             QCOMPARE(rec.texts(), QStringList{u"找不到“丙”。"_s});
             QTest::mouseClick(dlg->findChild<QPushButton *>(u"Btn_Close"_s), Qt::LeftButton);
         });
-        pressKey(Qt::Key_F, Qt::ControlModifier);
+        mvtest::pressFocusKey(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(ran);
         QCOMPARE(mv::DialogRunner::pending(), 0);
     }

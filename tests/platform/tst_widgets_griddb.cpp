@@ -2,6 +2,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Messages.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,30 +12,6 @@ using namespace Qt::StringLiterals;
 using mv::DataGrid;
 using mv::DataSet;
 using mv::GridColumn;
-
-namespace {
-
-void typeText(const QString &text)
-{
-    for (const QChar ch : text) {
-        QWidget *w = QApplication::focusWidget();
-        QVERIFY(w);
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void pressKey(Qt::Key key)
-{
-    QWidget *w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, key);
-    QCoreApplication::processEvents(); // the cell editor's queued hand-over
-}
-
-} // namespace
 
 // An editable grid over a real table: what is typed into the cells reaches the database.
 class TestWidgetsGridDb : public QObject {
@@ -99,16 +76,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&grid));
         grid.setFocus();
 
-        pressKey(Qt::Key_Right);
-        pressKey(Qt::Key_F2);
+        mvtest::pressFocusKey(Qt::Key_Right);
+        mvtest::pressFocusKey(Qt::Key_F2);
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         ed->selectAll();
-        typeText(u"总库"_s);
-        pressKey(Qt::Key_Return);
+        mvtest::typeIntoFocus(u"总库"_s);
+        mvtest::pressFocusKey(Qt::Key_Return);
         QCOMPARE(ds.state(), DataSet::State::Edit);
         QCOMPARE(nameOf(u"K1"_s), u"一号库"_s); // not yet written
-        pressKey(Qt::Key_Down);
+        mvtest::pressFocusKey(Qt::Key_Down);
         QCOMPARE(ds.state(), DataSet::State::Browse);
         QCOMPARE(ds.recNo(), 1);
         QCOMPARE(nameOf(u"K1"_s), u"总库"_s);
@@ -118,11 +95,11 @@ private Q_SLOTS:
             d.setValue(u"WareHouseKeyID"_s, u"K3"_s);
             d.setValue(u"Sequence"_s, 3);
         };
-        pressKey(Qt::Key_Down);
+        mvtest::pressFocusKey(Qt::Key_Down);
         QCOMPARE(ds.state(), DataSet::State::Insert);
-        typeText(u"三号库"_s);
-        pressKey(Qt::Key_Return);
-        pressKey(Qt::Key_Up);
+        mvtest::typeIntoFocus(u"三号库"_s);
+        mvtest::pressFocusKey(Qt::Key_Return);
+        mvtest::pressFocusKey(Qt::Key_Up);
         QCOMPARE(ds.state(), DataSet::State::Browse);
         QCOMPARE(nameOf(u"K3"_s), u"三号库"_s);
     }
@@ -145,12 +122,12 @@ private Q_SLOTS:
         grid.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&grid));
         grid.setFocus();
-        pressKey(Qt::Key_F2);
+        mvtest::pressFocusKey(Qt::Key_F2);
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
-        typeText(u"9"_s);
-        pressKey(Qt::Key_Return);
-        pressKey(Qt::Key_Down);
+        mvtest::typeIntoFocus(u"9"_s);
+        mvtest::pressFocusKey(Qt::Key_Return);
+        mvtest::pressFocusKey(Qt::Key_Down);
         QCOMPARE(rec.count(), 1);
         QCOMPARE(rec.last().icon, QMessageBox::Critical);
         QVERIFY(!rec.lastText().isEmpty());

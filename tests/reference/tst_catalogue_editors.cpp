@@ -8,6 +8,7 @@
 #include "platform/widgets/Messages.h"
 #include "reference/JiChu_Base_Frm.h"
 #include "reference/ReferenceWindows.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,28 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Types into whatever has the focus, as the keyboard would.
-void typeText(const QString &text)
-{
-    for (const QChar ch : text) {
-        QWidget *w = QApplication::focusWidget();
-        QVERIFY(w);
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void pressKey(Qt::Key key)
-{
-    QWidget *w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, key);
-    // A cell editor hands its text over after the key (a queued call).
-    QCoreApplication::processEvents();
-}
 
 // One catalogue as the user meets it: the menu command, the window and its table.
 struct Catalogue {
@@ -180,12 +159,12 @@ class TestCatalogueEditors : public QObject {
     {
         g->setFocus();
         g->setCurrentIndex(g->model()->index(g->currentIndex().row(), column));
-        pressKey(Qt::Key_F2);
+        mvtest::pressFocusKey(Qt::Key_F2);
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         ed->selectAll();
-        typeText(text);
-        pressKey(Qt::Key_Return);
+        mvtest::typeIntoFocus(text);
+        mvtest::pressFocusKey(Qt::Key_Return);
     }
 
     static void clickRow(mv::DataGrid *g, int row)
@@ -456,7 +435,7 @@ private Q_SLOTS:
             clickRow(g, 0);
         } else if (leave == u"up") {
             g->setFocus();
-            pressKey(Qt::Key_Up);
+            mvtest::pressFocusKey(Qt::Key_Up);
         } else {
             click(w, leave);
         }
@@ -489,7 +468,7 @@ private Q_SLOTS:
         click(w, u"SpB_Insert"_s);
         typeCell(g, 0, u"2"_s);
         g->setFocus();
-        pressKey(Qt::Key_Escape);
+        mvtest::pressFocusKey(Qt::Key_Escape);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Browse);
         QCOMPARE(w->DSet_Edit->recordCount(), 1);

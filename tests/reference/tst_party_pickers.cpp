@@ -11,6 +11,7 @@
 #include "reference/Choose_GongYingShang_Frm.h"
 #include "reference/Choose_ManuFacturer_Frm.h"
 #include "reference/Choose_ProductionDept_Frm.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,23 +65,6 @@ const QList<Party> &parties()
          u"该客户名称已存在,请重新输入！"_s, u"该客户编号已存在,请重新输入！"_s},
     };
     return list;
-}
-
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void clickButton(QWidget *dialog, const QString &name)
-{
-    auto *b = dialog->findChild<QPushButton *>(name);
-    QVERIFY2(b, qPrintable(name));
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 mv::DataGrid *pickerGrid(QDialog *picker)
@@ -190,21 +174,21 @@ private Q_SLOTS:
             auto *search = picker->findChild<QLineEdit *>(u"RzEd_DingWei"_s);
             QVERIFY(search);
             search->setFocus();
-            typeText(search, u"东"_s);
+            mvtest::typeKeys(search, u"东"_s);
             QCOMPARE(g->model()->rowCount(), 1);
             QCOMPARE(currentName(picker), u"东方"_s);
             QTest::keyClick(search, Qt::Key_Backspace);
             QCOMPARE(g->model()->rowCount(), 3);
-            typeText(search, u"N3"_s);
+            mvtest::typeKeys(search, u"N3"_s);
             QCOMPARE(g->model()->rowCount(), 1);
             QCOMPARE(currentName(picker), u"西方"_s);
 
-            clickButton(picker, u"RzBitB_Add"_s);
+            mvtest::clickButton(picker, u"RzBitB_Add"_s);
             QVERIFY(addSeen);
             QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
             QCOMPARE(g->model()->rowCount(), 2);
             QCOMPARE(currentName(picker), u"新户"_s);
-            clickButton(picker, u"RzBitB_Choose"_s);
+            mvtest::clickButton(picker, u"RzBitB_Choose"_s);
         });
         mv::DialogRunner::push([&](QDialog *add) {
             addSeen = true;
@@ -214,15 +198,15 @@ private Q_SLOTS:
             auto *name = add->findChild<mv::DBTextEdit *>(u"cxDBTxt_Name"_s);
             auto *number = add->findChild<mv::DBTextEdit *>(u"cxDBTxt_BianHao"_s);
             QVERIFY(name && number);
-            typeText(name, u"  新户 "_s);
-            typeText(number, u" N9 "_s);
-            clickButton(add, u"RzBt_Ok"_s);
+            mvtest::typeKeys(name, u"  新户 "_s);
+            mvtest::typeKeys(number, u" N9 "_s);
+            mvtest::clickButton(add, u"RzBt_Ok"_s);
             QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
             // Blank again for the next party; closing now asks nothing.
             QCOMPARE(name->text(), QString());
             QCOMPARE(number->text(), QString());
             QCOMPARE(add->isVisible(), true);
-            clickButton(add, u"RzBt_Cancel"_s);
+            mvtest::clickButton(add, u"RzBt_Cancel"_s);
             QVERIFY(rec.isEmpty());
         });
 
@@ -263,7 +247,7 @@ private Q_SLOTS:
             const mv::DataGrid *g = pickerGrid(picker);
             QCOMPARE(g->currentIndex().row(), 0);
             QCOMPARE(currentName(picker), u"一号"_s);
-            clickButton(picker, button);
+            mvtest::clickButton(picker, button);
         });
         // Names are matched exactly: a trailing blank finds no row.
         QCOMPARE(ChooseGongYingShang(u"二号 "_s), chosen ? first : QString());
@@ -307,16 +291,16 @@ private Q_SLOTS:
         int listed = -1;
         mv::DialogRunner::push([&](QDialog *picker) {
             listed = pickerGrid(picker)->model()->rowCount();
-            clickButton(picker, u"RzBitB_Add"_s);
+            mvtest::clickButton(picker, u"RzBitB_Add"_s);
             QCOMPARE(pickerGrid(picker)->model()->rowCount(), listed);
-            clickButton(picker, u"RzBitB_Choose"_s);
+            mvtest::clickButton(picker, u"RzBitB_Choose"_s);
         });
         mv::DialogRunner::push([&](QDialog *add) {
             auto *name = add->findChild<mv::DBTextEdit *>(u"cxDBTxt_Name"_s);
             auto *number = add->findChild<mv::DBTextEdit *>(u"cxDBTxt_BianHao"_s);
-            typeText(name, typedName);
-            typeText(number, typedNumber);
-            clickButton(add, u"RzBt_Ok"_s);
+            mvtest::typeKeys(name, typedName);
+            mvtest::typeKeys(number, typedNumber);
+            mvtest::clickButton(add, u"RzBt_Ok"_s);
             QCOMPARE(rec.texts(), QStringList{expected});
             QCOMPARE(name->text(), typedName);
             QCOMPARE(number->text(), typedNumber);
@@ -324,7 +308,7 @@ private Q_SLOTS:
             // Closing asks about the input kept; No lets the dialog go.
             rec.clear();
             rec.answer(QMessageBox::No);
-            clickButton(add, u"RzBt_Cancel"_s);
+            mvtest::clickButton(add, u"RzBt_Cancel"_s);
             QCOMPARE(rec.texts(), QStringList{u"数据已更改，是否保存？"_s});
             QVERIFY(!add->isVisible());
         });
@@ -353,11 +337,11 @@ private Q_SLOTS:
         const Party &p = parties()[3];
         mv::MessageRecorder rec;
         mv::DialogRunner::push([&](QDialog *picker) {
-            clickButton(picker, u"RzBitB_Add"_s);
-            clickButton(picker, u"RzBitB_Choose"_s);
+            mvtest::clickButton(picker, u"RzBitB_Add"_s);
+            mvtest::clickButton(picker, u"RzBitB_Choose"_s);
         });
         mv::DialogRunner::push([&](QDialog *add) {
-            typeText(add->findChild<mv::DBTextEdit *>(u"cxDBTxt_Name"_s), u"张三"_s);
+            mvtest::typeKeys(add->findChild<mv::DBTextEdit *>(u"cxDBTxt_Name"_s), u"张三"_s);
             rec.answer(QMessageBox::Yes);
             add->close();
             QCOMPARE(rec.texts(), QStringList{u"数据已更改，是否保存？"_s});
@@ -403,7 +387,7 @@ private Q_SLOTS:
             QVERIFY(del);
             del->trigger();
             left = pickerGrid(picker)->model()->rowCount();
-            clickButton(picker, u"RzBitB_Cancel"_s);
+            mvtest::clickButton(picker, u"RzBitB_Cancel"_s);
         });
         QCOMPARE(p.choose(u"待删"_s), QString());
         QCOMPARE(rec.boxes().first().text, u"真的要删除：待删 吗？"_s);

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "CatalogueRows.h"
+
 #include "app/Commands.h"
 #include "app/DM_Frm.h"
 #include "app/Main_Frm.h"
@@ -12,6 +14,7 @@
 #include "reference/JiChu_ChengPinInfo_Frm.h"
 #include "reference/JiChu_ProductInfo_Frm.h"
 #include "reference/ProductWindows.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,20 +84,7 @@ Catalogue catalogueOf(const QString &tag)
 void typeText(QWidget *w, const QString &text)
 {
     w->setFocus();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void clickButton(QWidget *w, const QString &name)
-{
-    auto *b = w->findChild<QPushButton *>(name);
-    QVERIFY2(b, qPrintable(name));
-    QVERIFY2(b->isEnabled(), qPrintable(name));
-    QTest::mouseClick(b, Qt::LeftButton);
+    mvtest::typeKeys(w, text);
 }
 
 QStringList childTexts(QTreeWidgetItem *node)
@@ -118,7 +108,7 @@ void pushCategoryDialog(const QString &name, const QString &code, QString *capti
         typeText(n, name);
         c->selectAll();
         typeText(c, code);
-        clickButton(d, u"RzBt_Ok"_s);
+        mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
     });
 }
 
@@ -136,20 +126,12 @@ class TestProductBrowser : public QObject {
 
     QString insertSort(const QVariant &parent, const QString &name)
     {
-        const QString key = NewGuidString();
-        conn().exec(u"insert into %1 (%2, ParentKeyID, ProductSortName, Sequence) values (:k, :p, :n, 1)"_s.arg(
-                        c.sortTable, c.sortKey),
-                    {{u"k"_s, key}, {u"p"_s, parent}, {u"n"_s, name}});
-        return key;
+        return insertCatalogueSort(conn(), c.sortTable, c.sortKey, parent, name);
     }
 
     QString insertItem(const QVariant &sortKey, const QString &number, const QString &name)
     {
-        const QString key = NewGuidString();
-        conn().exec(u"insert into %1 (%2, %3, ProductNumber, ProductName, ProductModel, Sequence) values (:k, :s, :n, :m, 'M', 1)"_s
-                        .arg(c.itemTable, c.itemKey, c.itemSortKey),
-                    {{u"k"_s, key}, {u"s"_s, sortKey}, {u"n"_s, number}, {u"m"_s, name}});
-        return key;
+        return insertCatalogueItem(conn(), c.itemTable, c.itemKey, c.itemSortKey, sortKey, number, name);
     }
 
     void referenceByVoucher(const QString &itemKey)
@@ -243,10 +225,10 @@ class TestProductBrowser : public QObject {
             auto *m = d->findChild<mv::DBTextEdit *>(u"cxDBTxt_ProductModel"_s);
             m->selectAll();
             typeText(m, u"M-"_s + number);
-            clickButton(d, u"RzBt_Ok"_s);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
     }
 
 private Q_SLOTS:
@@ -341,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(frame->geometry(), QRect(10, 10, picture.width() - 20, picture.height() - 20));
 
         // 关闭 closes the window; the next command builds a fresh one.
-        clickButton(JiChu_ProductInfo_Form, u"BitBtn_Close"_s);
+        mvtest::clickEnabledButton(JiChu_ProductInfo_Form, u"BitBtn_Close"_s);
         QTRY_VERIFY(main->MdiArea->subWindowList().isEmpty());
         QTRY_VERIFY(!JiChu_ProductInfo_Form);
         QVERIFY(ShowProductInfoForm());
@@ -473,18 +455,18 @@ private Q_SLOTS:
 
         mv::MessageRecorder rec;
         rec.answer(QMessageBox::No);
-        clickButton(w, u"BitBtn_Del"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Del"_s);
         QCOMPARE(rec.lastText(), u"真的要删除：甲 吗？"_s);
         QCOMPARE(count(c.itemTable), 2);
 
         rec.answer(QMessageBox::Yes);
-        clickButton(w, u"BitBtn_Del"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Del"_s);
         QCOMPARE(count(c.itemTable), 1);
         QCOMPARE(listed(w, u"ProductName"_s), QStringList{u"乙"_s});
 
         rec.clear();
         rec.answer(QMessageBox::Yes);
-        clickButton(w, u"BitBtn_Del"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Del"_s);
         QCOMPARE(rec.texts(), (QStringList{u"真的要删除：乙 吗？"_s, c.refused}));
         QCOMPARE(count(c.itemTable), 1);
         QCOMPARE(listed(w, u"ProductName"_s), QStringList{u"乙"_s});
@@ -594,7 +576,7 @@ private Q_SLOTS:
             auto *n = d->findChild<mv::DBTextEdit *>(u"cxDBTxt_Name"_s);
             n->selectAll();
             typeText(n, u"新名"_s);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
         });
         rightClickNode(w, u"旧名"_s);
         chooseEntry(w->PopupMenu_Catalog, w->TreeModifyItem);
@@ -611,7 +593,7 @@ private Q_SLOTS:
         // Cancelled: nothing changes.
         mv::DialogRunner::push([](QDialog *d) {
             typeText(d->findChild<mv::DBTextEdit *>(u"cxDBTxt_Name"_s), u"X"_s);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
         rightClickNode(w, u"新名"_s);
         chooseEntry(w->PopupMenu_Catalog, w->TreeModifyItem);
@@ -629,9 +611,9 @@ private Q_SLOTS:
         bool stayedOpen = false;
         mv::DialogRunner::push([&](QDialog *d) {
             typeText(d->findChild<mv::DBTextEdit *>(u"cxDBTxt_Code"_s), u"07"_s);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             stayedOpen = d->isVisible();
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
         rightClickNode(w, u"全部分类"_s);
         chooseEntry(w->PopupMenu_Catalog, w->TreeAddItem);

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "CatalogueRows.h"
+
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
@@ -11,6 +13,7 @@
 #include "reference/Add_ProductInfo_Frm.h"
 #include "reference/JiChu_ChengPinInfo_Frm.h"
 #include "reference/JiChu_ProductInfo_Frm.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,12 +30,7 @@ namespace {
 void typeText(QWidget *w, const QString &text)
 {
     w->setFocus();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
+    mvtest::typeKeys(w, text);
 }
 
 // Replaces what an editor holds by a typed text.
@@ -44,14 +42,6 @@ void retype(QDialog *d, const QString &editor, const QString &text)
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
     typeText(e, text);
-}
-
-void clickButton(QWidget *w, const QString &name)
-{
-    auto *b = w->findChild<QAbstractButton *>(name);
-    QVERIFY2(b, qPrintable(name));
-    QVERIFY2(b->isEnabled(), qPrintable(name));
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 QString focusName(QDialog *d)
@@ -82,11 +72,7 @@ class TestProductItems : public QObject {
 
     QString insertSort(const QString &table, const QString &keyField, const QVariant &parent, const QString &name)
     {
-        const QString key = NewGuidString();
-        conn().exec(u"insert into %1 (%2, ParentKeyID, ProductSortName, Sequence) values (:k, :p, :n, 1)"_s.arg(
-                        table, keyField),
-                    {{u"k"_s, key}, {u"p"_s, parent}, {u"n"_s, name}});
-        return key;
+        return insertCatalogueSort(conn(), table, keyField, parent, name);
     }
 
     QString insertRaw(const QString &sortKey, const QString &number, const QString &name, int sequence = 1)
@@ -197,12 +183,12 @@ private Q_SLOTS:
             QCOMPARE(focusName(d), u"cxDBTxt_ProductNumber"_s);
             typeText(d->findChild<QLineEdit *>(u"cxDBTxt_ProductNumber"_s), number);
             typeText(d->findChild<QLineEdit *>(u"cxDBTxt_Name"_s), name);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             open = d->isVisible();
             focused = focusName(d);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QVERIFY(open);
         const int rows = count(u"select count(*) from sal_tProductInfo"_s);
         if (message.isEmpty()) {
@@ -234,14 +220,14 @@ private Q_SLOTS:
                 typeText(d->findChild<QLineEdit *>(u"cxDBTxt_Name"_s), u"圆钢%1"_s.arg(i));
                 typeText(d->findChild<QLineEdit *>(u"cxDBTxt_ProductModel"_s), u"Φ%1"_s.arg(i * 10));
                 typeText(d->findChild<QComboBox *>(u"cxDBLCB_JiLiangDanWei"_s)->lineEdit(), u"吨"_s);
-                clickButton(d, u"RzBt_Ok"_s);
+                mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
                 QVERIFY(d->isVisible());
                 numbersAfterSave << textOf(d, u"cxDBTxt_ProductNumber"_s) + textOf(d, u"cxDBTxt_Name"_s);
                 QCOMPARE(focusName(d), u"cxDBTxt_ProductNumber"_s);
             }
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QCOMPARE(numbersAfterSave, (QStringList{QString(), QString(), QString()}));
 
@@ -286,9 +272,9 @@ private Q_SLOTS:
             QCOMPARE(textOf(d, u"cxDBTxt_ProductNumber"_s), u"A01"_s);
             QCOMPARE(textOf(d, u"cxDBTxt_Name"_s), u"甲"_s);
             typeText(d->findChild<QLineEdit *>(u"cxDBTxt_ProductModel"_s), u"M8"_s);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
         });
-        clickButton(w, u"BitBtn_Modify"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QCOMPARE(w->DSet_ProductInfo->asString(u"ProductModel"_s), u"M8"_s);
         mv::DataSet row(conn());
@@ -303,11 +289,11 @@ private Q_SLOTS:
         bool stayed = false;
         mv::DialogRunner::push([&](QDialog *d) {
             retype(d, u"cxDBTxt_ProductNumber"_s, u"A02"_s);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             stayed = d->isVisible();
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Modify"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
         QVERIFY(stayed);
         QCOMPARE(rec.texts(), QStringList{u"已有相同原材料编号，请重新输入！"_s});
         QCOMPARE(w->DSet_ProductInfo->asString(u"ProductNumber"_s), u"A01"_s);
@@ -336,10 +322,10 @@ private Q_SLOTS:
             QTest::keyClick(list, Qt::Key_Down);
             keyAfterList = buffer(d)->value(u"ManuFacturerKeyID"_s);
             nameAfterList = buffer(d)->asString(u"ManuFacturerName"_s);
-            clickButton(d, u"SpBt_ChooseManuFacturerName"_s);
+            mvtest::clickEnabledButton(d, u"SpBt_ChooseManuFacturerName"_s);
             shownAfterPicker = list->currentText();
-            clickButton(d, u"RzBt_Ok"_s);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
         // The picker: the user takes 一厂.
         mv::DialogRunner::push([&](QDialog *d) {
@@ -347,9 +333,9 @@ private Q_SLOTS:
             auto *grid = d->findChild<mv::DataGrid *>(u"DBG_Choose"_s);
             QVERIFY(grid);
             QVERIFY(grid->dataSet()->locate(u"UnitName"_s, u"一厂"_s));
-            clickButton(d, u"RzBitB_Choose"_s);
+            mvtest::clickEnabledButton(d, u"RzBitB_Choose"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QVERIFY(!keyAfterList.isNull());
         QCOMPARE(nameAfterList, keyAfterList.toString() == m1 ? u"一厂"_s : u"二厂"_s);
@@ -372,9 +358,9 @@ private Q_SLOTS:
             QVERIFY(memo);
             typeText(memo, QString(105, u'x'));
             remark = buffer(d)->asString(u"Remark"_s);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QCOMPARE(remark, QString(100, u'x'));
     }
 
@@ -402,11 +388,11 @@ private Q_SLOTS:
             QCOMPARE(focusName(d), u"cxDBTxt_Name"_s);
             note(d);
             typeText(d->findChild<QLineEdit *>(u"cxDBTxt_SubsidyMoney"_s), u"12a.5"_s);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             note(d);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QCOMPARE(proposals, (QStringList{u"TL-100|东方红|1505"_s, u"TL-101|东方红|1506"_s}));
         mv::DataSet row(conn());
@@ -425,9 +411,9 @@ private Q_SLOTS:
             note(d);
             QVERIFY(buffer(d)->isNull(u"ProductNumber"_s));
             QVERIFY(buffer(d)->isNull(u"ProductModel"_s));
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QCOMPARE(proposals, QStringList{u"||"_s});
     }
 
@@ -463,11 +449,11 @@ private Q_SLOTS:
         mv::DialogRunner::push([&](QDialog *d) {
             retype(d, u"cxDBTxt_Name"_s, name);
             retype(d, u"cxDBTxt_ProductModel"_s, model);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             focused = focusName(d);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         const int rows = count(u"select count(*) from sal_tChengPinInfo"_s);
         if (message.isEmpty()) {
             QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
@@ -493,9 +479,9 @@ private Q_SLOTS:
             QCOMPARE(d->windowTitle(), u"修改成品信息"_s);
             QCOMPARE(focusName(d), u"cxDBTxt_Name"_s);
             typeText(d->findChild<QLineEdit *>(u"cxDBTxt_MatchedPower"_s), u"50马力"_s);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
         });
-        clickButton(w, u"BitBtn_Modify"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QCOMPARE(conn().scalar(u"select MatchedPower from sal_tChengPinInfo where ProductModel = 'M1'"_s).toString(),
                  u"50马力"_s);
@@ -504,11 +490,11 @@ private Q_SLOTS:
         mv::DialogRunner::push([&](QDialog *d) {
             retype(d, u"cxDBTxt_ProductModel"_s, u"M2"_s);
             retype(d, u"cxDBTxt_Name"_s, u"乙"_s);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             stayed = d->isVisible();
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Modify"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
         QVERIFY(stayed);
         QCOMPARE(rec.texts(), QStringList{u"已有相同规格型号，请重新输入！"_s});
         QCOMPARE(w->DSet_ChengPinInfo->asString(u"ProductName"_s), u"甲"_s);
@@ -542,12 +528,12 @@ private Q_SLOTS:
             typeText(d->findChild<QLineEdit *>(u"cxDBTxt_Name"_s), u"孤儿"_s);
             typeText(d->findChild<QLineEdit *>(u"cxDBTxt_ProductModel"_s), u"M"_s);
             conn().exec(u"delete from %1 where %2 = :k"_s.arg(table, keyField), {{u"k"_s, gone}});
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             stayed = d->isVisible();
             kept = textOf(d, u"cxDBTxt_Name"_s);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
         });
-        clickButton(w, u"BitBtn_Add"_s);
+        mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QCOMPARE(rec.texts(), QStringList{u"保存出错！"_s});
         QVERIFY(stayed);
         QCOMPARE(kept, u"孤儿"_s);

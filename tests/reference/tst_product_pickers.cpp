@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "CatalogueRows.h"
+
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
@@ -7,6 +9,7 @@
 #include "platform/widgets/Messages.h"
 #include "reference/Choose_ChengPinInfo_Frm.h"
 #include "reference/Choose_ProductInfo_Frm.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -57,13 +60,6 @@ void clickCell(mv::DataGrid *g, int row, int column, Qt::KeyboardModifiers mods 
     QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, r.center());
 }
 
-void clickButton(QWidget *w, const QString &name)
-{
-    auto *b = w->findChild<QPushButton *>(name);
-    QVERIFY2(b, qPrintable(name));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 QStringList sorted(QStringList l)
 {
     l.sort();
@@ -85,20 +81,12 @@ class TestProductPickers : public QObject {
 
     QString insertSort(const QVariant &parent, const QString &name)
     {
-        const QString key = NewGuidString();
-        conn().exec(u"insert into %1 (%2, ParentKeyID, ProductSortName, Sequence) values (:k, :p, :n, 1)"_s.arg(
-                        p.sortTable, p.sortKey),
-                    {{u"k"_s, key}, {u"p"_s, parent}, {u"n"_s, name}});
-        return key;
+        return insertCatalogueSort(conn(), p.sortTable, p.sortKey, parent, name);
     }
 
     void insertItem(const QString &sortKey, const QString &number, const QString &name)
     {
-        const QString key = NewGuidString();
-        conn().exec(u"insert into %1 (%2, %3, ProductNumber, ProductName, ProductModel, Sequence) "
-                    u"values (:k, :s, :n, :m, 'M', 1)"_s.arg(p.itemTable, p.itemKey, p.itemSortKey),
-                    {{u"k"_s, key}, {u"s"_s, sortKey}, {u"n"_s, number}, {u"m"_s, name}});
-        keys.insert(name, key);
+        keys.insert(name, insertCatalogueItem(conn(), p.itemTable, p.itemKey, p.itemSortKey, sortKey, number, name));
     }
 
     // A: P1..P3, under it A1: P4; B: two names that differ in one character.
@@ -193,7 +181,7 @@ private Q_SLOTS:
             chosen = int(grid(d)->selectionModel()->selectedRows().size());
             tickTitle = grid(d)->model()->headerData(0, Qt::Horizontal).toString();
             nameTitle = grid(d)->model()->headerData(raw ? 2 : 1, Qt::Horizontal).toString();
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickButton(d, u"RzBt_Cancel"_s);
         });
         QCOMPARE(choose(raw), QString());
         QCOMPARE(caption, p.caption);
@@ -213,7 +201,7 @@ private Q_SLOTS:
         mv::DialogRunner::push([&](QDialog *d) {
             for (const QString &n : {u"一号"_s, u"三号"_s, u"四号"_s})
                 clickCell(grid(d), rowOf(d, n), 0);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
         });
         const QString result = choose(raw);
         QVERIFY(!result.contains(u' '));
@@ -242,7 +230,7 @@ private Q_SLOTS:
             gridTickPosition = g->columnViewportPosition(0);
             after = fixed->mapTo(g, QPoint(0, 0)).x();
             clickCell(g, rowOf(d, u"二号"_s), 0);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
         });
         QCOMPARE(ChooseProductInfo(), keys.value(u"二号"_s));
         QVERIFY(scrolled);
@@ -260,7 +248,7 @@ private Q_SLOTS:
             clickCell(g, rowOf(d, u"一号"_s), 0);
             clickCell(g, rowOf(d, u"二号"_s), 0);
             clickCell(g, rowOf(d, u"一号"_s), 0);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
         });
         QCOMPARE(ChooseProductInfo(), keys.value(u"二号"_s));
     }
@@ -281,13 +269,13 @@ private Q_SLOTS:
         fill(raw);
         mv::DialogRunner::push([&](QDialog *d) {
             if (how == u"none") {
-                clickButton(d, u"RzBt_Ok"_s);
+                mvtest::clickButton(d, u"RzBt_Ok"_s);
                 return;
             }
             clickCell(grid(d), rowOf(d, u"一号"_s), 0);
             clickCell(grid(d), rowOf(d, u"二号"_s), 0);
             if (how == u"cancel")
-                clickButton(d, u"RzBt_Cancel"_s);
+                mvtest::clickButton(d, u"RzBt_Cancel"_s);
             else
                 d->close();
         });
@@ -311,7 +299,7 @@ private Q_SLOTS:
             auto *picker = static_cast<TProductChoose_Form *>(d);
             range << QString::number(picker->chosenRows().size());
             clickCell(g, 1, 2);
-            clickButton(d, u"RzBt_Ok"_s);
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
         });
         const QString result = choose(raw);
         QCOMPARE(range, QStringList{u"3"_s});
@@ -334,12 +322,12 @@ private Q_SLOTS:
             QCOMPARE(box->maxLength(), 50);
             QTest::keyClicks(box, u"P"_s);
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, u"_"_s, Qt::NoModifier);
-            clickButton(d, u"Btn_Find"_s);
+            mvtest::clickButton(d, u"Btn_Find"_s);
             all = listedNames(d);
             box->clear();
             for (const QString &ch : {u"特"_s, u"_"_s, u"殊"_s})
                 QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, ch, Qt::NoModifier);
-            clickButton(d, u"Btn_Find"_s);
+            mvtest::clickButton(d, u"Btn_Find"_s);
             found = listedNames(d);
             current = d->findChild<QTreeWidget *>(u"RzTv_Catalog"_s)->currentItem()->text(0);
             auto *tree = d->findChild<QTreeWidget *>(u"RzTv_Catalog"_s);
@@ -347,7 +335,7 @@ private Q_SLOTS:
             tree->expandAll();
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(a1).center());
             afterSelect = listedNames(d);
-            clickButton(d, u"RzBt_Cancel"_s);
+            mvtest::clickButton(d, u"RzBt_Cancel"_s);
         });
         ChooseProductInfo();
         QCOMPARE(all.size(), 6);
