@@ -316,10 +316,10 @@ void TAdd_User_Form::loadRecord()
             OldUserSetID = group.toInt();
             MT_Info->setValue(u"UserSetID"_s, OldUserSetID);
         }
-        // The state as stored, also one the chooser has no item for.
+        // The state as stored, also one the chooser has no item for; an empty one is in use.
         const QVariant state = DSet_Users->value(u"UserState"_s);
         MT_Info->setValue(u"UserState"_s, state);
-        const int index = state.isNull() ? -1 : state.toInt();
+        const int index = state.isNull() ? 0 : state.toInt();
         cxCb_UserState->setCurrentIndex(index >= 0 && index < cxCb_UserState->count() ? index : -1);
         MT_Info->post();
         userId = DSet_Users->asInt(u"UserID"_s);

@@ -1,5 +1,6 @@
 #include "BackupRestore.h"
 
+#include "Main_Frm.h"
 #include "Sys_Functions.h"
 #include "platform/db/Connection.h"
 #include "platform/shell/AppFolder.h"
@@ -246,7 +247,8 @@ bool RestoreDatabase(QWidget *mainWindow)
     MsgInfo(u"成功还原数据库,请退出重新登录系统！"_s);
     wait.restore();
     ExitAsk = false;
-    if (mainWindow)
-        mainWindow->window()->close();
+    // The program ends even when some other top-level window is still open.
+    if (!mainWindow || mainWindow->window()->close())
+        ApplicationTerminate();
     return true;
 }

@@ -11,6 +11,8 @@ TDM_Form::TDM_Form(QObject *parent) : QObject(parent)
     setObjectName(u"DM_Form"_s);
     QueryID = new mv::DataSet(mv::ConnectMain(), this);
     QueryID->setObjectName(u"QueryID"_s);
+    DeleteInfo = new mv::DataSet(mv::ConnectMain(), this);
+    DeleteInfo->setObjectName(u"DeleteInfo"_s);
 }
 
 TDM_Form::~TDM_Form()

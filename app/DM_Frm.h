@@ -27,6 +27,8 @@ public:
 
     // On ConnectMain; used by NextFieldValue only.
     mv::DataSet *QueryID = nullptr;
+    // A second query on ConnectMain that the module declares; no routine uses it.
+    mv::DataSet *DeleteInfo = nullptr;
 };
 
 inline TDM_Form *DM_Form = nullptr;

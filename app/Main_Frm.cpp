@@ -163,7 +163,9 @@ QString exceptionText(const std::exception &e)
 void ApplicationTerminate()
 {
     terminatedFlag() = true;
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every window to close, so the main window would put
+    // the exit question and could refuse; the program ends without it.
+    QCoreApplication::exit(0);
 }
 
 bool ApplicationTerminated()

@@ -104,7 +104,6 @@ private:
 
     QHash<QString, QAction *> commands_;
     QHash<QString, QMenu *> groups_;
-    bool shown_ = false;
 };
 
 // The main window instance (created first by the program body).

@@ -23,6 +23,7 @@ TQuery_Base_Form::TQuery_Base_Form(QWidget *parent) : TBase_Form(parent)
     Query_BaoBiao = new mv::DataSet(mv::ConnectMain(), this);
     Query_BaoBiao->setObjectName(u"Query_BaoBiao"_s);
     Query_BaoBiao->setSql(u"select * from "_s);
+    DS_BaoBiao = Query_BaoBiao;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +73,7 @@ TQuery_Base_Form::TQuery_Base_Form(QWidget *parent) : TBase_Form(parent)
     QFont footerFont = gridFont;
     footerFont.setBold(true);
     DBG_BaoBiao->footer()->setFont(footerFont);
-    DBG_BaoBiao->setDataSet(Query_BaoBiao);
+    DBG_BaoBiao->setDataSet(DS_BaoBiao);
     layout->addWidget(DBG_BaoBiao, 1);
 
     RzStatusBar_Query = new mv::PanelStatusBar(this);

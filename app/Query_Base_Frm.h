@@ -28,6 +28,7 @@ public:
     QPushButton *RzBitBtn_Excel = nullptr;
     mv::DataGrid *DBG_BaoBiao = nullptr;
     mv::DataSet *Query_BaoBiao = nullptr; // SQL set by the heirs
+    mv::DataSet *DS_BaoBiao = nullptr;    // the grid's data source: Query_BaoBiao itself
     mv::PanelStatusBar *RzStatusBar_Query = nullptr;
     QLabel *RzSPane_Info = nullptr;       // panel 0 of RzStatusBar_Query
 };

@@ -33,10 +33,11 @@ QToolButton *flatButton(QWidget *parent, const QString &name, const QString &tex
     return b;
 }
 
+// An empty state is in use, as the sign-in treats it.
 QString stateName(const QVariant &state)
 {
     if (state.isNull() || !state.isValid())
-        return {};
+        return u"使用中"_s;
     switch (state.toInt()) {
     case 0:
         return u"使用中"_s;

@@ -325,7 +325,9 @@ void TAdd_ProductInfo_Form::buildLayout()
         w->setFixedWidth(250);
     auto *manu = new QHBoxLayout;
     manu->setSpacing(2);
-    DBLCB_ManuFacturerName->setFixedWidth(250 - 26);
+    // List and button share the editor width, so the button never overlaps the list.
+    SpBt_ChooseManuFacturerName->setFixedWidth(24);
+    DBLCB_ManuFacturerName->setFixedWidth(250 - 2 - 24);
     manu->addWidget(DBLCB_ManuFacturerName);
     manu->addWidget(SpBt_ChooseManuFacturerName);
     manu->addStretch(1);

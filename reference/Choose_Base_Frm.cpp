@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -211,6 +212,17 @@ void TChoose_Base_Form::FormShow()
 void TChoose_Base_Form::FormClose()
 {
     // Freed by the entry routine, not by closing.
+}
+
+bool TChoose_Base_Form::FormKeyDown(QKeyEvent *event)
+{
+    // Enter on the list chooses its row, as a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && DBG_Choose->hasFocus()
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        RzBitB_ChooseClick();
+        return true;
+    }
+    return TBase_Form::FormKeyDown(event);
 }
 
 QString TChoose_Base_Form::runModal(const QString &unitName)

@@ -97,6 +97,7 @@ protected:
     void FormCreate();
     void FormShow() override;
     void FormClose() override;
+    bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     void buildLayout();

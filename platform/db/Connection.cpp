@@ -75,6 +75,8 @@ void Connection::open(const ConnectionParams &params)
         });
         try {
             exec(u"PRAGMA foreign_keys = ON"_s);
+            // "like" compares letters exactly, as on PostgreSQL.
+            exec(u"PRAGMA case_sensitive_like = ON"_s);
             // Lets the stock views sort their groups on several cores.
             exec(u"PRAGMA threads = 4"_s);
             registerSqliteFunctions();

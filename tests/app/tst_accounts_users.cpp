@@ -4,12 +4,16 @@
 #include "app/Commands.h"
 #include "app/Sys_UserManager_Frm.h"
 #include "platform/db/DataSet.h"
+#include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Messages.h"
 #include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QInputMethodEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -698,6 +702,155 @@ private Q_SLOTS:
         QVERIFY(rec.isEmpty());
         QCOMPARE(userRow(u"zhang"_s).value(u"usersetid"_s).toInt(), 5);
         QCOMPARE(c.scalar(u"select count(*) from Sys_UsersFunc where UserZhangHao = 'zhang'"_s).toInt(), 2);
+    }
+
+    void windowsShowTheirFieldsInOrder()
+    {
+        addUser(7, u"zhang"_s, u"pw"_s, 0, {});
+        mv::MessageRecorder rec;
+        const auto checkEditor = [](TAdd_User_Form *f) {
+            QCOMPARE(f->windowTitle(), u"\"添加\"用户"_s);
+            QCOMPARE(f->size(), QSize(392, 573));
+            QCOMPARE(f->RzPC_UserInfo->count(), 3);
+            QCOMPARE(f->RzPC_UserInfo->tabText(0), u"用户信息"_s);
+            QCOMPARE(f->RzPC_UserInfo->tabText(1), u"用户权限"_s);
+            QVERIFY(!f->RzPC_UserInfo->isTabVisible(2));
+            QCOMPARE(f->btnOK->text(), u"确定"_s);
+            QCOMPARE(f->btnCancel->text(), u"取消"_s);
+            // Labels and editors top to bottom.
+            const QList<QPair<QLabel *, QWidget *>> rows{
+                {f->RzLab_UserZhangHao, f->cxDBEd_UserZhangHao}, {f->RzLab_UserPass, f->cxDBEd_UserPass},
+                {f->RzLab_UserPass_QR, f->cxDBEd_UserPass_QR},   {f->RzLab_UserState, f->cxCb_UserState},
+                {f->RzLab_UserName, f->cxDBEd_UserName},         {f->RzLab_Sex, f->cxDBCb_Sex},
+                {f->RzLab_Dept, f->cxDBEd_Dept},                 {f->RzLab_Duty, f->cxDBEd_Duty},
+                {f->RzLab_E_mail, f->cxDBEd_E_mail}};
+            const QStringList captions{u"登 录 名:"_s, u"密　　码:"_s, u"确认密码:"_s, u"使用状态:"_s, u"真实姓名:"_s,
+                                       u"性　　别:"_s, u"部　　门:"_s, u"职　　务:"_s, u"电子信箱:"_s};
+            int top = -1;
+            for (int i = 0; i < rows.size(); ++i) {
+                QCOMPARE(rows[i].first->text(), captions[i]);
+                QVERIFY(rows[i].first->isVisible() && rows[i].second->isVisible());
+                QVERIFY(rows[i].second->y() > top);
+                top = rows[i].second->y();
+            }
+            QCOMPARE(f->cxDBCb_ChangPass->text(), u"用户不能更改密码"_s);
+            QVERIFY(f->cxDBCb_ChangPass->y() > top);
+            // A red star beside the first four fields only.
+            int stars = 0;
+            for (QLabel *l : f->TabSheet_Edit->findChildren<QLabel *>()) {
+                if (l->text() != u"*")
+                    continue;
+                ++stars;
+                QVERIFY(l->styleSheet().contains(u"red"_s));
+                QVERIFY(l->y() < f->cxDBEd_UserName->y());
+            }
+            QCOMPARE(stars, 4);
+            for (QLineEdit *e : std::initializer_list<QLineEdit *>{f->cxDBEd_UserPass, f->cxDBEd_UserPass_QR}) {
+                QCOMPARE(e->echoMode(), QLineEdit::Password);
+                QCOMPARE(e->maxLength(), 50);
+            }
+            QCOMPARE(f->cxDBEd_UserZhangHao->maxLength(), 20);
+            QStringList states;
+            for (int i = 0; i < f->cxCb_UserState->count(); ++i)
+                states << f->cxCb_UserState->itemText(i);
+            QCOMPARE(states, (QStringList{u"使用中"_s, u"未授权"_s, u"暂停使用"_s}));
+            QCOMPARE(f->cxDBCb_Sex->count(), 2);
+            QCOMPARE(f->cxDBCb_Sex->itemText(0), u"男"_s);
+            QCOMPARE(f->cxDBCb_Sex->itemText(1), u"女"_s);
+            QCOMPARE(f->RzCT_Privilege->topLevelItem(0)->text(0), u"所有权限"_s);
+            click(f->btnCancel);
+        };
+        runUserList(
+            [](QDialog *d) {
+                TSys_UserManager_Form *m = userList(d);
+                QStringList buttons;
+                for (QToolButton *b : {m->SpBt_Add, m->SpBt_Edit, m->SpBt_Del, m->SpBt_ShouQuan, m->SpBt_Stop,
+                                       m->SpBt_HuiFu, m->SpBt_Close})
+                    buttons << b->text();
+                QCOMPARE(buttons, (QStringList{u"新增"_s, u"修改"_s, u"删除"_s, u"授权"_s, u"暂停"_s, u"恢复"_s, u"关闭"_s}));
+                QStringList titles;
+                QList<int> widths;
+                for (const mv::GridColumn &c : m->DBG_Users->columns()) {
+                    titles << c.field + u'=' + c.title;
+                    widths << c.width;
+                }
+                QCOMPARE(titles, (QStringList{u"UserZhangHao=登录名"_s, u"UserStateName=使用状态"_s, u"UserName=真名"_s,
+                                              u"Sex=性别"_s, u"Dept=部门"_s, u"Duty=职务"_s, u"E_mail=电子信箱"_s}));
+                QCOMPARE(widths, (QList<int>{92, 92, 92, 56, 115, 115, 185}));
+                QStringList items;
+                for (QAction *a : m->BarPM_Users->actions())
+                    items << a->text();
+                QCOMPARE(items, (QStringList{u"新增用户"_s, u"修改用户"_s, u"删除用户"_s}));
+                // Listed by UserID.
+                QCOMPARE(m->DSet_Users->recordCount(), 2);
+                QCOMPARE(m->DSet_Users->value(0, m->DSet_Users->fieldIndex(u"UserZhangHao"_s)).toString(), u"admin"_s);
+                click(m->SpBt_Add);
+                // A double click on a row edits that account (press, release, double click, release).
+                const QRect cell = m->DBG_Users->visualRect(m->DBG_Users->model()->index(1, 0));
+                QWidget *view = m->DBG_Users->viewport();
+                QTest::mousePress(view, Qt::LeftButton, {}, cell.center());
+                QTest::mouseRelease(view, Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(view, Qt::LeftButton, {}, cell.center());
+                QTest::mouseRelease(view, Qt::LeftButton, {}, cell.center());
+                click(m->SpBt_Close);
+            },
+            {[&](QDialog *d) {
+                 TAdd_User_Form *f = userEditor(d);
+                 QVERIFY(f->cxDBEd_UserZhangHao->text().isEmpty());
+                 checkEditor(f);
+             },
+             [&](QDialog *d) {
+                 TAdd_User_Form *f = userEditor(d);
+                 QCOMPARE(f->cxDBEd_UserZhangHao->text(), u"zhang"_s);
+                 checkEditor(f);
+             }});
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    }
+
+    void statesWithoutAChooserItem_data()
+    {
+        QTest::addColumn<QVariant>("state");
+        QTest::addColumn<QString>("stateName");
+        QTest::addColumn<QString>("chooserText");
+        QTest::newRow("empty: in use") << QVariant(QMetaType::fromType<int>()) << u"使用中"_s << u"使用中"_s;
+        QTest::newRow("unknown number") << QVariant(3) << QString() << QString();
+    }
+
+    void statesWithoutAChooserItem()
+    {
+        QFETCH(QVariant, state);
+        QFETCH(QString, stateName);
+        QFETCH(QString, chooserText);
+        mvframe::addUser(mv::ConnectMain(), 7, u"zhang"_s, u"pw"_s, state, false, {201});
+        mv::MessageRecorder rec;
+        runUserList(
+            [&](QDialog *d) {
+                TSys_UserManager_Form *m = userList(d);
+                selectAccount(m, u"zhang"_s);
+                const int column = m->DBG_Users->columnOf(u"UserStateName"_s);
+                QCOMPARE(m->DBG_Users->model()->index(m->DSet_Users->recNo(), column).data().toString(), stateName);
+                if (state.isNull()) {
+                    // An empty state reads as in use: 删除 and 暂停 only.
+                    QVERIFY(m->SpBt_Del->isEnabled() && m->SpBt_Stop->isEnabled());
+                    QVERIFY(!m->SpBt_ShouQuan->isEnabled() && !m->SpBt_HuiFu->isEnabled());
+                }
+                click(m->SpBt_Edit);
+                click(m->SpBt_Close);
+            },
+            {[&](QDialog *d) {
+                TAdd_User_Form *f = userEditor(d);
+                QCOMPARE(f->cxCb_UserState->currentText(), chooserText);
+                mvtest::typeWithInputMethod(f->cxDBEd_Duty, u"主管"_s);
+                click(f->btnOK);
+            }});
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        // Saved without touching the chooser: the state is as it was.
+        const QVariantMap row = userRow(u"zhang"_s);
+        QCOMPARE(row.value(u"duty"_s).toString(), u"主管"_s);
+        QCOMPARE(row.value(u"userstate"_s).isNull(), state.isNull());
+        if (!state.isNull())
+            QCOMPARE(row.value(u"userstate"_s).toInt(), state.toInt());
+        QVERIFY2(signIn(u"zhang"_s, u"pw"_s, rec), qPrintable(rec.texts().join(u'|')));
     }
 
     void commandsOpenOnlyForTheirAccounts()

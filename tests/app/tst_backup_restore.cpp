@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "app/BackupRestore.h"
 #include "app/Sys_Functions.h"
 #include "platform/widgets/Messages.h"
@@ -104,8 +105,14 @@ private Q_SLOTS:
     {
         db = std::make_unique<mvtest::TestDb>(mv::Backend::SQLite);
         ExitAsk = true;
+        ResetApplicationTerminated();
     }
-    void cleanup() { db.reset(); }
+    void cleanup()
+    {
+        db.reset();
+        ResetApplicationTerminated();
+        mv::DialogRunner::clear();
+    }
 
     void backupMakesDatedCopyInBackupFolder()
     {
@@ -224,6 +231,43 @@ private Q_SLOTS:
         QCOMPARE(QDir(db->appDir() + u"/Data"_s).entryList(QDir::Files), QStringList{u"Korvane.db"_s});
         QVERIFY(mv::ConnectMain().isOpen());
         QVERIFY(hasWareHouse(u"旧数据"_s));
+    }
+
+    void restoreFromTheMainWindowEndsTheProgramWithoutAsking()
+    {
+        addWareHouse(u"旧数据"_s);
+        {
+            mv::MessageRecorder m;
+            ScriptedChooser c({u"<proposed>"_s});
+            BackupDatabase();
+        }
+        const QString daily = backupDir() + u'/' + backups().first();
+        addWareHouse(u"新数据"_s);
+
+        mvframe::resetProgramState();
+        auto main = mvframe::makeMainWindow(*db);
+        QVERIFY(mv::ConnectMain().isOpen());
+        mvframe::pushSignIn(u"admin"_s, {QString()});
+        main->command(u"BarBt_Login"_s)->trigger();
+        QVERIFY(ExitAsk);
+        QAction *restore = main->command(u"BarBt_HuanYuanShuJu"_s);
+        QVERIFY(restore->isEnabled());
+
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, daily});
+        restore->trigger();
+
+        // No "是否确定退出Marvesta？": the window closes and the program ends.
+        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, RestoreOk}));
+        QVERIFY(!ExitAsk);
+        QVERIFY(!main->isVisible());
+        QVERIFY(ApplicationTerminated());
+        QVERIFY(fileHasWareHouse(db->sqlitePath(), u"旧数据"_s));
+        QVERIFY(!fileHasWareHouse(db->sqlitePath(), u"新数据"_s));
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CurrentOperator = TCaoZuoYuanInfo();
     }
 
     void restoreRefusesFileOfAnotherKind_data()

@@ -284,6 +284,11 @@ private Q_SLOTS:
         QVERIFY(ShowConfigDialog());
         QCOMPARE(messages.texts(), (QStringList{Question, Success}));
         QCOMPARE(messages.boxes().first().icon, QMessageBox::Question);
+        QCOMPARE(messages.boxes().first().caption, u"Marvesta"_s);
+        QCOMPARE(messages.boxes().first().buttons, QMessageBox::Yes | QMessageBox::No);
+        // A plain question box: its first button, Yes, is preselected.
+        QCOMPARE(messages.boxes().first().defaultButton, QMessageBox::Yes);
+        QCOMPARE(messages.boxes().last().icon, QMessageBox::Information);
         QVERIFY(logText().contains(Success));
 
         // The new database holds the system's schema and seed rows, and the program works on it.
@@ -373,6 +378,77 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), (QStringList{Question, InitFailed}));
         QVERIFY(logText().contains(InitFailed));
         QVERIFY(!pgDatabaseExists(name));
+        QVERIFY(!QFileInfo::exists(configFile()));
+        QVERIFY(!mv::ConnectMain().isOpen());
+    }
+
+    void okFindsTheServerGone()
+    {
+        const QString text = u"连接服务器失败，请检查指定的服务器实例及用户名和口令！"_s;
+        mv::MessageRecorder messages;
+        bool stayed = false;
+        mv::DialogRunner::push([&](QDialog *d) {
+            fillServerPage(d, testServer(), testUser(), QString());
+            click(d, u"RzBt_Next");
+            typeDatabase(d, existingDb);
+            // The server goes away between the two pages.
+            child<QComboBox>(d, u"RzCB_Server")->setEditText(u"/nonexistent/socket/folder"_s);
+            click(d, u"RzBt_OK");
+            stayed = d->isVisible() && onPage(d, u"TabSheet_Database");
+            click(d, u"RzBt_D_Cancel");
+        });
+        QVERIFY(!ShowConfigDialog());
+        QCOMPARE(messages.texts(), QStringList{text});
+        QCOMPARE(messages.last().icon, QMessageBox::Information);
+        QVERIFY(stayed);
+        QVERIFY(logText().contains(text));
+        QVERIFY(!QFileInfo::exists(configFile()));
+        QVERIFY(!mv::ConnectMain().isOpen());
+    }
+
+    void settingsThatCannotBeWrittenKeepTheWizardOpen()
+    {
+        const QString text = u"系统异常：写入数据库登录参数失败！"_s;
+        QVERIFY(QDir().mkpath(configFile())); // a folder where the settings file should be
+        mv::MessageRecorder messages;
+        bool stayed = false;
+        mv::DialogRunner::push([&](QDialog *d) {
+            fillServerPage(d, testServer(), testUser(), QString());
+            click(d, u"RzBt_Next");
+            typeDatabase(d, existingDb);
+            click(d, u"RzBt_OK");
+            stayed = d->isVisible() && onPage(d, u"TabSheet_Database");
+            click(d, u"RzBt_D_Cancel");
+        });
+        QVERIFY(!ShowConfigDialog());
+        QCOMPARE(messages.texts(), QStringList{text});
+        QVERIFY(stayed);
+        QVERIFY(logText().contains(text));
+        QVERIFY(QFileInfo(configFile()).isDir());
+        QVERIFY(!mv::ConnectMain().isOpen());
+    }
+
+    void databaseThatRefusesConnectionsEndsTheWizard()
+    {
+        const QString text = u"连接新配置的数据库失败，请退出重试！"_s;
+        const QString closed = mvtest::createPgDatabase();
+        {
+            mv::Connection admin{QString()};
+            admin.open(mvtest::pgParams(u"postgres"_s));
+            admin.execRaw(u"alter database "_s + closed + u" allow_connections false"_s);
+        }
+        mv::MessageRecorder messages;
+        mv::DialogRunner::push([&](QDialog *d) {
+            fillServerPage(d, testServer(), testUser(), QString());
+            click(d, u"RzBt_Next");
+            typeDatabase(d, closed);
+            click(d, u"RzBt_OK");
+        });
+        const bool confirmed = ShowConfigDialog();
+        mvtest::dropPgDatabase(closed);
+        QVERIFY(!confirmed);
+        QCOMPARE(messages.texts(), QStringList{text});
+        QVERIFY(logText().contains(text));
         QVERIFY(!QFileInfo::exists(configFile()));
         QVERIFY(!mv::ConnectMain().isOpen());
     }

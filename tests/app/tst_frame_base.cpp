@@ -238,6 +238,7 @@ private Q_SLOTS:
         QVERIFY(f.DBG_BaoBiao->isGridReadOnly());
         QVERIFY(f.DBG_BaoBiao->isFooterVisible());
         QCOMPARE(f.DBG_BaoBiao->dataSet(), f.Query_BaoBiao);
+        QCOMPARE(f.DS_BaoBiao, f.Query_BaoBiao);
         QCOMPARE(f.DBG_BaoBiao->palette().color(QPalette::Base), QColor(227, 232, 242));
         QVERIFY(f.DBG_BaoBiao->footer()->font().bold());
         QCOMPARE(f.Query_BaoBiao->sql(), u"select * from "_s);

@@ -188,6 +188,26 @@ private Q_SLOTS:
         QCOMPARE(enabledGroups(), QStringList());
     }
 
+    // Only 1 and 2 refuse: an empty state, 0 and any other number sign in.
+    void statesThatSignIn_data()
+    {
+        QTest::addColumn<QVariant>("state");
+        QTest::newRow("empty") << QVariant();
+        QTest::newRow("0") << QVariant(0);
+        QTest::newRow("another number") << QVariant(5);
+    }
+    void statesThatSignIn()
+    {
+        QFETCH(QVariant, state);
+        addUser(db->connection(), 2, u"zhang"_s, u"pw"_s, state, false, {1});
+        pushSignIn(u"zhang"_s, {u"pw"_s});
+        mv::MessageRecorder boxes;
+        QCOMPARE(RunLoginDialog(), LoginResult::SignedIn);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(CurrentOperator.ZhangHao, u"zhang"_s);
+        QCOMPARE(enabledGroups(), QStringList{u"Bar_JiChu"_s});
+    }
+
     void thirdWrongPasswordEndsTheProgramAtStartUp()
     {
         pushSignIn(u"admin"_s, {u"x"_s, u"y"_s, u"z"_s});
@@ -217,6 +237,36 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList{WrongPassword});
         QCOMPARE(left, QString());
         QVERIFY(focused);
+    }
+
+    void everyWayOutButOkIsACancel_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("取 消") << 0;
+        QTest::newRow("Esc in the account box") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void everyWayOutButOkIsACancel()
+    {
+        QFETCH(int, how);
+        mv::DialogRunner::push([how](QDialog *d) {
+            TLogin_Form *f = loginForm(d);
+            typeCredentials(f, u"admin"_s, QString());
+            if (how == 0) {
+                QTest::mouseClick(f->GBt_Cancel, Qt::LeftButton);
+            } else if (how == 1) {
+                f->cxLCB_UserName->setFocus();
+                QTest::keyClick(f->cxLCB_UserName->lineEdit(), Qt::Key_Escape);
+            } else {
+                f->close();
+            }
+        });
+        mv::MessageRecorder boxes;
+        QCOMPARE(RunLoginDialog(), LoginResult::Cancelled);
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(CurrentOperator.ZhangHao, QString());
+        QVERIFY(!ExitAsk);
+        QCOMPARE(enabledGroups(), QStringList());
     }
 
     void cancelAtStartUpEndsWithoutQuestion()
@@ -366,6 +416,40 @@ private Q_SLOTS:
             QCOMPARE(result, LoginResult::EndProgram);
             QVERIFY(ApplicationTerminated());
         }
+    }
+
+    // A sign-in by "重新登录" that ends the program through the wizard (no account list, wizard
+    // cancelled) ends it at once, without the exit question, in the running program.
+    void reloginEndedByTheWizardEndsWithoutQuestion()
+    {
+        pushSignIn(u"admin"_s, {QString()});
+        main->Timer_LoginTimer();
+        QVERIFY(ExitAsk);
+        mv::ConnectMain().close();
+        QStringList shown;
+        mv::DialogRunner::push([&](QDialog *d) {
+            shown << QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        mv::MessageRecorder boxes;
+        boxes.answer(QMessageBox::No); // an exit question would keep the program running
+        bool hung = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [&] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(60000);
+        QTimer::singleShot(0, main.get(), [this] { main->command(u"BarBt_Login"_s)->trigger(); });
+        const int code = QCoreApplication::exec();
+        QVERIFY(!hung);
+        QCOMPARE(code, 0);
+        QCOMPARE(shown, QStringList{u"TSys_Config_Form"_s});
+        QCOMPARE(boxes.texts(), QStringList{u"无法连接数据库！"_s});
+        QVERIFY(ApplicationTerminated());
+        QVERIFY(!ExitAsk);
+        QVERIFY(!main->isVisible());
     }
 
     void reloginThirdWrongPasswordEndsTheProgram()

@@ -5,6 +5,7 @@
 #include "app/Sys_Config_Frm.h"
 #include "platform/widgets/Messages.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -128,6 +129,37 @@ private Q_SLOTS:
         QCOMPARE(dialogs, QStringList{u"TSys_Config_Form"_s});
         QCOMPARE(ApplicationTerminated(), !confirm);
         QVERIFY(!mv::ConnectMain().isOpen());
+    }
+
+    void errorDuringCreationIsLoggedAndOffersTheWizardOnce_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("wizard cancelled") << false;
+        QTest::newRow("wizard confirmed") << true;
+    }
+    void errorDuringCreationIsLoggedAndOffersTheWizardOnce()
+    {
+        QFETCH(bool, confirm);
+        folder = std::make_unique<mvtest::TestAppFolder>(); // no database: the wizard is offered
+        // The first wizard fails after it has been closed.
+        mv::DialogRunner::push([this](QDialog *d) {
+            dialogs << QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+            throw std::runtime_error("wizard failed");
+        });
+        pushRecording(&dialogs, confirm);
+        mv::MessageRecorder boxes;
+        main = std::make_unique<TMain_Form>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(dialogs, (QStringList{u"TSys_Config_Form"_s, u"TSys_Config_Form"_s}));
+        QCOMPARE(boxes.texts(), QStringList{u"连接数据库出错！"_s});
+        QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+        QFile log(folder->path() + u"/log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(u"wizard failed"_s));
+        QCOMPARE(ApplicationTerminated(), !confirm);
+        QVERIFY(!mv::ConnectMain().isOpen());
+        QVERIFY(!ExitAsk);
     }
 
     void cancelledStartUpNeverAsks()

@@ -13,8 +13,12 @@
 #include <QTest>
 #include <QUrl>
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +29,23 @@ using BoxCall = std::function<bool()>;
 QString todaysLogPath()
 {
     return mv::appPath(u"log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s);
+}
+
+// Makes a file undeletable (or deletable again) even for root; false where the file system
+// has no such flag.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 QByteArray readAll(const QString &path)
@@ -453,6 +474,31 @@ private Q_SLOTS:
                  QStringList());
         QCOMPARE(readAll(outside + u"/precious.txt"_s), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(mv::appPath(u"log"_s))); // nothing failed
+    }
+
+    void deleteTreeLogsWhatItCannotDelete()
+    {
+        const QString root = QDir::cleanPath(folder->path() + u"/temp"_s);
+        const QString sub = root + u"/a"_s;
+        QVERIFY(QDir().mkpath(sub));
+        writeFile(root + u"/one.txt"_s);
+        writeFile(sub + u"/locked.txt"_s);
+        writeFile(sub + u"/two.txt"_s);
+        if (!setImmutable(sub + u"/locked.txt"_s, true))
+            QSKIP("no immutable flag here (needs root and a file system that has it)");
+
+        mv::MessageRecorder messages;
+        DeleteTree(root, 0);
+        QVERIFY(setImmutable(sub + u"/locked.txt"_s, false));
+
+        QVERIFY(messages.isEmpty());
+        const QString log = QString::fromUtf8(readAll(todaysLogPath()));
+        QVERIFY2(log.contains(u"\tDelete file:"_s + sub + u"/locked.txt Error!\r\n"_s), qPrintable(log));
+        QVERIFY2(log.contains(u"\tDelete Directory:"_s + sub + u" Error!\r\n"_s), qPrintable(log));
+        // The routine went on with the other entries and kept the folder itself.
+        QVERIFY(!QFileInfo::exists(sub + u"/two.txt"_s));
+        QVERIFY(!QFileInfo::exists(root + u"/one.txt"_s));
+        QVERIFY(QFileInfo(root).isDir());
     }
 
     void deleteTreeWithTrailingSeparator()

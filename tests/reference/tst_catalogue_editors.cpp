@@ -11,6 +11,9 @@
 #include "support/UserInput.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -383,6 +386,122 @@ private Q_SLOTS:
         QCOMPARE(w->DSet_Edit->recordCount(), 1);
         QCOMPARE(cell(grid(w), 0, 1), u"一号库"_s);
         QVERIFY(!conn().inTransaction());
+    }
+
+    void columnsOfEachEditor_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<int>>("widths");
+        for (const Catalogue &c : catalogues()) {
+            if (c.ownerType == 0)
+                QTest::newRow(qPrintable(c.command)) << c.command << QStringList{u"编号"_s, c.nameTitle}
+                                                     << QList<int>{100, 430};
+        }
+        for (const QString &command : {u"BarBtn_GongYingShang"_s, u"BarBt_ManuFacturer"_s, u"BarBt_Customer"_s}) {
+            QTest::newRow(qPrintable(command))
+                << command
+                << QStringList{u"编号"_s, catalogue(command).nameTitle, u"地址"_s, u"联系人"_s, u"联系电话"_s,
+                               u"传真"_s, u"邮编"_s, u"备注"_s}
+                << QList<int>{60, 300, 300, 100, 200, 150, 100, 200};
+        }
+        QTest::newRow("BarBt_ProductionDept")
+            << u"BarBt_ProductionDept"_s
+            << QStringList{u"编号"_s, u"部门名称"_s, u"联系人"_s, u"联系电话"_s, u"备注"_s}
+            << QList<int>{80, 300, 100, 200, 200};
+    }
+
+    // Each editor shows its columns with their titles and widths, all open to typing.
+    void columnsOfEachEditor()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, widths);
+        const Catalogue &c = catalogue(command);
+        insertRow(c, u"1"_s, u"一"_s, 1);
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), c.caption);
+        mv::DataGrid *g = grid(w);
+        QStringList shown;
+        QList<int> shownWidths;
+        for (int i = 0; i < g->model()->columnCount(); ++i) {
+            shown << g->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            shownWidths << g->columnWidth(i);
+            QVERIFY(g->model()->flags(g->model()->index(0, i)).testFlag(Qt::ItemIsEditable));
+        }
+        QCOMPARE(shown, titles);
+        QCOMPARE(shownWidths, widths);
+    }
+
+    // A delete that the database refuses for another reason than a reference is reported as
+    // such and logged; the row stays.
+    void deleteFailureLogged()
+    {
+        const Catalogue &c = catalogue(u"BarBt_ProductColor"_s);
+        insertRow(c, u"C1"_s, u"红"_s, 1);
+        if (db->backend() == mv::Backend::SQLite) {
+            conn().execRaw(u"create trigger refuse_delete before delete on sal_tProductColor begin select "
+                           u"raise(abort, 'refused by test'); end"_s);
+        } else {
+            conn().execRaw(u"create function refuse_delete() returns trigger language plpgsql as $$ begin raise "
+                           u"exception 'refused by test'; end $$"_s);
+            conn().execRaw(u"create trigger refuse_delete before delete on sal_tProductColor for each row execute "
+                           u"function refuse_delete()"_s);
+        }
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        rec.answer(QMessageBox::Yes);
+        click(w, u"SpeedButton_Del"_s);
+        QCOMPARE(rec.texts(), (QStringList{u"真的删除这条记录吗？"_s, u"删除出错！"_s}));
+        QCOMPARE(countRows(c), 1);
+        QCOMPARE(w->DSet_Edit->recordCount(), 1);
+        QCOMPARE(cell(grid(w), 0, 1), u"红"_s);
+        QVERIFY(!conn().inTransaction());
+        QFile log(QDir(db->appDir()).filePath(u"log/KorvaneLog%1.txt"_s.arg(QDate::currentDate().toString(u"yyyyMMdd"_s))));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("refused by test"));
+    }
+
+    // The navigation buttons move through the rows; leaving an edited row posts it after its
+    // checks, and a refused check keeps the user on the row.
+    void navigationPostsCheckedEdits()
+    {
+        const Catalogue &c = catalogue(u"BarBt_Customer"_s);
+        insertRow(c, u"1"_s, u"甲"_s, 1);
+        insertRow(c, u"2"_s, u"乙"_s, 2);
+        insertRow(c, u"3"_s, u"丙"_s, 3);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        // The rows as the list orders them (by name).
+        const QStringList names{cell(g, 0, 1), cell(g, 1, 1), cell(g, 2, 1)};
+        click(w, u"SpBt_Last"_s);
+        QCOMPARE(w->DSet_Edit->recNo(), 2);
+        click(w, u"SpBt_First"_s);
+        QCOMPARE(w->DSet_Edit->recNo(), 0);
+        click(w, u"SpBt_Next"_s);
+        QCOMPARE(w->DSet_Edit->recNo(), 1);
+        QCOMPARE(g->currentIndex().row(), 1);
+
+        const QString otherNumber = cell(g, 0, 0);
+        typeCell(g, 0, otherNumber);
+        click(w, u"SpBt_Next"_s);
+        QCOMPARE(rec.texts(), QStringList{u"该编号已存在,请重新输入！"_s});
+        QCOMPARE(w->DSet_Edit->recNo(), 1);
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Edit);
+
+        rec.clear();
+        typeCell(g, 0, u"9"_s);
+        click(w, u"SpBt_Prior"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(w->DSet_Edit->recNo(), 0);
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Browse);
+        QCOMPARE(conn().scalar(u"select UnitNum from sal_tCustomer where UnitName = :m"_s, {{u"m"_s, names[1]}})
+                     .toString(),
+                 u"9"_s);
     }
 
     // Nothing to delete, or a No to the question, deletes nothing.

@@ -253,6 +253,82 @@ private Q_SLOTS:
         QCOMPARE(ChooseGongYingShang(u"二号 "_s), chosen ? first : QString());
     }
 
+    void enterOrDoubleClickChooses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter in the list") << u"enter"_s;
+        QTest::newRow("double click") << u"double click"_s;
+        QTest::newRow("选　定") << u"menu"_s;
+    }
+
+    // The row the list stands on is chosen by Enter in the list, a double click or 选　定;
+    // Enter in the search box chooses nothing.
+    void enterOrDoubleClickChooses()
+    {
+        QFETCH(QString, how);
+        const Party &p = parties()[1];
+        insertParty(p, p.ownerType, u"1"_s, u"一号"_s, 1);
+        const QString second = insertParty(p, p.ownerType, u"2"_s, u"二号"_s, 2);
+        bool stayedOpen = false;
+        mv::DialogRunner::push([&](QDialog *picker) {
+            QVERIFY(QTest::qWaitForWindowActive(picker));
+            mv::DataGrid *g = pickerGrid(picker);
+            QCOMPARE(currentName(picker), u"二号"_s);
+            QVERIFY(g->hasFocus());
+            auto *search = picker->findChild<QLineEdit *>(u"RzEd_DingWei"_s);
+            search->setFocus();
+            QTest::keyClick(search, Qt::Key_Return);
+            stayedOpen = picker->isVisible();
+            g->setFocus();
+            if (how == u"enter") {
+                QTest::keyClick(g, Qt::Key_Return);
+            } else if (how == u"double click") {
+                const QRect r = g->visualRect(g->model()->index(g->currentIndex().row(), 0));
+                // A double click as the mouse makes it: press, release, double click, release.
+                QTest::mousePress(g->viewport(), Qt::LeftButton, {}, r.center());
+                QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, r.center());
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+                QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, r.center());
+            } else {
+                picker->findChild<QAction *>(u"BarBt_Choose_Choose"_s)->trigger();
+            }
+            QVERIFY(!picker->isVisible());
+        });
+        QCOMPARE(ChooseManuFacturer(u"二号"_s), second);
+        QVERIFY(stayedOpen);
+    }
+
+    // The search text goes to the statement as typed: "%" and "_" are wildcards, blanks count.
+    void searchTakesTheTextAsTyped()
+    {
+        const Party &p = parties()[2];
+        insertParty(p, p.ownerType, u"N1"_s, u"东方"_s, 1);
+        insertParty(p, p.ownerType, u"N2"_s, u"东北方"_s, 2);
+        insertParty(p, p.ownerType, u"N3"_s, u"西方"_s, 3);
+        insertParty(p, p.siblingOwnerType, u"N4"_s, u"东北方"_s, 4);
+        mv::DialogRunner::push([&](QDialog *picker) {
+            mv::DataGrid *g = pickerGrid(picker);
+            auto *search = picker->findChild<QLineEdit *>(u"RzEd_DingWei"_s);
+            search->setFocus();
+            auto retype = [search](const QString &text) {
+                QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(search, Qt::Key_Backspace);
+                mvtest::typeKeys(search, text);
+            };
+            retype(u"东_方"_s);
+            QCOMPARE(g->model()->rowCount(), 1);
+            QCOMPARE(currentName(picker), u"东北方"_s);
+            retype(u"%方"_s);
+            QCOMPARE(g->model()->rowCount(), 3);
+            retype(u" 东"_s);
+            QCOMPARE(g->model()->rowCount(), 0);
+            retype(u"N"_s);
+            QCOMPARE(g->model()->rowCount(), 3);
+            mvtest::clickButton(picker, u"RzBitB_Cancel"_s);
+        });
+        QCOMPARE(ChooseProductionDept(QString()), QString());
+    }
+
     void failedQuickAddKeepsInput_data()
     {
         QTest::addColumn<int>("kind");

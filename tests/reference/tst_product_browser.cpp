@@ -8,6 +8,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataEditors.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/Messages.h"
@@ -627,6 +628,94 @@ private Q_SLOTS:
         chooseEntry(w->PopupMenu_Catalog, w->TreeAddItem);
         QCOMPARE(count(c.sortTable), 1);
         QCOMPARE(node(w, u"全部分类"_s)->childCount(), 1);
+    }
+
+    // What each browser shows: its tabs, buttons, menus and grid columns; the grid menu enables
+    // by the selected node and the list and runs the commands of the buttons.
+    void componentsOfEachBrowser_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QStringList>("itemMenu");
+        QTest::addColumn<QStringList>("columns"); // title|width
+        QTest::newRow("raw") << u"raw"_s << QStringList{u"原材料类别"_s, u"原材料信息"_s}
+                             << QStringList{u"新增原材料"_s, u"修改原材料"_s, u"删除原材料"_s}
+                             << QStringList{u"原材料编号|100"_s, u"原材料名称|300"_s, u"规格型号|200"_s, u"颜色|80"_s,
+                                            u"单位|50"_s, u"生产厂商|200"_s, u"备注|200"_s};
+        QTest::newRow("finished") << u"finished"_s << QStringList{u"成品类别"_s, u"成品信息"_s}
+                                  << QStringList{u"新增成品"_s, u"修改成品"_s, u"删除成品"_s}
+                                  << QStringList{u"成品名称|200"_s, u"规格型号|150"_s, u"补贴金额(元)|110"_s,
+                                                 u"配套动力|150"_s, u"发动机号|150"_s, u"单位|50"_s, u"备注|200"_s};
+    }
+    void componentsOfEachBrowser()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, tabs);
+        QFETCH(QStringList, itemMenu);
+        QFETCH(QStringList, columns);
+        c = catalogueOf(catalogue);
+        const QString s = insertSort(QVariant(), u"S"_s);
+        insertSort(QVariant(), u"T"_s);
+        insertItem(s, u"1"_s, u"甲"_s);
+        TProductBrowser_Form *w = open();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), c.caption);
+        QCOMPARE(w->RzPageControl_Catalog->tabText(0), tabs[0]);
+        QCOMPARE(w->RzPageControl_Info->tabText(0), tabs[1]);
+        QCOMPARE(w->BitBtn_Add->text(), u"新增"_s);
+        QCOMPARE(w->BitBtn_Modify->text(), u"修改"_s);
+        QCOMPARE(w->BitBtn_Del->text(), u"删除"_s);
+        QCOMPARE(w->BitBtn_Close->text(), u"关闭"_s);
+        QStringList treeMenu;
+        for (QAction *a : w->PopupMenu_Catalog->actions())
+            treeMenu << (a->isSeparator() ? u"-"_s : a->text());
+        QCOMPARE(treeMenu, (QStringList{u"添加同级类别"_s, u"添加下级类别"_s, u"修改类别"_s, u"-"_s, u"删除类别"_s}));
+        QStringList gridMenu;
+        for (QAction *a : w->PopupMenu_ProductInfo->actions())
+            gridMenu << a->text();
+        QCOMPARE(gridMenu, itemMenu);
+        QStringList shown;
+        QAbstractItemModel *m = w->DBG_ProductInfo->model();
+        for (int col = 0; col < m->columnCount(); ++col) {
+            if (!w->DBG_ProductInfo->isColumnHidden(col))
+                shown << m->headerData(col, Qt::Horizontal).toString() + u'|'
+                             + QString::number(w->DBG_ProductInfo->columnWidth(col));
+        }
+        QCOMPARE(shown, columns);
+        QCOMPARE(w->RzStatusBar_Info->panelCount(), 2);
+
+        // A right click on the grid opens its menu; on the category S: every entry enabled.
+        auto gridMenuAt = [w] {
+            const QPoint pos(5, 5);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, w->DBG_ProductInfo->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(w->DBG_ProductInfo->viewport(), &event);
+            QVERIFY(w->PopupMenu_ProductInfo->isVisible());
+        };
+        clickNode(w, u"S"_s);
+        gridMenuAt();
+        QVERIFY(w->BarBt_Add_ProductInfo->isEnabled());
+        QVERIFY(w->BarBt_Modify_ProductInfo->isEnabled());
+        QVERIFY(w->BarBt_Del_ProductInfo->isEnabled());
+        // Its delete entry asks as the button does.
+        mv::MessageRecorder rec;
+        rec.answer(QMessageBox::No);
+        chooseEntry(w->PopupMenu_ProductInfo, w->BarBt_Del_ProductInfo);
+        QCOMPARE(rec.texts(), QStringList{u"真的要删除：甲 吗？"_s});
+        QCOMPARE(count(c.itemTable), 1);
+
+        // An empty category: only adding; the root: no adding.
+        clickNode(w, u"T"_s);
+        gridMenuAt();
+        QVERIFY(w->BarBt_Add_ProductInfo->isEnabled());
+        QVERIFY(!w->BarBt_Modify_ProductInfo->isEnabled());
+        QVERIFY(!w->BarBt_Del_ProductInfo->isEnabled());
+        w->PopupMenu_ProductInfo->hide();
+        clickNode(w, u"全部分类"_s);
+        gridMenuAt();
+        QVERIFY(!w->BarBt_Add_ProductInfo->isEnabled());
+        QVERIFY(w->BarBt_Modify_ProductInfo->isEnabled());
+        QVERIFY(w->BarBt_Del_ProductInfo->isEnabled());
+        w->PopupMenu_ProductInfo->hide();
     }
 };
 

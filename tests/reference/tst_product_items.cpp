@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -542,6 +543,110 @@ private Q_SLOTS:
         QCOMPARE(count(raw ? u"select count(*) from sal_tProductInfo"_s : u"select count(*) from sal_tChengPinInfo"_s),
                  0);
         QVERIFY(!conn().inTransaction());
+    }
+
+    // Each dialog as the user sees it: caption, size, every label beside its editor in its row
+    // and column, the required ones blue, and no editor the catalogue does not have.
+    void dialogLayouts_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("fields"); // label|editor|row|column
+        QTest::addColumn<QStringList>("blue");
+        QTest::addColumn<QStringList>("absent");
+        const QStringList raw{u"原材料编号：|cxDBTxt_ProductNumber|0|0"_s, u"原材料名称：|cxDBTxt_Name|0|1"_s,
+                              u"计量单位：|cxDBLCB_JiLiangDanWei|1|0"_s,   u"规格型号：|cxDBTxt_ProductModel|1|1"_s,
+                              u"颜　　色：|cxDBLCB_ProductColor|2|0"_s,    u"生产厂商：|DBLCB_ManuFacturerName|2|1"_s,
+                              u"备　　注：|cxDBMemo_Remark|3|0"_s};
+        const QStringList rawBlue{u"原材料编号："_s, u"原材料名称："_s};
+        const QStringList finished{u"成品名称：|cxDBTxt_Name|0|0"_s,          u"规格型号：|cxDBTxt_ProductModel|0|1"_s,
+                                   u"计量单位：|cxDBLCB_JiLiangDanWei|1|0"_s, u"补贴金额(元)：|cxDBTxt_SubsidyMoney|1|1"_s,
+                                   u"配套动力：|cxDBTxt_MatchedPower|2|0"_s,  u"发动机号：|cxDBTxt_EngineNumbei|2|1"_s,
+                                   u"备　　注：|cxDBMemo_Remark|3|0"_s};
+        const QStringList finishedBlue{u"成品名称："_s, u"规格型号："_s};
+        const QStringList finishedAbsent{u"cxDBTxt_ProductNumber"_s, u"cxDBLCB_ProductColor"_s,
+                                         u"DBLCB_ManuFacturerName"_s};
+        QTest::newRow("raw, add") << true << false << u"新增原材料信息"_s << QSize(775, 273) << raw << rawBlue
+                                  << QStringList();
+        QTest::newRow("raw, edit") << true << true << u"修改原材料信息"_s << QSize(775, 273) << raw << rawBlue
+                                   << QStringList();
+        QTest::newRow("finished, add") << false << false << u"新增成品信息"_s << QSize(775, 323) << finished
+                                       << finishedBlue << finishedAbsent;
+        QTest::newRow("finished, edit") << false << true << u"修改成品信息"_s << QSize(775, 323) << finished
+                                        << finishedBlue << finishedAbsent;
+    }
+    void dialogLayouts()
+    {
+        QFETCH(bool, raw);
+        QFETCH(bool, edit);
+        QFETCH(QString, caption);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, blue);
+        QFETCH(QStringList, absent);
+        TProductBrowser_Form *w = nullptr;
+        if (raw) {
+            const QString s = insertSort(u"sal_tProductSort"_s, u"ProductSortKeyID"_s, QVariant(), u"钢材"_s);
+            insertRaw(s, u"A01"_s, u"甲"_s);
+            w = openOn(&ShowProductInfoForm, JiChu_ProductInfo_Form, u"钢材"_s);
+        } else {
+            const QString s = insertSort(u"sal_tChengPinSort"_s, u"ChengPinSortKeyID"_s, QVariant(), u"整机"_s);
+            insertFinished(s, u"1"_s, u"M1"_s, u"甲"_s);
+            w = openOn(&ShowChengPinInfoForm, JiChu_ChengPinInfo_Form, u"整机"_s);
+        }
+        QVERIFY(w);
+        mv::MessageRecorder rec;
+        bool seen = false;
+        mv::DialogRunner::push([&](QDialog *d) {
+            seen = true;
+            QCOMPARE(d->windowTitle(), caption);
+            QCOMPARE(d->size(), size);
+            auto rectOf = [d](QWidget *x) { return QRect(x->mapTo(d, QPoint(0, 0)), x->size()); };
+            QMap<int, int> rowTop;
+            QMap<int, int> columnLeft;
+            QStringList labels;
+            for (const QString &f : std::as_const(fields)) {
+                const QStringList part = f.split(u'|');
+                labels << part[0];
+                QLabel *label = nullptr;
+                for (QLabel *l : d->findChildren<QLabel *>()) {
+                    if (l->text() == part[0])
+                        label = l;
+                }
+                QVERIFY2(label && label->isVisible(), qPrintable(part[0]));
+                auto *editor = d->findChild<QWidget *>(part[1]);
+                QVERIFY2(editor && editor->isVisible(), qPrintable(part[1]));
+                const QRect lr = rectOf(label);
+                const QRect er = rectOf(editor);
+                // The label stands just left of its editor, on its line.
+                QVERIFY2(lr.right() < er.left() && er.left() - lr.right() < 40, qPrintable(part[0]));
+                QVERIFY2(er.top() <= lr.center().y() && lr.center().y() <= er.bottom(), qPrintable(part[0]));
+                rowTop[part[2].toInt()] = er.top();
+                columnLeft[part[3].toInt()] = lr.left();
+                label->ensurePolished();
+                const bool isBlue = label->palette().color(label->foregroundRole()) == QColor(Qt::blue);
+                QVERIFY2(isBlue == blue.contains(part[0]), qPrintable(part[0]));
+            }
+            for (int r = 1; r < rowTop.size(); ++r)
+                QVERIFY(rowTop.value(r - 1) < rowTop.value(r));
+            QVERIFY(columnLeft.value(0) < columnLeft.value(1));
+            for (const QString &a : std::as_const(absent))
+                QVERIFY2(!d->findChild<QWidget *>(a), qPrintable(a));
+            if (raw) {
+                auto *pick = d->findChild<QToolButton *>(u"SpBt_ChooseManuFacturerName"_s);
+                QVERIFY(pick && pick->isVisible());
+                QCOMPARE(pick->toolTip(), u"选择供应商"_s);
+                QVERIFY(rectOf(pick).left() > rectOf(d->findChild<QWidget *>(u"DBLCB_ManuFacturerName"_s)).right());
+            }
+            QCOMPARE(d->findChild<QPushButton *>(u"RzBt_Ok"_s)->text(), u"保存"_s);
+            QCOMPARE(d->findChild<QPushButton *>(u"RzBt_Cancel"_s)->text(), u"取消"_s);
+            mvtest::clickButton(d, u"RzBt_Cancel"_s);
+        });
+        mvtest::clickButton(w, edit ? u"BitBtn_Modify"_s : u"BitBtn_Add"_s);
+        QVERIFY(seen);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
     }
 };
 

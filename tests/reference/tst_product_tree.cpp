@@ -127,6 +127,21 @@ class TestProductTree : public QObject {
         utils->LoadTree();
     }
 
+    // From here on the database refuses every insert into and update of the category table.
+    void refuseWrites()
+    {
+        if (db->backend() == mv::Backend::SQLite) {
+            for (const QString &event : {u"insert"_s, u"update"_s})
+                conn().execRaw(u"create trigger refuse_%1 before %1 on %2 begin select raise(abort, 'refused'); end"_s
+                                   .arg(event, t.table));
+            return;
+        }
+        conn().execRaw(u"create function refuse_write() returns trigger language plpgsql as "
+                       u"$$ begin raise exception 'refused'; end $$"_s);
+        conn().execRaw(u"create trigger refuse_write before insert or update on %1 for each row "
+                       u"execute function refuse_write()"_s.arg(t.table));
+    }
+
     QString logText()
     {
         QFile f(db->appDir() + u"/log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s);
@@ -379,6 +394,59 @@ private Q_SLOTS:
         QVERIFY(utils->DeleteNode(na));
         QCOMPARE(count(t.table), 0);
         QCOMPARE(count(t.itemTable), 0);
+    }
+
+    // A statement the database refuses: no row changes, the tree stays as it was, and the
+    // statement goes to the log as one line.
+    void refusedStatementLeavesTheTree_data()
+    {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("raw, beside") << u"raw"_s << u"beside"_s << u"insert into sal_tProductSort"_s;
+        QTest::newRow("finished, under") << u"finished"_s << u"under"_s << u"insert into sal_tChengPinSort"_s;
+        QTest::newRow("raw, rename") << u"raw"_s << u"rename"_s << u"update sal_tProductSort"_s;
+        QTest::newRow("finished, rename") << u"finished"_s << u"rename"_s << u"update sal_tChengPinSort"_s;
+    }
+    void refusedStatementLeavesTheTree()
+    {
+        QFETCH(QString, tree);
+        QFETCH(QString, operation);
+        QFETCH(QString, logged);
+        t = treeOf(tree);
+        insertSort(QVariant(), u"A"_s, 1);
+        load();
+        QTreeWidgetItem *root = view->topLevelItem(0);
+        QTreeWidgetItem *a = root->child(0);
+        view->setCurrentItem(a);
+        refuseWrites();
+        const QString before = logText();
+
+        bool done = true;
+        if (operation == u"beside")
+            done = utils->AddNode(u"New"_s, u"N1"_s);
+        else if (operation == u"under")
+            done = utils->AddChildNode(u"New"_s, u"N1"_s);
+        else
+            done = utils->ModifyNode(a, u"New"_s, u"N1"_s);
+        QVERIFY(!done);
+        QCOMPARE(childTexts(root), QStringList{u"A"_s});
+        QCOMPARE(a->childCount(), 0);
+        QCOMPARE(a->text(0), u"A"_s);
+        QCOMPARE(TProductInfoTreeFill::nodeData(a).Name, u"A"_s);
+        QCOMPARE(TProductInfoTreeFill::nodeData(a).Number, u"A-C"_s);
+        QCOMPARE(image(a), 11);
+        QCOMPARE(view->currentItem(), a);
+        QCOMPARE(count(t.table), 1);
+        QCOMPARE(conn().scalar(u"select ProductSortName from "_s + t.table).toString(), u"A"_s);
+        QCOMPARE(conn().scalar(u"select ProductSortNumber from "_s + t.table).toString(), u"A-C"_s);
+        QVERIFY(!conn().inTransaction());
+
+        QVERIFY(logText().startsWith(before));
+        const QStringList lines = logText().mid(before.size()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(logged), qPrintable(lines.first()));
+        QVERIFY2(lines.first().contains(u"'N1'"_s), qPrintable(lines.first()));
     }
 };
 
