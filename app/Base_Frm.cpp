@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
@@ -141,8 +142,16 @@ bool TBase_Form::FormKeyDown(QKeyEvent *)
 void TBase_Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // Enter in an editor must not press a button the window never made its default: the
+        // windows give Enter its meaning themselves (next field, or their own save).
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        for (QPushButton *b : buttons) {
+            if (!b->isDefault())
+                b->setAutoDefault(false);
+        }
         FormShow();
+    }
 }
 
 void TBase_Form::done(int r)

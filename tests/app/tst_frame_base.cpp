@@ -114,6 +114,21 @@ private Q_SLOTS:
         delete f;
     }
 
+    void enterInAnEditorPressesNoButton()
+    {
+        auto *f = new ProbeForm;
+        auto *save = new QPushButton(u"保存"_s, f);
+        int clicks = 0;
+        connect(save, &QPushButton::clicked, f, [&clicks] { ++clicks; });
+        f->show();
+        f->edit->setFocus();
+        QTest::keyClick(f->edit, Qt::Key_Return);
+        QTest::keyClick(f->edit, Qt::Key_Enter);
+        QCOMPARE(clicks, 0);
+        QVERIFY(f->isVisible());
+        delete f;
+    }
+
     void closingFreesTheWindow_data()
     {
         QTest::addColumn<int>("how");
