@@ -7,8 +7,8 @@
 #include "app/Main_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
-#include "platform/widgets/DataEditors.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/Messages.h"
@@ -610,7 +610,17 @@ private Q_SLOTS:
         QVERIFY(w);
         mv::MessageRecorder rec;
         bool stayedOpen = false;
+        QString focused;
+        QStringList blueLabels;
+        QStringList labels;
         mv::DialogRunner::push([&](QDialog *d) {
+            focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+            for (QLabel *l : d->findChildren<QLabel *>()) {
+                l->ensurePolished();
+                labels << l->text();
+                if (l->palette().color(l->foregroundRole()) == QColor(Qt::blue))
+                    blueLabels << l->text();
+            }
             typeText(d->findChild<mv::DBTextEdit *>(u"cxDBTxt_Code"_s), u"07"_s);
             mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
             stayedOpen = d->isVisible();
@@ -619,6 +629,11 @@ private Q_SLOTS:
         rightClickNode(w, u"全部分类"_s);
         chooseEntry(w->PopupMenu_Catalog, w->TreeAddItem);
         QVERIFY(stayedOpen);
+        // The required name is the blue one and has the focus when the dialog opens.
+        QCOMPARE(focused, u"cxDBTxt_Name"_s);
+        labels.sort();
+        QCOMPARE(labels, (QStringList{u"类别代码："_s, u"类别名称："_s}));
+        QCOMPARE(blueLabels, QStringList{u"类别名称："_s});
         QCOMPARE(rec.texts(), QStringList{u"类别名称不能为空，请输入类别名称！"_s});
         QCOMPARE(count(c.sortTable), 0);
         QCOMPARE(node(w, u"全部分类"_s)->childCount(), 0);
