@@ -322,11 +322,6 @@ QString TProductChoose_Form::GetSortKeyList(QTreeWidgetItem *node) const
     return CatalogKeyList(node);
 }
 
-void TProductChoose_Form::CollectSubKeys(QTreeWidgetItem *node, QStringList &keys) const
-{
-    CollectCatalogSubKeys(node, keys);
-}
-
 void TProductChoose_Form::SearchProducts(const QString &text)
 {
     DS_ProductInfo->close();

@@ -90,7 +90,6 @@ protected:
     void setTickColumnVisible(bool visible);
 
 private:
-    void CollectSubKeys(QTreeWidgetItem *node, QStringList &keys) const;
     void openList();
     void makeFixedColumn();
     void placeFixedColumn();

@@ -277,11 +277,6 @@ QString TProductBrowser_Form::GetSortKeyList(QTreeWidgetItem *node) const
     return CatalogKeyList(node);
 }
 
-void TProductBrowser_Form::CollectSubKeys(QTreeWidgetItem *node, QStringList &keys) const
-{
-    CollectCatalogSubKeys(node, keys);
-}
-
 void TProductBrowser_Form::UpdateButtons(QTreeWidgetItem *node)
 {
     BitBtn_Add->setEnabled(node && !isRoot(node));

@@ -107,7 +107,6 @@ protected:
 
 private:
     void FormCreate();
-    void CollectSubKeys(QTreeWidgetItem *node, QStringList &keys) const;
     void openList(const QString &sql);
     bool isRoot(const QTreeWidgetItem *node) const;
     void placeInMainWindow();
