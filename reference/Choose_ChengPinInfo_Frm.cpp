@@ -11,20 +11,13 @@ QString ChosenKeys;
 TProductChooseDesc chengPinInfoDesc()
 {
     TProductChooseDesc s;
+    static_cast<TProductCatalogDesc &>(s) = ChengPinInfoCatalog();
     s.formName = u"Choose_ChengPinInfo_Form"_s;
     s.caption = u"选择成品"_s;
     s.sortTabCaption = u"成品分类"_s;
     s.infoTabCaption = u"成品信息"_s;
-    s.sortTable = u"sal_tChengPinSort"_s;
-    s.fieldPack = ChengPinSortFieldPack();
-    s.childPack = ChengPinInfoChildPack();
-    s.itemKeyField = u"ChengPinInfoKeyID"_s;
-    s.dataSetName = u"DSet_ChengPinInfo"_s;
-    s.allItemsSql = u"select * from sal_tChengPinInfo order by ProductNumber"_s;
-    s.branchItemsSql = u"select * from sal_tChengPinInfo where ChengPinSortKeyID in (%1) order by ProductNumber"_s;
     s.searchSql = u"select * from sal_tChengPinInfo where ProductNumber like :ProductNumber  or ProductName like "
                   u":ProductName or ProductModel like :ProductModel"_s;
-    s.fieldLabels = ChengPinInfoFields();
     s.columns = {
         {{u"selected"_s, u"选择"_s}, 3},
         {{u"ProductName"_s, u"成品名称"_s}, 25},

@@ -55,20 +55,13 @@ public:
 TProductChooseDesc productInfoDesc()
 {
     TProductChooseDesc s;
+    static_cast<TProductCatalogDesc &>(s) = ProductInfoCatalog();
     s.formName = u"Choose_ProductInfo_Form"_s;
     s.caption = u"选择原材料"_s;
     s.sortTabCaption = u"原材料分类"_s;
     s.infoTabCaption = u"原材料信息"_s;
-    s.sortTable = u"sal_tProductSort"_s;
-    s.fieldPack = ProductSortFieldPack();
-    s.childPack = ProductInfoChildPack();
-    s.itemKeyField = u"ProductInfoKeyID"_s;
-    s.dataSetName = u"DSet_ProductInfo"_s;
-    s.allItemsSql = u"select * from sal_tProductInfo order by ProductNumber"_s;
-    s.branchItemsSql = u"select * from sal_tProductInfo where ProductSortKeyID in (%1) order by ProductNumber"_s;
     s.searchSql = u"select * from sal_tProductInfo where ProductNumber like :ProductNumber  or ProductName like "
                   u":ProductName or ProductModel like :ProductModel"_s;
-    s.fieldLabels = ProductInfoFields();
     s.columns = {
         {{u"selected"_s, u"选择"_s}, 3},
         {{u"ProductNumber"_s, u"原材料编号"_s}, 12},

@@ -20,20 +20,12 @@ class PanelStatusBar;
 } // namespace mv
 
 // What tells the two product pickers apart.
-struct TProductChooseDesc {
+struct TProductChooseDesc : TProductCatalogDesc {
     QString formName;
     QString caption;
     QString sortTabCaption;
     QString infoTabCaption;
-    QString sortTable;
-    TTreeFieldPack fieldPack;
-    TChildTablePack childPack;
-    QString itemKeyField;
-    QString dataSetName;
-    QString allItemsSql;
-    QString branchItemsSql; // "%1" takes the key list
     QString searchSql;
-    QList<mv::FieldDef> fieldLabels;
     // Columns with their widths in characters.
     QList<QPair<mv::GridColumn, int>> columns;
 };

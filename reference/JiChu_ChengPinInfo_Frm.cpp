@@ -15,19 +15,11 @@ namespace {
 TProductBrowserDesc chengPinInfoDesc()
 {
     TProductBrowserDesc s;
+    static_cast<TProductCatalogDesc &>(s) = ChengPinInfoCatalog();
     s.formName = u"JiChu_ChengPinInfo_Form"_s;
     s.caption = u"成品信息管理"_s;
     s.sortTabCaption = u"成品类别"_s;
     s.infoTabCaption = u"成品信息"_s;
-    s.sortTable = u"sal_tChengPinSort"_s;
-    s.fieldPack = ChengPinSortFieldPack();
-    s.childPack = ChengPinInfoChildPack();
-    s.itemTable = u"sal_tChengPinInfo"_s;
-    s.itemKeyField = u"ChengPinInfoKeyID"_s;
-    s.dataSetName = u"DSet_ChengPinInfo"_s;
-    s.allItemsSql = u"select * from sal_tChengPinInfo order by ProductNumber"_s;
-    s.branchItemsSql = u"select * from sal_tChengPinInfo where ChengPinSortKeyID in (%1) order by ProductNumber"_s;
-    s.fieldLabels = ChengPinInfoFields();
     s.columns = {
         {u"ProductName"_s, {}, 200},
         {u"ProductModel"_s, {}, 150},

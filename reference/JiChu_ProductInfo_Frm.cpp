@@ -33,19 +33,11 @@ namespace {
 TProductBrowserDesc productInfoDesc()
 {
     TProductBrowserDesc s;
+    static_cast<TProductCatalogDesc &>(s) = ProductInfoCatalog();
     s.formName = u"JiChu_ProductInfo_Form"_s;
     s.caption = u"原材料信息管理"_s;
     s.sortTabCaption = u"原材料类别"_s;
     s.infoTabCaption = u"原材料信息"_s;
-    s.sortTable = u"sal_tProductSort"_s;
-    s.fieldPack = ProductSortFieldPack();
-    s.childPack = ProductInfoChildPack();
-    s.itemTable = u"sal_tProductInfo"_s;
-    s.itemKeyField = u"ProductInfoKeyID"_s;
-    s.dataSetName = u"DSet_ProductInfo"_s;
-    s.allItemsSql = u"select * from sal_tProductInfo order by ProductNumber"_s;
-    s.branchItemsSql = u"select * from sal_tProductInfo where ProductSortKeyID in (%1) order by ProductNumber"_s;
-    s.fieldLabels = ProductInfoFields();
     s.columns = {
         {u"ProductNumber"_s, {}, 100},
         {u"ProductName"_s, {}, 300},

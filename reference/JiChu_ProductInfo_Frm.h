@@ -20,20 +20,11 @@ class PanelStatusBar;
 } // namespace mv
 
 // What tells the two catalogue browsers apart.
-struct TProductBrowserDesc {
+struct TProductBrowserDesc : TProductCatalogDesc {
     QString formName;
     QString caption;
     QString sortTabCaption;
     QString infoTabCaption;
-    QString sortTable;
-    TTreeFieldPack fieldPack;
-    TChildTablePack childPack;
-    QString itemTable;
-    QString itemKeyField;
-    QString dataSetName;
-    QString allItemsSql;   // the list of the root
-    QString branchItemsSql; // the list of a category: "%1" takes the key list
-    QList<mv::FieldDef> fieldLabels;
     QList<mv::GridColumn> columns;
     QString addItemCaption;
     QString modifyItemCaption;

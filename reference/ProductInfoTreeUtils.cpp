@@ -1,5 +1,7 @@
 #include "ProductInfoTreeUtils.h"
 
+#include "Add_ChengPinInfo_Frm.h"
+#include "Add_ProductInfo_Frm.h"
 #include "platform/db/DataSet.h"
 
 #include <QDateTime>
@@ -311,4 +313,34 @@ void CollectCatalogSubKeys(QTreeWidgetItem *node, QStringList &keys)
         CollectCatalogSubKeys(child, keys);
         keys << mv::Connection::quoteText(TProductInfoTreeFill::nodeData(child).KeyID);
     }
+}
+
+TProductCatalogDesc ProductInfoCatalog()
+{
+    TProductCatalogDesc s;
+    s.sortTable = u"sal_tProductSort"_s;
+    s.fieldPack = ProductSortFieldPack();
+    s.childPack = ProductInfoChildPack();
+    s.itemTable = u"sal_tProductInfo"_s;
+    s.itemKeyField = u"ProductInfoKeyID"_s;
+    s.dataSetName = u"DSet_ProductInfo"_s;
+    s.allItemsSql = u"select * from sal_tProductInfo order by ProductNumber"_s;
+    s.branchItemsSql = u"select * from sal_tProductInfo where ProductSortKeyID in (%1) order by ProductNumber"_s;
+    s.fieldLabels = ProductInfoFields();
+    return s;
+}
+
+TProductCatalogDesc ChengPinInfoCatalog()
+{
+    TProductCatalogDesc s;
+    s.sortTable = u"sal_tChengPinSort"_s;
+    s.fieldPack = ChengPinSortFieldPack();
+    s.childPack = ChengPinInfoChildPack();
+    s.itemTable = u"sal_tChengPinInfo"_s;
+    s.itemKeyField = u"ChengPinInfoKeyID"_s;
+    s.dataSetName = u"DSet_ChengPinInfo"_s;
+    s.allItemsSql = u"select * from sal_tChengPinInfo order by ProductNumber"_s;
+    s.branchItemsSql = u"select * from sal_tChengPinInfo where ChengPinSortKeyID in (%1) order by ProductNumber"_s;
+    s.fieldLabels = ChengPinInfoFields();
+    return s;
 }

@@ -2,6 +2,7 @@
 
 #include "ProductInfoTreeFillThrd.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
 
 #include <QString>
 #include <stdexcept>
@@ -81,6 +82,22 @@ TTreeFieldPack ProductSortFieldPack();
 TTreeFieldPack ChengPinSortFieldPack();
 TChildTablePack ProductInfoChildPack();
 TChildTablePack ChengPinInfoChildPack();
+
+// What a catalogue window (browser or picker) knows of its catalogue: its tree, its item table and
+// the statements that list the items of the root and of a branch.
+struct TProductCatalogDesc {
+    QString sortTable;
+    TTreeFieldPack fieldPack;
+    TChildTablePack childPack;
+    QString itemTable;
+    QString itemKeyField;
+    QString dataSetName;
+    QString allItemsSql;    // the list of the root
+    QString branchItemsSql; // the list of a category: "%1" takes the key list
+    QList<mv::FieldDef> fieldLabels;
+};
+TProductCatalogDesc ProductInfoCatalog();
+TProductCatalogDesc ChengPinInfoCatalog();
 
 // What the catalogue windows (browsers and pickers) do alike with their category tree.
 
