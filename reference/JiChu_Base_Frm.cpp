@@ -280,7 +280,8 @@ bool TJiChu_Base_Form::FormCloseQuery()
 {
     if (!DSet_Edit->isEditing())
         return true;
-    if (MsgConfirm(u"数据已更改,是/否要保存？"_s))
+    // A plain question: Yes is preselected, so Enter keeps the row.
+    if (MsgYesNo(u"数据已更改,是/否要保存？"_s))
         return postPending();
     DSet_Edit->cancel();
     return true;
