@@ -914,8 +914,7 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
         case Qt::Key_Down:
             // Down from the last row appends a record (unless a blank new one is already there).
             if (currentRecord() == ds->recordCount() - 1 || ds->isEmpty()) {
-                if (!(ds->state() == DataSet::State::Insert && !newRowTouched_))
-                    guarded([ds] { ds->append(); });
+                appendAtEnd();
                 e->accept();
                 return;
             }
@@ -929,6 +928,43 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
         resync_ = false;
         syncFromDataSet();
     }
+}
+
+bool DataGrid::appendAtEnd()
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || readOnly_ || (ds->state() == DataSet::State::Insert && !newRowTouched_))
+        return false;
+    return guarded([ds] { ds->append(); });
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (action != MoveNext || !current.isValid() || current.row() != model_->rowCount() - 1)
+        return QTableView::moveCursor(action, modifiers);
+    int last = model_->columnCount() - 1;
+    while (last > 0 && isColumnHidden(last))
+        --last;
+    if (current.column() < last)
+        return QTableView::moveCursor(action, modifiers);
+    // Tab on the last cell goes on as Down does, into a new row at its first cell, and never
+    // wraps into the first row.
+    if (!appendAtEnd())
+        return current;
+    int first = 0;
+    while (first < last && isColumnHidden(first))
+        ++first;
+    return model_->index(model_->modelRow(dataSet()->recNo()), first);
+}
+
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A click on the current cell opens its editor at once. Qt waits a double-click interval
+    // first and drops the keys typed meanwhile, so the first key into a fresh cell was lost.
+    if (trigger == SelectedClicked && editTriggers().testFlag(SelectedClicked))
+        trigger = EditKeyPressed;
+    return QTableView::edit(index, trigger, event);
 }
 
 void DataGrid::keyReleaseEvent(QKeyEvent *e)

@@ -140,11 +140,16 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
 private:
     void syncFromDataSet();
+    // Down or Tab past the last row: appends a record unless a blank new one is already there;
+    // true when a record was appended.
+    bool appendAtEnd();
     void applyWidths();
     void placeFooter();
     void reportError(const std::exception &e);
