@@ -256,6 +256,10 @@ void TJiChu_Base_Form::buildLayout()
     DBG_Edit->setColumns(columns);
     DBG_Edit->setGridReadOnly(false);
     DBG_Edit->setSortMarking(false);
+    // Titles and footer in the grid's own font, as the browsers have them.
+    QFont gridFont(u"宋体"_s);
+    gridFont.setPixelSize(15);
+    DBG_Edit->setFont(gridFont);
     QPalette pal = DBG_Edit->palette();
     pal.setColor(QPalette::Base, QColor(227, 232, 242));
     DBG_Edit->setPalette(pal);

@@ -5,6 +5,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridFooter.h"
 #include "platform/widgets/Messages.h"
 #include "reference/JiChu_Base_Frm.h"
 #include "reference/ReferenceWindows.h"
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -432,6 +434,10 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, titles);
         QCOMPARE(shownWidths, widths);
+        for (const QFont &f : {g->horizontalHeader()->font(), g->footer()->font()}) {
+            QCOMPARE(f.family(), u"宋体"_s);
+            QCOMPARE(f.pixelSize(), 15);
+        }
     }
 
     // A delete that the database refuses for another reason than a reference is reported as
