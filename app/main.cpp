@@ -3,6 +3,7 @@
 #include "DM_Frm.h"
 #include "Main_Frm.h"
 #include "reference/ReferenceWindows.h"
+#include "stock/StockWindows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +14,8 @@ void RegisterLibraryOpeners()
 {
     RegisterAccountCommands();
     RegisterReferenceWindows();
-    // The stock and documents windows register here when their libraries join the program.
+    RegisterStockWindows();
+    // The documents windows register here when their library joins the program.
 }
 
 } // namespace

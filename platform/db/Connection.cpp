@@ -352,6 +352,11 @@ QString Connection::descNullsLast() const
     return params_.backend == Backend::PostgreSQL ? u" DESC NULLS LAST"_s : u" DESC"_s;
 }
 
+QString Connection::ascNullsFirst() const
+{
+    return params_.backend == Backend::PostgreSQL ? u" NULLS FIRST"_s : QString();
+}
+
 Connection &ConnectMain()
 {
     static Connection *main = new Connection(u"ConnectMain"_s);

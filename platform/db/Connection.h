@@ -63,6 +63,8 @@ public:
     static QString quoteText(const QString &value);
     // " DESC" that puts nulls last on both back ends.
     QString descNullsLast() const;
+    // What follows an ascending sort key so that nulls come first on both back ends.
+    QString ascNullsFirst() const;
     // A value as the driver should receive it for this back end.
     QVariant toDriverValue(const QVariant &v) const;
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the openers of the main window's stock commands with RegisterCommandOpener.
+void RegisterStockWindows();
