@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -300,6 +301,9 @@ void TQuery_Stockpile_Form::RzBitBtn_ExcelClick()
             numbers.append(f >= 0 && isNumberField(Query_BaoBiao->field(f)));
         }
         sheet.setColumnTitles(titles);
+        // The walk ends on the last record, which the grid shows once it is done.
+        Query_BaoBiao->disableControls();
+        const auto resume = qScopeGuard([this] { Query_BaoBiao->enableControls(); });
         if (Query_BaoBiao->isActive()) {
             Query_BaoBiao->first();
             while (!Query_BaoBiao->eof()) {
