@@ -412,6 +412,11 @@ QString Connection::ascNullsFirst() const
     return params_.backend == Backend::PostgreSQL ? u" NULLS FIRST"_s : QString();
 }
 
+QString Connection::latestRowBy(const QString &column) const
+{
+    return u" ORDER BY "_s + column + descNullsLast() + u" LIMIT 1"_s;
+}
+
 Connection &ConnectMain()
 {
     static Connection *main = new Connection(u"ConnectMain"_s);
