@@ -2,7 +2,9 @@
 #include "Application.h"
 #include "DM_Frm.h"
 #include "Main_Frm.h"
+#include "Translations.h"
 #include "reference/ReferenceWindows.h"
+#include "stock/StockWindows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +15,8 @@ void RegisterLibraryOpeners()
 {
     RegisterAccountCommands();
     RegisterReferenceWindows();
-    // The stock and documents windows register here when their libraries join the program.
+    RegisterStockWindows();
+    // The documents windows register here when their library joins the program.
 }
 
 } // namespace
@@ -23,6 +26,7 @@ int main(int argc, char *argv[])
     MarvestaApplication app(argc, argv);
     QApplication::setApplicationName(u"Marvesta"_s);
     InstallFontSubstitutions();
+    LoadQtTranslations();
 
     auto *mainForm = new TMain_Form;
     auto *dataModule = new TDM_Form(&app);
