@@ -44,7 +44,8 @@ CREATE TABLE Sys_Users (
   Dept TEXT,
   Duty TEXT,
   PRIMARY KEY (UserID),
-  UNIQUE (UserZhangHao)
+  UNIQUE (UserZhangHao),
+  FOREIGN KEY (UserSetID) REFERENCES Sys_UsersSet (UserSetID)
 );
 -- Functions given to each account through its group.
 CREATE TABLE Sys_UsersFunc (
@@ -84,6 +85,7 @@ CREATE TABLE S_BiaoZhunWakenConfig (
 
 CREATE INDEX ix_Sys_UsersSetFunc_FuncID ON Sys_UsersSetFunc (FuncID);
 CREATE INDEX ix_Sys_Users_UserName ON Sys_Users (UserName);
+CREATE INDEX ix_Sys_Users_UserSetID ON Sys_Users (UserSetID);
 CREATE INDEX ix_Sys_UsersFunc_FuncID ON Sys_UsersFunc (FuncID);
 CREATE INDEX ix_Privilege_Parent_Privilegeid ON Privilege (Parent_Privilegeid);
 CREATE INDEX ix_Staff_Privilege_PRIVILEGE_ID ON Staff_Privilege (PRIVILEGE_ID);
@@ -365,7 +367,8 @@ CREATE TABLE sal_tProductInfo (
   FOREIGN KEY (ProductSortKeyID) REFERENCES sal_tProductSort (ProductSortKeyID),
   FOREIGN KEY (MeasureUnitKeyID) REFERENCES sal_tMeasureUnit (MeasureUnitKeyID),
   FOREIGN KEY (ManuFacturerKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
-  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID)
+  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
+  FOREIGN KEY (ProductColorKeyID) REFERENCES sal_tProductColor (ProductColorKeyID)
 );
 -- Finished products.
 CREATE TABLE sal_tChengPinInfo (
@@ -408,7 +411,8 @@ CREATE TABLE sal_tChengPinInfo (
   FOREIGN KEY (ChengPinSortKeyID) REFERENCES sal_tChengPinSort (ChengPinSortKeyID),
   FOREIGN KEY (MeasureUnitKeyID) REFERENCES sal_tMeasureUnit (MeasureUnitKeyID),
   FOREIGN KEY (ManuFacturerKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
-  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID)
+  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
+  FOREIGN KEY (ProductColorKeyID) REFERENCES sal_tProductColor (ProductColorKeyID)
 );
 
 CREATE INDEX ix_sal_tProductSort_ParentKeyID ON sal_tProductSort (ParentKeyID);
@@ -422,6 +426,7 @@ CREATE INDEX ix_sal_tProductInfo_ProductName ON sal_tProductInfo (ProductName);
 CREATE INDEX ix_sal_tProductInfo_MeasureUnitKeyID ON sal_tProductInfo (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tProductInfo_ManuFacturerKeyID ON sal_tProductInfo (ManuFacturerKeyID);
 CREATE INDEX ix_sal_tProductInfo_SupplierKeyID ON sal_tProductInfo (SupplierKeyID);
+CREATE INDEX ix_sal_tProductInfo_ProductColorKeyID ON sal_tProductInfo (ProductColorKeyID);
 CREATE INDEX ix_sal_tProductInfo_Sequence ON sal_tProductInfo (Sequence);
 CREATE INDEX ix_sal_tChengPinInfo_ChengPinSortKeyID_ProductNumber ON sal_tChengPinInfo (ChengPinSortKeyID, ProductNumber);
 CREATE INDEX ix_sal_tChengPinInfo_ProductNumber ON sal_tChengPinInfo (ProductNumber);
@@ -429,6 +434,7 @@ CREATE INDEX ix_sal_tChengPinInfo_ProductName ON sal_tChengPinInfo (ProductName)
 CREATE INDEX ix_sal_tChengPinInfo_MeasureUnitKeyID ON sal_tChengPinInfo (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tChengPinInfo_ManuFacturerKeyID ON sal_tChengPinInfo (ManuFacturerKeyID);
 CREATE INDEX ix_sal_tChengPinInfo_SupplierKeyID ON sal_tChengPinInfo (SupplierKeyID);
+CREATE INDEX ix_sal_tChengPinInfo_ProductColorKeyID ON sal_tChengPinInfo (ProductColorKeyID);
 CREATE INDEX ix_sal_tChengPinInfo_Sequence ON sal_tChengPinInfo (Sequence);
 
 -- Vouchers
@@ -884,6 +890,7 @@ CREATE TABLE sal_tChengPinRetreatLibraryProduct (
 CREATE INDEX ix_sal_tWareHousingManage_StockKey ON sal_tWareHousingManage (WareHousingManageKeyID, WareHouseKeyID);
 CREATE INDEX ix_sal_tWareHousingManage_WareHousingNumber ON sal_tWareHousingManage (WareHousingNumber);
 CREATE INDEX ix_sal_tWareHousingManage_Sequence ON sal_tWareHousingManage (Sequence);
+CREATE INDEX ix_sal_tWareHousingManage_WareHousingDateSequence ON sal_tWareHousingManage (WareHousingDate, Sequence);
 CREATE INDEX ix_sal_tWareHousingManage_WareHousingTypeKeyID ON sal_tWareHousingManage (WareHousingTypeKeyID);
 CREATE INDEX ix_sal_tWareHousingManage_SupplierKeyID ON sal_tWareHousingManage (SupplierKeyID);
 CREATE INDEX ix_sal_tWareHousingManage_WareHouseKeyID ON sal_tWareHousingManage (WareHouseKeyID);
@@ -898,6 +905,7 @@ CREATE INDEX ix_sal_tWareHousingProduct_ProductColorKeyID ON sal_tWareHousingPro
 CREATE INDEX ix_sal_tDeliveryManage_StockKey ON sal_tDeliveryManage (DeliveryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tDeliveryManage_DeliveryNumber ON sal_tDeliveryManage (DeliveryNumber);
 CREATE INDEX ix_sal_tDeliveryManage_Sequence ON sal_tDeliveryManage (Sequence);
+CREATE INDEX ix_sal_tDeliveryManage_DeliveryDateSequence ON sal_tDeliveryManage (DeliveryDate, Sequence);
 CREATE INDEX ix_sal_tDeliveryManage_DeliveryTypeKeyID ON sal_tDeliveryManage (DeliveryTypeKeyID);
 CREATE INDEX ix_sal_tDeliveryManage_CustomerKeyID ON sal_tDeliveryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tDeliveryManage_WareHouseKeyID ON sal_tDeliveryManage (WareHouseKeyID);
@@ -911,6 +919,7 @@ CREATE INDEX ix_sal_tDeliveryProduct_ProductColorKeyID ON sal_tDeliveryProduct (
 CREATE INDEX ix_sal_tRetreatLibraryManage_StockKey ON sal_tRetreatLibraryManage (RetreatLibraryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryNumber ON sal_tRetreatLibraryManage (RetreatLibraryNumber);
 CREATE INDEX ix_sal_tRetreatLibraryManage_Sequence ON sal_tRetreatLibraryManage (Sequence);
+CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryDateSequence ON sal_tRetreatLibraryManage (RetreatLibraryDate, Sequence);
 CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryTypeKeyID ON sal_tRetreatLibraryManage (RetreatLibraryTypeKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryManage_CustomerKeyID ON sal_tRetreatLibraryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryManage_WareHouseKeyID ON sal_tRetreatLibraryManage (WareHouseKeyID);
@@ -924,6 +933,7 @@ CREATE INDEX ix_sal_tRetreatLibraryProduct_ProductColorKeyID ON sal_tRetreatLibr
 CREATE INDEX ix_sal_tChengPinWareHousingManage_StockKey ON sal_tChengPinWareHousingManage (ChengPinWareHousingManageKeyID, WareHouseKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingNumber ON sal_tChengPinWareHousingManage (WareHousingNumber);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_Sequence ON sal_tChengPinWareHousingManage (Sequence);
+CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingDateSequence ON sal_tChengPinWareHousingManage (WareHousingDate, Sequence);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingTypeKeyID ON sal_tChengPinWareHousingManage (WareHousingTypeKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_SupplierKeyID ON sal_tChengPinWareHousingManage (SupplierKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHouseKeyID ON sal_tChengPinWareHousingManage (WareHouseKeyID);
@@ -938,6 +948,7 @@ CREATE INDEX ix_sal_tChengPinWareHousingProduct_ProductColorKeyID ON sal_tChengP
 CREATE INDEX ix_sal_tChengPinDeliveryManage_StockKey ON sal_tChengPinDeliveryManage (ChengPinDeliveryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryNumber ON sal_tChengPinDeliveryManage (DeliveryNumber);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_Sequence ON sal_tChengPinDeliveryManage (Sequence);
+CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryDateSequence ON sal_tChengPinDeliveryManage (DeliveryDate, Sequence);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryTypeKeyID ON sal_tChengPinDeliveryManage (DeliveryTypeKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_CustomerKeyID ON sal_tChengPinDeliveryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_WareHouseKeyID ON sal_tChengPinDeliveryManage (WareHouseKeyID);
@@ -951,6 +962,7 @@ CREATE INDEX ix_sal_tChengPinDeliveryProduct_ProductColorKeyID ON sal_tChengPinD
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_StockKey ON sal_tChengPinRetreatLibraryManage (ChengPinRetreatLibraryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryNumber ON sal_tChengPinRetreatLibraryManage (RetreatLibraryNumber);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_Sequence ON sal_tChengPinRetreatLibraryManage (Sequence);
+CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryDateSequence ON sal_tChengPinRetreatLibraryManage (RetreatLibraryDate, Sequence);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryTypeKeyID ON sal_tChengPinRetreatLibraryManage (RetreatLibraryTypeKeyID);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_CustomerKeyID ON sal_tChengPinRetreatLibraryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_WareHouseKeyID ON sal_tChengPinRetreatLibraryManage (WareHouseKeyID);
