@@ -4,6 +4,7 @@
 #include "Sys_Functions.h"
 #include "Sys_UserManager_Frm.h"
 #include "UserPassword.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DataEditors.h"
@@ -53,13 +54,6 @@ QVariant trimmedValue(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return {};
     return v.toString().trimmed();
-}
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-        return db->text();
-    return QString::fromUtf8(e.what());
 }
 
 // The function ids of a user group, read to the end before anything else runs on the connection.
@@ -290,7 +284,7 @@ void TAdd_User_Form::FormShow()
         // A tree that did not load completely must not be saved: unchecked nodes would drop grants.
         loadFailed_ = true;
         btnOK->setEnabled(false);
-        MsgError(errorText(e));
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
     }
     cxDBEd_UserZhangHao->setFocus();
 }
@@ -405,8 +399,7 @@ bool TAdd_User_Form::SaveUser()
             }
         }
     } catch (const std::exception &e) {
-        WriteLog(errorText(e));
-        MsgSaveError();
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     const QString password = MT_Info->asString(u"UserPass"_s);
@@ -474,8 +467,7 @@ bool TAdd_User_Form::SaveUser()
                 DSet_Users->refresh();
         } catch (const std::exception &) {
         }
-        WriteLog(errorText(e));
-        MsgSaveError();
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     dirty_ = false;

@@ -2,6 +2,7 @@
 
 #include "Sys_Functions.h"
 #include "UserPassword.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DialogRunner.h"
 
@@ -98,8 +99,8 @@ void TSys_ChangePass_Form::RzBt_OkClick()
         oldRight = !QueryChangePass->isEmpty()
             && VerifyUserPassword(RzEd_OldPass->text(), QueryChangePass->asString(u"UserPass"_s));
         QueryChangePass->close();
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
+    } catch (const std::exception &e) {
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
         return;
     }
     if (!oldRight) {

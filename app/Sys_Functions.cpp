@@ -1,6 +1,7 @@
 #include "Sys_Functions.h"
 
 #include "Sys_DESCrypt.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DbError.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
@@ -149,6 +150,11 @@ void WriteLog(const QString &message)
     const QString name = u"KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s);
     AppendLogLine(nul >= 0 ? message.left(nul) : message, name);
 }
+
+namespace {
+// The failures that the windows report go to the day's log.
+[[maybe_unused]] const bool failureLogInstalled = (mv::ErrorReport::setLog(&WriteLog), true);
+} // namespace
 
 void AppendLogLine(const QString &message, const QString &fileName)
 {
@@ -320,7 +326,7 @@ void DeleteTree(const QString &folder, int waitMs)
     } catch (const mv::SilentAbort &) {
         throw;
     } catch (const std::exception &e) {
-        WriteLog(QString::fromUtf8(e.what()));
+        WriteLog(mv::ErrorReport::text(e));
         WriteLog(u"DeleteTree文件发生错误！"_s);
     }
 }

@@ -1,6 +1,6 @@
 #include "DataEditors.h"
 
-#include "Messages.h"
+#include "ErrorReport.h"
 #include "platform/db/DbError.h"
 
 #include <QAbstractSpinBox>
@@ -15,20 +15,6 @@
 namespace mv {
 
 using namespace Qt::StringLiterals;
-
-void reportEditError(const std::exception &e, QWidget *parent)
-{
-    if (dynamic_cast<const Abort *>(&e) || dynamic_cast<const SilentAbort *>(&e))
-        return;
-    MessageRequest r;
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        r.text = db->text();
-    else
-        r.text = QString::fromUtf8(e.what());
-    r.caption = QGuiApplication::applicationDisplayName();
-    r.icon = QMessageBox::Critical;
-    MessageService::show(r, parent);
-}
 
 namespace {
 
@@ -134,8 +120,7 @@ void FieldLink::userChanged(const QVariant &value)
         writing_ = false;
     } catch (const std::exception &e) {
         writing_ = false;
-        auto *w = qobject_cast<QWidget *>(parent());
-        reportEditError(e, w);
+        ErrorReport::saveFailed(e);
         refresh();
     }
 }

@@ -11,10 +11,6 @@
 
 namespace mv {
 
-// Shows a failed write from a data-aware control: the data layer's text in an error box
-// captioned with the program's name; aborts stay silent.
-void reportEditError(const std::exception &e, QWidget *parent);
-
 // The link between one editor and one field of a dataset: shows the field of the current record,
 // and writes what the user changes into it (the dataset goes into edit state at the first change).
 // Changes made by code to the widget (setText and the like) are not written back.
