@@ -3,6 +3,7 @@
 #include "Sys_DESCrypt.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbLog.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
 
@@ -154,6 +155,11 @@ void WriteLog(const QString &message)
 namespace {
 // The failures that the windows report go to the day's log.
 [[maybe_unused]] const bool failureLogInstalled = (mv::ErrorReport::setLog(&WriteLog), true);
+// What the data layer notices (loops in stored data, lock waits, key clashes) goes to the day's log.
+const bool DbLogToDayLog = [] {
+    mv::setDbLogSink([](const QString &line) { WriteLog(line); });
+    return true;
+}();
 } // namespace
 
 void AppendLogLine(const QString &message, const QString &fileName)
