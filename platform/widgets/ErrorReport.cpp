@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDebug>
+#include <utility>
 
 namespace mv {
 
@@ -44,9 +45,9 @@ void showBox(const QString &message, QMessageBox::Icon icon)
 
 } // namespace
 
-void ErrorReport::setLog(LogSink sink)
+ErrorReport::LogSink ErrorReport::setLog(LogSink sink)
 {
-    logSink() = std::move(sink);
+    return std::exchange(logSink(), std::move(sink));
 }
 
 QString ErrorReport::text(const std::exception &e)

@@ -36,8 +36,9 @@ struct FailureStyle {
 class ErrorReport {
 public:
     using LogSink = std::function<void(const QString &)>;
-    // Where the error texts go (the day's log of the program); without one they go to the debug output.
-    static void setLog(LogSink sink);
+    // Where the error texts go (the day's log of the program); without one they go to the debug
+    // output. Returns the sink it replaces.
+    static LogSink setLog(LogSink sink);
     // The error's text as the log sees it.
     static QString text(const std::exception &e);
     static bool isSilent(const std::exception &e);

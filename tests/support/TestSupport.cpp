@@ -193,12 +193,12 @@ QString TestAppFolder::installDefaultDatabase() const
 
 FailureLog::FailureLog()
 {
-    mv::ErrorReport::setLog([this](const QString &line) { lines_ << line; });
+    previous_ = mv::ErrorReport::setLog([this](const QString &line) { lines_ << line; });
 }
 
 FailureLog::~FailureLog()
 {
-    mv::ErrorReport::setLog({});
+    mv::ErrorReport::setLog(previous_);
 }
 
 } // namespace mvtest

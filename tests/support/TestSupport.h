@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // Fixtures shared by the suites: a fresh application folder and a fresh database made from the
@@ -75,6 +76,7 @@ public:
 
 private:
     QStringList lines_;
+    std::function<void(const QString &)> previous_;
 };
 
 } // namespace mvtest
