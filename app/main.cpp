@@ -4,6 +4,7 @@
 #include "Main_Frm.h"
 #include "Translations.h"
 #include "reference/ReferenceWindows.h"
+#include "stock/StockWindows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +15,8 @@ void RegisterLibraryOpeners()
 {
     RegisterAccountCommands();
     RegisterReferenceWindows();
-    // The stock and documents windows register here when their libraries join the program.
+    RegisterStockWindows();
+    // The documents windows register here when their library joins the program.
 }
 
 } // namespace
