@@ -74,6 +74,11 @@ void ErrorReport::failed(const std::exception &e, const QString &message, Failur
     }
     if (style.log && !writeLog(text(e)))
         return;
+    // Another user held the database past the wait: the user may simply try again.
+    if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->isBusy()) {
+        showBox(DbError::busyMessage(), QMessageBox::Warning);
+        return;
+    }
     showBox(message, style.icon);
 }
 
