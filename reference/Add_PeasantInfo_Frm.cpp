@@ -2,7 +2,7 @@
 
 #include "Add_ProductInfo_Frm.h"
 #include "JiChu_PeasantInfo_Frm.h"
-#include "ProductWindows.h"
+#include "platform/widgets/ErrorReport.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/widgets/DialogRunner.h"
@@ -18,6 +18,8 @@ namespace {
 
 const QString kNameExists = u"select * from sal_tCustomer where (UnitName = :UnitName)"_s;
 const QString kIDNumberExists = u"select * from sal_tCustomer where (IDNumber = :IDNumber)"_s;
+// A failed save is a warning and leaves the log alone.
+const mv::FailureStyle kSaveFailure{false, QMessageBox::Warning};
 
 } // namespace
 
@@ -37,7 +39,7 @@ TAdd_PeasantInfo_Form::TAdd_PeasantInfo_Form(mv::DataSet *target, QWidget *paren
 
     buildLayout();
 
-    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { ProductGuarded([this] { RzBt_OkClick(); }); });
+    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { mv::Guarded([this] { RzBt_OkClick(); }); });
 
     if (runCreate)
         FormCreate();
@@ -187,7 +189,7 @@ bool TAdd_PeasantInfo_Form::StoreBuffer(bool append)
         MT_Info->setValue(u"CustomerKeyID"_s, NewGuidString());
         MT_Info->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, u"sal_tCustomer"_s));
         MT_Info->setValue(u"OwnerType"_s, 3);
-    });
+    }, kSaveFailure);
 }
 
 void TAdd_PeasantInfo_Form::RzBt_OkClick()

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -310,6 +311,31 @@ private Q_SLOTS:
         QCOMPARE(kept, idNumber);
         QCOMPARE(conn().scalar(u"select count(*) from sal_tCustomer"_s).toInt(), 1);
         QCOMPARE(w->DSet_Edit->recordCount(), before);
+    }
+
+    // A save the database refuses (the next display order cannot be had) is rolled back and
+    // warned about without a log line; the dialog keeps what was typed.
+    void saveFailureKeepsTheTyping()
+    {
+        insertParty(1, u"客户"_s, QString(), std::numeric_limits<int>::max());
+        TJiChu_PeasantInfo_Form *w = open();
+        QVERIFY(w);
+        mv::MessageRecorder rec;
+        bool kept = false;
+        mv::DialogRunner::push([&](QDialog *d) {
+            typeInto(d, {{u"cxDBTxt_Name"_s, u"张三"_s}, {u"cxDBTxt_IDNumber"_s, kIdNumber}});
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+            kept = d->isVisible() && textOf(d, u"cxDBTxt_Name"_s) == u"张三"_s;
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
+        });
+        mvtest::clickEnabledButton(w, u"SpB_Insert"_s);
+        QCOMPARE(rec.texts(), QStringList{u"保存出错！"_s});
+        QCOMPARE(rec.last().icon, QMessageBox::Warning);
+        QVERIFY(kept);
+        QCOMPARE(buyers(), 0);
+        QVERIFY(w->DSet_Edit->isEmpty());
+        QVERIFY(!w->DSet_Edit->isEditing());
+        QVERIFY(QDir(db->appDir() + u"/log"_s).entryList(QDir::Files).isEmpty());
     }
 
     // The number typed with blanks is stored as the check saw it, so it is found next time.
