@@ -5,6 +5,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/sheet/Worksheet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QDate>
 
