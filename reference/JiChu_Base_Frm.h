@@ -17,7 +17,8 @@ class DataGrid;
 class DataSet;
 } // namespace mv
 
-// The eleven small catalogues kept in the grid editors.
+// The small catalogues kept in the grid editors: eleven typed into the grid (their descriptors
+// are JiChuDescriptors()), and the machine buyers, entered through dialogs (theirs is their own).
 enum class JiChuKind {
     WareHousingType,
     DeliveryType,
@@ -30,6 +31,7 @@ enum class JiChuKind {
     ManuFacturer,
     Customer,
     ProductionDept,
+    PeasantInfo,
 };
 
 class TJiChu_Base_Form;
