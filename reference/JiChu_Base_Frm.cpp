@@ -1,8 +1,5 @@
 #include "JiChu_Base_Frm.h"
 
-#include "JiChu_PeasantInfo_Frm.h"
-#include "Modify_PeasantInfo_Frm.h"
-
 #include "platform/widgets/ErrorReport.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
@@ -126,11 +123,6 @@ const QList<JiChuDescriptor> &JiChuDescriptors()
                          {u"Linkman"_s, u"联系人"_s, 50, 100},
                          {u"LinkmanTel"_s, u"联系电话"_s, 100, 200},
                          {u"Remark"_s, u"备注"_s, 500, 200}}},
-            // Machine buyers are entered through their dialogs.
-            {.kind = JiChuKind::PeasantInfo, .stem = u"PeasantInfo"_s, .caption = u"购机用户信息"_s,
-             .nameLabel = u"姓名"_s, .party = PartyKind::PeasantInfo, .columns = PeasantInfoColumns(),
-             .insert = [](TJiChu_Base_Form &) { AddPeasantInfo(); },
-             .modify = [](TJiChu_Base_Form &) { ModifyPeasantInfo(); }},
         };
         QList<JiChuDescriptor> t;
         for (const JiChuDescriptor &d : given)

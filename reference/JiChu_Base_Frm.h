@@ -17,8 +17,8 @@ class DataGrid;
 class DataSet;
 } // namespace mv
 
-// The small catalogues kept in the grid editors: eleven typed into the grid, and the machine
-// buyers, entered through dialogs.
+// The small catalogues kept in the grid editors: eleven typed into the grid (their descriptors
+// are JiChuDescriptors()), and the machine buyers, entered through dialogs (theirs is their own).
 enum class JiChuKind {
     WareHousingType,
     DeliveryType,

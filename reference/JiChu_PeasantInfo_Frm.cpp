@@ -1,10 +1,36 @@
 #include "JiChu_PeasantInfo_Frm.h"
 
+#include "Add_PeasantInfo_Frm.h"
+#include "Modify_PeasantInfo_Frm.h"
+
+
 using namespace Qt::StringLiterals;
 
 TJiChu_PeasantInfo_Form *JiChu_PeasantInfo_Form = nullptr;
 
-TJiChu_PeasantInfo_Form::TJiChu_PeasantInfo_Form(QWidget *parent) : TJiChu_Base_Form(JiChuKind::PeasantInfo, parent) {}
+namespace {
+
+// Buyers are entered through dialogs: 增加 opens the new-buyer dialog, 修改 the edit dialog.
+const JiChuDescriptor &peasantInfoDescriptor()
+{
+    static const JiChuDescriptor d = JiChuDescriptor{
+        .kind = JiChuKind::PeasantInfo,
+        .stem = u"PeasantInfo"_s,
+        .caption = u"购机用户信息"_s,
+        .nameLabel = u"姓名"_s,
+        .party = PartyKind::PeasantInfo,
+        .columns = PeasantInfoColumns(),
+        .insert = [](TJiChu_Base_Form &) { AddPeasantInfo(); },
+        .modify = [](TJiChu_Base_Form &) { ModifyPeasantInfo(); },
+    }.completed();
+    return d;
+}
+
+} // namespace
+
+TJiChu_PeasantInfo_Form::TJiChu_PeasantInfo_Form(QWidget *parent) : TJiChu_Base_Form(peasantInfoDescriptor(), parent)
+{
+}
 
 TJiChu_PeasantInfo_Form::~TJiChu_PeasantInfo_Form()
 {
