@@ -185,6 +185,12 @@ private Q_SLOTS:
         const auto sum = page.itemsWithText(amounts);
         QCOMPARE(sum.size(), 1);
         QCOMPARE(sum[0].rect, QRectF(144.7, footer, 15.9, 6.6));
+        // The money column: quantity times price per line (1.5, 2.5, 3.5 at 2) and their total.
+        QStringList money;
+        for (const mv::report::PageItem &item : page.items)
+            if (qFuzzyCompare(item.rect.left(), 179.1) && item.rect.top() >= firstLine)
+                money << item.text;
+        QCOMPARE(money, lines == 0 ? QStringList{u"0"_s} : (QStringList{u"3"_s, u"5"_s, u"7"_s, u"15"_s}));
         QCOMPARE(page.itemsWithText(u"编制:"_s)[0].rect.top(), footer + 8.8);
         QCOMPARE(page.itemsWithText(u"tester"_s)[0].rect.left(), 25.9);
         QCOMPARE(page.itemsWithText(u"复核:"_s)[0].rect.left(), 92.0);
