@@ -989,6 +989,13 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
             break;
         }
     }
+    // After a click on the current cell Qt opens its editor only once a double-click interval
+    // has passed, and drops the keys typed meanwhile (the first key into a fresh cell was lost).
+    // A key that opens the editor opens it now: asking for an edit on a current change ends the
+    // wait, and the key then opens the editor as usual.
+    if (state() != QAbstractItemView::EditingState && !e->text().isEmpty()
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        QTableView::edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
     QTableView::keyPressEvent(e);
     if (resync_) {
         resync_ = false;
@@ -1022,15 +1029,6 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     while (first < last && isColumnHidden(first))
         ++first;
     return model_->index(model_->modelRow(dataSet()->recNo()), first);
-}
-
-bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-{
-    // A click on the current cell opens its editor at once. Qt waits a double-click interval
-    // first and drops the keys typed meanwhile, so the first key into a fresh cell was lost.
-    if (trigger == SelectedClicked && editTriggers().testFlag(SelectedClicked))
-        trigger = EditKeyPressed;
-    return QTableView::edit(index, trigger, event);
 }
 
 void DataGrid::keyReleaseEvent(QKeyEvent *e)
