@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "DM_Frm.h"
 #include "Main_Frm.h"
+#include "documents/DocumentWindows.h"
 #include "reference/ReferenceWindows.h"
 
 using namespace Qt::StringLiterals;
@@ -13,7 +14,8 @@ void RegisterLibraryOpeners()
 {
     RegisterAccountCommands();
     RegisterReferenceWindows();
-    // The stock and documents windows register here when their libraries join the program.
+    RegisterDocumentWindows();
+    // The stock windows register here when their library joins the program.
 }
 
 } // namespace
