@@ -374,6 +374,8 @@ void TTaiZhang_Register_Form::RzTv_CatalogChange(QTreeWidgetItem *node)
         return;
     LoadRecordsOfNode(node);
     UpdateRecordButtons(node);
+    // F2 follows the selection without the menu being opened first.
+    PopupMenu_CatalogPopup();
 }
 
 void TTaiZhang_Register_Form::DS_InfoDataChange()
