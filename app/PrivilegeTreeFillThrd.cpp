@@ -1,6 +1,7 @@
 #include "PrivilegeTreeFillThrd.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/ParentKeyTree.h"
 #include "platform/widgets/Controls.h"
 
 #include <QSqlQuery>
@@ -43,7 +44,6 @@ void TPrivilegeTreeFill::Execute()
     tree_->setChecked(root, false);
 
     const QList<QTreeWidgetItem *> nodes = tree_->allNodes();
-    // All rows first: the checks below run queries of their own on the same connection.
     QList<int> granted;
     QSqlQuery grants = conn_.run(SqlGrants, {{u"PARTY_ROLE_ID"_s, userId_}});
     while (grants.next())
@@ -51,7 +51,7 @@ void TPrivilegeTreeFill::Execute()
     grants.finish();
     for (int id : std::as_const(granted)) {
         // A group's own grant says nothing about which of its members are granted.
-        if (PrivilegeHasChildren(conn_, id))
+        if (hasChildren_.contains(id))
             continue;
         for (QTreeWidgetItem *node : nodes) {
             if (node != root && nodeData(node).ID == id) {
@@ -64,26 +64,42 @@ void TPrivilegeTreeFill::Execute()
 
 void TPrivilegeTreeFill::FillChildren(QTreeWidgetItem *node, const TNodeData &data)
 {
-    QString sql = u"Select * from "_s + tableName_ + u" where "_s + parentField_;
-    if (data.ID == -1)
-        sql += u" IS NULL ORDER BY "_s + keyField_;
-    else
-        sql += u" ="_s + QString::number(data.ID) + u" ORDER BY "_s + keyField_;
+    mv::ParentKeyTreeDesc desc;
+    desc.table = tableName_;
+    desc.keyColumn = keyField_;
+    desc.parentColumn = parentField_;
+    desc.nameColumn = nameField_;
+    desc.keyKind = mv::TreeKeyKind::Integer;
+    desc.orderBy = keyField_;
+    const mv::ParentKeyTree tree = mv::ParentKeyTree::load(conn_, desc);
 
-    // Read all rows first: the recursion runs further queries on the same connection.
-    QList<TNodeData> children;
-    QSqlQuery q = conn_.run(sql);
-    while (q.next()) {
-        TNodeData child;
-        child.ID = q.value(keyField_).toInt();
-        child.Name = q.value(nameField_).toString();
-        children.append(child);
+    // The root's children are the top-level privileges; any other node's, those below its id.
+    const QList<int> *start = &tree.topLevel();
+    if (data.ID != -1) {
+        const int at = tree.indexOf(data.ID);
+        if (at < 0)
+            return;
+        start = &tree.nodes()[at].children;
     }
-    q.finish();
-    for (const TNodeData &child : std::as_const(children))
-        FillChildren(addNode(node, child), child);
+    hasChildren_.clear();
+    QHash<int, QTreeWidgetItem *> items;
+    for (int i : std::as_const(*start))
+        items.insert(i, node);
+    for (int i = 0; i < tree.nodes().size(); ++i) {
+        const mv::ParentKeyTree::Node &n = tree.nodes()[i];
+        QTreeWidgetItem *parent = items.value(i);
+        if (!parent)
+            continue; // outside the branch asked for
+        TNodeData child;
+        child.ID = n.key.toInt();
+        child.Name = n.name;
+        QTreeWidgetItem *item = addNode(parent, child);
+        if (!n.children.isEmpty())
+            hasChildren_.insert(child.ID);
+        for (int c : n.children)
+            items.insert(c, item);
+    }
 }
-
 bool PrivilegeHasChildren(mv::Connection &connection, int id)
 {
     QSqlQuery q = connection.run(SqlHasChildren, {{u"Parent_id"_s, id}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 
 class QTreeWidgetItem;
@@ -10,8 +11,8 @@ class CheckTree;
 class Connection;
 } // namespace mv
 
-// Builds the privilege tree of the user editor from the privilege table and checks the user's
-// grants. Runs once, to completion, on the GUI thread that owns the tree and the connection.
+// Builds the privilege tree of the user editor from the privilege table (read once, through the
+// tree loader) and checks the user's grants. Runs once, to completion, on the GUI thread that owns the tree and the connection.
 class TPrivilegeTreeFill {
 public:
     // What each node of the tree carries (owned by the node, in Qt::UserRole).
@@ -27,7 +28,7 @@ public:
 
     // Loads the whole tree and shows the grants; database errors reach the caller.
     void Execute();
-    // Adds the children of one node, recursively.
+    // Adds the children of one node and all below them, from one read of the privilege table.
     void FillChildren(QTreeWidgetItem *node, const TNodeData &data);
 
     // The data of a node (a default record for a node without one).
@@ -45,6 +46,7 @@ private:
     QString tableName_;
     mv::Connection &conn_;
     TNodeData root_;
+    QSet<int> hasChildren_; // privileges that other privileges hang on
 };
 
 Q_DECLARE_METATYPE(TPrivilegeTreeFill::TNodeData)

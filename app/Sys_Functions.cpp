@@ -2,6 +2,7 @@
 
 #include "Sys_DESCrypt.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbLog.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
 
@@ -149,6 +150,14 @@ void WriteLog(const QString &message)
     const QString name = u"KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s);
     AppendLogLine(nul >= 0 ? message.left(nul) : message, name);
 }
+
+namespace {
+// What the data layer notices (loops in stored data, lock waits, key clashes) goes to the day's log.
+const bool DbLogToDayLog = [] {
+    mv::setDbLogSink([](const QString &line) { WriteLog(line); });
+    return true;
+}();
+} // namespace
 
 void AppendLogLine(const QString &message, const QString &fileName)
 {

@@ -80,7 +80,13 @@ TProductChooseDesc productInfoDesc()
 // ================================================================ TProductChoose_Form
 
 TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QString &chosenKeys, QWidget *parent)
-    : TBase_Form(parent), desc_(desc), chosenKeys_(chosenKeys)
+    : TProductChoose_Form(desc, parent)
+{
+    chosenKeys_ = &chosenKeys;
+}
+
+TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QWidget *parent)
+    : TBase_Form(parent), desc_(desc)
 {
     setObjectName(desc_.formName);
     setWindowTitle(desc_.caption);
@@ -289,6 +295,8 @@ void TProductChoose_Form::InitCatalogTree()
 
 void TProductChoose_Form::openList()
 {
+    if (!desc_.scopeParam.isEmpty())
+        DS_ProductInfo->setParam(desc_.scopeParam, scopeKey_);
     DS_ProductInfo->open();
     // A new list starts with nothing chosen.
     DBG_ProductInfo->selectionModel()->clearSelection();
@@ -321,9 +329,8 @@ void TProductChoose_Form::SearchProducts(const QString &text)
     DS_ProductInfo->clearParams();
     DS_ProductInfo->setSql(desc_.searchSql);
     const QString pattern = u'%' + text + u'%';
-    DS_ProductInfo->setParam(u"ProductNumber"_s, pattern);
-    DS_ProductInfo->setParam(u"ProductName"_s, pattern);
-    DS_ProductInfo->setParam(u"ProductModel"_s, pattern);
+    for (const QString &param : std::as_const(desc_.searchParams))
+        DS_ProductInfo->setParam(param, pattern);
     openList();
 }
 
@@ -402,13 +409,15 @@ void TProductChoose_Form::RzBt_OkClick()
     for (int row : chosenRows())
         keys << DS_ProductInfo->value(row, keyColumn).toString();
     DS_ProductInfo->enableControls();
-    chosenKeys_ = keys.join(u',');
+    if (chosenKeys_)
+        *chosenKeys_ = keys.join(u',');
     accept();
 }
 
 void TProductChoose_Form::RzBt_CancelClick()
 {
-    chosenKeys_.clear();
+    if (chosenKeys_)
+        chosenKeys_->clear();
     reject();
 }
 

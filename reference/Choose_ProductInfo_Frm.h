@@ -26,6 +26,12 @@ struct TProductChooseDesc : TProductCatalogDesc {
     QString sortTabCaption;
     QString infoTabCaption;
     QString searchSql;
+    // The parameters of the search, each bound to the typed text between "%".
+    QStringList searchParams{QStringLiteral("ProductNumber"), QStringLiteral("ProductName"),
+                             QStringLiteral("ProductModel")};
+    // Lists that keep to one warehouse or party bind its key under this parameter; empty for
+    // the whole catalogue.
+    QString scopeParam;
     // Columns with their widths in characters.
     QList<QPair<mv::GridColumn, int>> columns;
 };
@@ -38,6 +44,10 @@ public:
     // `chosenKeys` is the unit's result text, set on confirming and emptied on cancelling.
     TProductChoose_Form(const TProductChooseDesc &desc, QString &chosenKeys, QWidget *parent = nullptr);
     ~TProductChoose_Form() override;
+
+    // The key bound under the description's scope parameter in every list.
+    void setScopeKey(const QString &key) { scopeKey_ = key; }
+    QString scopeKey() const { return scopeKey_; }
 
     std::unique_ptr<TProductInfoTreeUtils> TreeUtils;
 
@@ -67,7 +77,7 @@ public:
     void RzTv_CatalogChange(QTreeWidgetItem *node);
     void RzTv_CatalogContextPopup(const QPoint &pos);
     void Btn_FindClick();
-    void RzBt_OkClick();
+    virtual void RzBt_OkClick();
     void RzBt_CancelClick();
 
     // The rows chosen (ticked or selected), in list order.
@@ -76,6 +86,9 @@ public:
     void toggleRow(int row);
 
 protected:
+    // For heirs that hand back their own kind of result from RzBt_OkClick.
+    TProductChoose_Form(const TProductChooseDesc &desc, QWidget *parent);
+
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Single choice: no tick column.
@@ -87,7 +100,8 @@ private:
     void placeFixedColumn();
 
     TProductChooseDesc desc_;
-    QString &chosenKeys_;
+    QString *chosenKeys_ = nullptr;
+    QString scopeKey_;
     bool treeLoaded_ = false;
 };
 

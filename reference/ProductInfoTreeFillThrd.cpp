@@ -1,6 +1,5 @@
 #include "ProductInfoTreeFillThrd.h"
 
-#include "platform/db/DataSet.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -12,9 +11,6 @@ TProductInfoTreeFill::TProductInfoTreeFill(QTreeWidget *treeView, mv::Connection
                                            const QString &tableName, const TTreeFieldPack &fieldPack)
     : treeView_(treeView),
       tableName_(tableName),
-      keyField_(fieldPack.KeyField),
-      parentField_(fieldPack.ParentField),
-      nameField_(fieldPack.NameField),
       numberField_(fieldPack.NumberField),
       rootCaption_(fieldPack.RootCaption),
       conn_(connection),
@@ -66,6 +62,18 @@ void TProductInfoTreeFill::setNodeImages(QTreeWidgetItem *item, int image, int s
     item->setIcon(0, icon);
 }
 
+mv::ParentKeyTreeDesc TProductInfoTreeFill::treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack)
+{
+    mv::ParentKeyTreeDesc desc;
+    desc.table = tableName;
+    desc.keyColumn = fieldPack.KeyField;
+    desc.parentColumn = fieldPack.ParentField;
+    desc.nameColumn = fieldPack.NameField;
+    desc.keyKind = mv::TreeKeyKind::Text;
+    desc.orderBy = fieldPack.NameField;
+    return desc;
+}
+
 void TProductInfoTreeFill::FillTree()
 {
     treeView_->clear();
@@ -73,32 +81,18 @@ void TProductInfoTreeFill::FillTree()
     auto *root = new QTreeWidgetItem(treeView_, QStringList{rootCaption_});
     setNodeData(root, root_);
     setNodeImages(root, fieldPack_.RootImage, fieldPack_.RootSelectedImage);
-    FillChildren(root, root_);
-}
 
-void TProductInfoTreeFill::FillChildren(QTreeWidgetItem *node, const TNodeData &data)
-{
-    mv::DataSet query(conn_);
-    if (data.KeyID.isEmpty()) {
-        query.setSql(u"Select * from "_s + tableName_ + u" where "_s + parentField_ + u" IS NULL OR "_s + parentField_
-                     + u" = ''"_s + u" order by "_s + nameField_);
-    } else {
-        query.setSql(u"Select * from "_s + tableName_ + u" where "_s + parentField_ + u" = :ParentKey"_s
-                     + u" order by "_s + nameField_);
-        query.setParam(u"ParentKey"_s, data.KeyID);
-    }
-    query.open();
-    const bool underRoot = node->parent() == nullptr;
-    for (query.first(); !query.eof(); query.next()) {
-        const TNodeData child{query.value(keyField_).toString(), query.value(numberField_).toString(),
-                              query.value(nameField_).toString()};
-        auto *item = new QTreeWidgetItem(node, QStringList{child.Name});
+    const mv::ParentKeyTree tree = mv::ParentKeyTree::load(conn_, treeDesc(tableName_, fieldPack_));
+    QList<QTreeWidgetItem *> items;
+    items.reserve(tree.nodes().size());
+    for (const mv::ParentKeyTree::Node &n : tree.nodes()) {
+        QTreeWidgetItem *parent = n.parentIndex < 0 ? root : items[n.parentIndex];
+        const TNodeData child{n.key.toString(), n.value(numberField_).toString(), n.name};
+        auto *item = new QTreeWidgetItem(parent, QStringList{child.Name});
         setNodeData(item, child);
         setNodeImages(item, fieldPack_.LeafImage, fieldPack_.LeafSelectedImage);
-        if (!underRoot)
-            setNodeImages(node, fieldPack_.ParentImage, fieldPack_.ParentSelectedImage);
-        // An empty key would read the top level again below itself.
-        if (!child.KeyID.isEmpty())
-            FillChildren(item, child);
+        if (n.parentIndex >= 0)
+            setNodeImages(parent, fieldPack_.ParentImage, fieldPack_.ParentSelectedImage);
+        items.append(item);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Sys_Functions.h"
+#include "platform/db/ParentKeyTree.h"
 
 #include <QIcon>
 #include <QMetaType>
@@ -14,7 +15,7 @@ class Connection;
 } // namespace mv
 
 // Fills a tree view from a parent-key category table with text keys (the product category
-// trees). All the work is done by the constructor; the object is of no further use afterwards.
+// trees), read in one statement by the tree loader. All the work is done by the constructor; the object is of no further use afterwards.
 class TProductInfoTreeFill {
 public:
     // What each node carries (held by the node in Qt::UserRole).
@@ -38,16 +39,14 @@ public:
     // The picture of an index of the catalogue trees' image list (12 root, 9 category with
     // sub-categories, 11 category without).
     static QIcon treeImage(int index);
+    // The category table as the tree loader reads it: text keys, siblings by name.
+    static mv::ParentKeyTreeDesc treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack);
 
 private:
     void FillTree();
-    void FillChildren(QTreeWidgetItem *node, const TNodeData &data);
 
     QTreeWidget *treeView_;
     QString tableName_;
-    QString keyField_;
-    QString parentField_;
-    QString nameField_;
     QString numberField_;
     QString rootCaption_;
     mv::Connection &conn_;

@@ -195,21 +195,15 @@ bool TProductInfoTreeUtils::DeleteNode(QTreeWidgetItem *node)
 
 void TProductInfoTreeUtils::DeleteSubtree(const QString &key)
 {
-    mv::DataSet children(conn_);
-    const QString sql = u"select * from "_s + tableName_ + u" where "_s + parentField_ + u" = :KeyID"_s;
-    children.setSql(sql);
-    children.setParam(u"KeyID"_s, key);
-    sqlText_ = describe(sql, children.params());
-    children.open();
-    QStringList keys;
-    for (children.first(); !children.eof(); children.next())
-        keys << children.value(keyField_).toString();
-    children.close();
-    for (const QString &child : std::as_const(keys)) {
-        if (!child.isEmpty() && child != key)
-            DeleteSubtree(child);
-    }
-    DeleteNodeRecords(key);
+    // The branch as stored now, read in one statement; the deepest categories go first.
+    const mv::ParentKeyTreeDesc desc = TProductInfoTreeFill::treeDesc(tableName_, fieldPack_);
+    sqlText_ = u"select * from "_s + tableName_ + u" order by "_s + desc.orderBy;
+    const mv::ParentKeyTree tree = mv::ParentKeyTree::load(conn_, desc);
+    QVariantList keys = tree.branchKeysDeepestFirst(key);
+    if (keys.isEmpty())
+        keys.append(key); // not reachable from the top: its own row still goes
+    for (const QVariant &k : std::as_const(keys))
+        DeleteNodeRecords(k.toString());
 }
 
 void TProductInfoTreeUtils::DeleteNodeRecords(const QString &key)

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DbLog.h"
 #include "Decimal.h"
 
 #include <QDateTime>
@@ -71,7 +72,7 @@ void Connection::open(const ConnectionParams &params)
             throw DbError(DbError::Kind::NotOpen, u"数据库文件不存在：%1"_s.arg(params.path));
         openDriver(u"QSQLITE"_s, params, [&](QSqlDatabase &db) {
             db.setDatabaseName(params.path);
-            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(BusyTimeoutMs));
         });
         try {
             exec(u"PRAGMA foreign_keys = ON"_s);
@@ -107,7 +108,7 @@ void Connection::open(const ConnectionParams &params)
     } else {
         throw DbError(DbError::Kind::NotOpen, u"未设置数据库类型"_s);
     }
-    inTransaction_ = false;
+    depth_ = 0;
     Q_EMIT opened();
 }
 
@@ -135,13 +136,13 @@ void Connection::close()
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) {
-            if (inTransaction_)
+            if (depth_ > 0)
                 db.rollback();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name_);
-    inTransaction_ = false;
+    depth_ = 0;
     params_ = ConnectionParams();
     Q_EMIT closed();
 }
@@ -156,38 +157,78 @@ void Connection::registerSqliteFunctions()
     sqlite3_create_function(handle, "Month", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlMonth, nullptr, nullptr);
 }
 
-void Connection::begin()
+void Connection::begin(const QString &operation)
 {
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
-    if (inTransaction_)
-        throw DbError(DbError::Kind::Other, u"transaction already open"_s);
+    if (depth_ > 0) {
+        // An inner transaction is a savepoint of the outer one.
+        execRaw(u"SAVEPOINT mv_sp"_s + QString::number(depth_));
+        ++depth_;
+        return;
+    }
     QSqlDatabase db = database();
-    if (!db.transaction())
+    if (params_.backend == Backend::SQLite) {
+        // A writer from the start: a second writer waits here for the busy timeout instead of
+        // failing later on a lock it cannot upgrade.
+        QSqlQuery q(db);
+        if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
+            const DbError e = DbError::fromSqlError(q.lastError(), u"begin"_s);
+            if (e.isBusy())
+                throw busyError(e, operation);
+            throw e;
+        }
+    } else if (!db.transaction()) {
         throw DbError::fromSqlError(db.lastError(), u"begin"_s);
-    inTransaction_ = true;
+    }
+    depth_ = 1;
 }
 
 void Connection::commit()
 {
-    if (!inTransaction_)
+    if (depth_ == 0)
         return;
+    if (depth_ > 1) {
+        --depth_;
+        execRaw(u"RELEASE SAVEPOINT mv_sp"_s + QString::number(depth_));
+        return;
+    }
     QSqlDatabase db = database();
     if (!db.commit()) {
         const DbError e = DbError::fromSqlError(db.lastError(), u"commit"_s);
         db.rollback();
-        inTransaction_ = false;
-        throw e;
+        depth_ = 0;
+        throw e.isBusy() ? busyError(e, u"commit"_s) : e;
     }
-    inTransaction_ = false;
+    depth_ = 0;
 }
 
 void Connection::rollback()
 {
-    if (!inTransaction_)
+    if (depth_ == 0)
         return;
+    if (depth_ > 1) {
+        --depth_;
+        const QString name = u"mv_sp"_s + QString::number(depth_);
+        try {
+            execRaw(u"ROLLBACK TO SAVEPOINT "_s + name);
+            execRaw(u"RELEASE SAVEPOINT "_s + name);
+        } catch (const DbError &) {
+            // The outer transaction is unusable without its savepoint: end it as a whole.
+            database().rollback();
+            depth_ = 0;
+        }
+        return;
+    }
     database().rollback();
-    inTransaction_ = false;
+    depth_ = 0;
+}
+
+DbError Connection::busyError(const DbError &cause, const QString &operation) const
+{
+    dbLog(u"数据库忙：%1 等待写入 %2 秒后仍未取得写锁（%3）"_s.arg(
+        operation.isEmpty() ? u"写入事务"_s : operation, QString::number(BusyTimeoutMs / 1000), cause.text()));
+    return DbError(DbError::Kind::Busy, cause.text(), cause.nativeCode());
 }
 
 QString Connection::positionalSql(const QString &sql, QStringList *names)
@@ -292,11 +333,11 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params)
     const QString text = positionalSql(sql, &names);
     if (names.isEmpty()) {
         if (!q.exec(text))
-            throw DbError::fromSqlError(q.lastError(), sql);
+            throw statementError(q.lastError(), sql);
         return q;
     }
     if (!q.prepare(text))
-        throw DbError::fromSqlError(q.lastError(), sql);
+        throw statementError(q.lastError(), sql);
     for (const QString &name : std::as_const(names)) {
         auto it = params.constFind(name);
         if (it == params.constEnd()) {
@@ -313,8 +354,16 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params)
         q.addBindValue(toDriverValue(it.value()));
     }
     if (!q.exec())
-        throw DbError::fromSqlError(q.lastError(), sql);
+        throw statementError(q.lastError(), sql);
     return q;
+}
+
+DbError Connection::statementError(const QSqlError &error, const QString &sql) const
+{
+    DbError e = DbError::fromSqlError(error, sql);
+    if (e.isBusy())
+        dbLog(u"数据库忙：语句等待 %1 秒后仍未能执行：%2"_s.arg(QString::number(BusyTimeoutMs / 1000), sql));
+    return e;
 }
 
 void Connection::execRaw(const QString &sql)
@@ -323,7 +372,7 @@ void Connection::execRaw(const QString &sql)
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw DbError::fromSqlError(q.lastError(), sql.left(200));
+        throw statementError(q.lastError(), sql.left(200));
 }
 
 int Connection::exec(const QString &sql, const SqlParams &params)
@@ -358,9 +407,9 @@ Connection &ConnectMain()
     return *main;
 }
 
-Transaction::Transaction(Connection &c) : c_(c)
+Transaction::Transaction(Connection &c, const QString &operation) : c_(c)
 {
-    c_.begin();
+    c_.begin(operation);
 }
 
 Transaction::~Transaction()

@@ -44,10 +44,18 @@ public:
     const ConnectionParams &params() const { return params_; }
     QSqlDatabase database() const;
 
-    void begin();
+    // Transactions nest: the outermost is a database transaction (on SQLite a writer from its
+    // start, BEGIN IMMEDIATE), each inner one a savepoint, so commit and rollback of an inner
+    // one act on its own work only. A write lock that stays taken past the busy timeout raises
+    // DbError::Kind::Busy and logs which operation waited (`operation`, when given).
+    void begin(const QString &operation = {});
     void commit();
     void rollback();
-    bool inTransaction() const { return inTransaction_; }
+    bool inTransaction() const { return depth_ > 0; }
+    int transactionDepth() const { return depth_; }
+
+    // How long SQLite waits for another writer before giving up.
+    static constexpr int BusyTimeoutMs = 5000;
 
     // Runs a statement with named parameters; returns the number of rows it changed.
     int exec(const QString &sql, const SqlParams &params = {});
@@ -81,18 +89,22 @@ private:
     void registerSqliteFunctions();
     void openDriver(const QString &driver, const ConnectionParams &params, const std::function<void(QSqlDatabase &)> &setup);
 
+    DbError busyError(const DbError &cause, const QString &operation) const;
+    DbError statementError(const QSqlError &error, const QString &sql) const;
+
     QString name_;
     ConnectionParams params_;
-    bool inTransaction_ = false;
+    int depth_ = 0;
 };
 
 // The program's single connection.
 Connection &ConnectMain();
 
 // Rolls back in its destructor unless committed, so no failure path leaves a transaction open.
+// Guards nest: an inner guard covers a savepoint of the outer transaction.
 class Transaction {
 public:
-    explicit Transaction(Connection &c = ConnectMain());
+    explicit Transaction(Connection &c = ConnectMain(), const QString &operation = {});
     ~Transaction();
     void commit();
     Transaction(const Transaction &) = delete;

@@ -1,5 +1,7 @@
 #include "DbError.h"
 
+#include <QStringList>
+
 namespace mv {
 
 using namespace Qt::StringLiterals;
@@ -7,6 +9,11 @@ using namespace Qt::StringLiterals;
 DbError::DbError(Kind kind, const QString &text, const QString &nativeCode)
     : std::runtime_error(text.toStdString()), kind_(kind), text_(text), code_(nativeCode)
 {
+}
+
+QString DbError::busyMessage()
+{
+    return u"数据库正忙（其他用户正在保存），请稍后再试！"_s;
 }
 
 DbError DbError::fromSqlError(const QSqlError &e, const QString &context)
@@ -19,6 +26,10 @@ DbError DbError::fromSqlError(const QSqlError &e, const QString &context)
         text += u" ["_s + context + u']';
     Kind kind = Kind::Other;
     const QString lower = text.toLower();
+    // SQLite: SQLITE_BUSY / SQLITE_LOCKED and their extended codes; PostgreSQL: lock not available.
+    static const QStringList busyCodes{u"5"_s, u"6"_s, u"261"_s, u"262"_s, u"517"_s, u"773"_s, u"55P03"_s};
+    if (busyCodes.contains(code) || lower.contains(u"database is locked"))
+        return DbError(Kind::Busy, text, code);
     if (code.startsWith(u"23")) { // PostgreSQL integrity class
         if (code == u"23503")
             kind = Kind::ReferenceViolation;

@@ -10,7 +10,7 @@ namespace mv {
 // referenced) is told apart from other errors by isReferenceViolation().
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { Other, ReferenceViolation, UniqueViolation, OtherConstraint, NotOpen, NoRowChanged };
+    enum class Kind { Other, ReferenceViolation, UniqueViolation, OtherConstraint, NotOpen, NoRowChanged, Busy };
 
     DbError(Kind kind, const QString &text, const QString &nativeCode = {});
     // Classifies a driver error by its native code (SQLite result code, PostgreSQL SQLSTATE).
@@ -20,6 +20,11 @@ public:
     QString text() const { return text_; }
     QString nativeCode() const { return code_; }
     bool isReferenceViolation() const { return kind_ == Kind::ReferenceViolation; }
+    bool isUniqueViolation() const { return kind_ == Kind::UniqueViolation; }
+    // Another user held the write lock past the busy timeout: trying again later can succeed.
+    bool isBusy() const { return kind_ == Kind::Busy; }
+    // What the user is told when the database was busy.
+    static QString busyMessage();
     bool isConstraint() const
     {
         return kind_ == Kind::ReferenceViolation || kind_ == Kind::UniqueViolation || kind_ == Kind::OtherConstraint;

@@ -1,0 +1,526 @@
+#include "support/TestSupport.h"
+
+#include "app/Sys_Functions.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DialogRunner.h"
+#include "stock/Choose_DeliveryChengPin_Frm.h"
+#include "stock/Choose_DeliveryProduct_Frm.h"
+#include "stock/Choose_StockpileChengPinInfo_Frm.h"
+#include "stock/Choose_StockpileProductInfo_Frm.h"
+#include "support/UserInput.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(StockChooseKind)
+
+namespace {
+
+// One picker as the ledgers call it.
+struct Picker {
+    TChosenStockRows (*choose)(const QString &);
+    QString caption;
+    QString view;
+    QString itemKey;
+    QString scopeKey;
+    QString amountTitle; // title of the quantity column
+};
+
+Picker pickerOf(StockChooseKind kind)
+{
+    switch (kind) {
+    case StockChooseKind::StockpileProducts:
+        return {&ChooseStockpileProducts, u"选择库存原材料"_s, u"view_StockpileProductInfo"_s, u"ProductInfoKeyID"_s,
+                u"WareHouseKeyID"_s, u"库存"_s};
+    case StockChooseKind::DeliveredProducts:
+        return {&ChooseDeliveredProducts, u"选择已出库原材料"_s, u"view_DeliveryProduct"_s, u"ProductInfoKeyID"_s,
+                u"CustomerKeyID"_s, u"出库数量"_s};
+    case StockChooseKind::StockpileChengPin:
+        return {&ChooseStockpileChengPin, u"选择库存成品"_s, u"view_StockpileFactoryChengPin"_s,
+                u"ChengPinInfoKeyID"_s, u"WareHouseKeyID"_s, u"库存"_s};
+    case StockChooseKind::DeliveredChengPin:
+        break;
+    }
+    return {&ChooseDeliveredChengPin, u"选择已出库成品"_s, u"view_DeliveryChengPin"_s, u"ChengPinInfoKeyID"_s,
+            u"CustomerKeyID"_s, u"出库数量"_s};
+}
+
+bool isMachines(StockChooseKind kind)
+{
+    return kind == StockChooseKind::StockpileChengPin || kind == StockChooseKind::DeliveredChengPin;
+}
+
+// A listed row as the tests name it: the item's name and, for machines, "/" and the factory number.
+using Listed = QStringList;
+
+mv::DataGrid *grid(QDialog *d)
+{
+    return d->findChild<mv::DataGrid *>(u"DBG_ProductInfo"_s);
+}
+
+QString rowName(mv::DataSet *ds, int r)
+{
+    QString name = ds->value(r, ds->fieldIndex(u"ProductName"_s)).toString();
+    const int fn = ds->fieldIndex(u"FactoryNumber"_s);
+    if (fn >= 0)
+        name += u'/' + ds->value(r, fn).toString();
+    return name;
+}
+
+Listed listed(QDialog *d)
+{
+    mv::DataSet *ds = grid(d)->dataSet();
+    Listed out;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << rowName(ds, r);
+    return out;
+}
+
+Listed sorted(Listed l)
+{
+    l.sort();
+    return l;
+}
+
+void clickTick(QDialog *d, const QString &name)
+{
+    mv::DataGrid *g = grid(d);
+    mv::DataSet *ds = g->dataSet();
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        if (rowName(ds, r) != name)
+            continue;
+        auto *fixed = g->findChild<QTableView *>(u"DBG_ProductInfo_Fixed"_s);
+        QVERIFY(fixed && fixed->isVisible());
+        const QRect rect = fixed->visualRect(fixed->model()->index(g->dataModel()->modelRow(r), 0));
+        QVERIFY(rect.isValid());
+        QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, rect.center());
+        return;
+    }
+    QFAIL(qPrintable(u"not listed: "_s + name));
+}
+
+void selectNode(QDialog *d, const QString &caption)
+{
+    auto *tree = d->findChild<QTreeWidget *>(u"RzTv_Catalog"_s);
+    tree->expandAll();
+    const QList<QTreeWidgetItem *> found = tree->findItems(caption, Qt::MatchRecursive | Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    QCOMPARE(tree->currentItem(), found.first());
+}
+
+void search(QDialog *d, const QString &text)
+{
+    auto *box = d->findChild<QLineEdit *>(u"RzEd_DingWei"_s);
+    box->clear();
+    mvtest::typeKeys(box, text);
+    mvtest::clickButton(d, u"Btn_Find"_s);
+}
+
+} // namespace
+
+// The four stock and delivery pickers as the stock-out and return ledgers use them: what each
+// lists for its warehouse or party, the search, the ticks and the rows handed back.
+class TestStockPickers : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<mvtest::TestDb> db;
+    QHash<QString, QString> keys; // name -> key (warehouses, parties, items)
+
+    mv::Connection &conn() { return db->connection(); }
+
+    QString add(const QString &table, const QString &keyField, const QString &name, const QString &columns,
+                const QString &values, mv::SqlParams params = {})
+    {
+        const QString key = NewGuidString();
+        params.insert(u"k"_s, key);
+        conn().exec(u"insert into %1 (%2%3) values (:k%4)"_s.arg(table, keyField, columns, values), params);
+        keys.insert(name, key);
+        return key;
+    }
+
+    // A category named `name`, kept under the key tag + name.
+    void sort(bool machine, const QString &name, const QString &parent)
+    {
+        const QString tag = machine ? u"F"_s : u"R"_s;
+        add(machine ? u"sal_tChengPinSort"_s : u"sal_tProductSort"_s,
+            machine ? u"ChengPinSortKeyID"_s : u"ProductSortKeyID"_s, tag + name,
+            u", ParentKeyID, ProductSortName, Sequence"_s, u", :p, :n, 1"_s,
+            {{u"p"_s, parent.isEmpty() ? QVariant() : QVariant(keys.value(tag + parent))}, {u"n"_s, name}});
+    }
+
+    void item(bool machine, const QString &name, const QString &number, const QString &sortName)
+    {
+        const QString table = machine ? u"sal_tChengPinInfo"_s : u"sal_tProductInfo"_s;
+        const QString key = machine ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
+        const QString sortKey = machine ? u"ChengPinSortKeyID"_s : u"ProductSortKeyID"_s;
+        add(table, key, name, u", %1, ProductNumber, ProductName, ProductModel, MeasureUnitName, Sequence"_s.arg(sortKey),
+            u", :s, :num, :n, 'M', '件', 1"_s, {{u"s"_s, keys.value(sortName)}, {u"num"_s, number}, {u"n"_s, name}});
+    }
+
+    struct Line {
+        QString item;
+        QVariant factoryNumber; // machines only; a null QVariant stores NULL
+        int amount;
+    };
+
+    // A voucher of a ledger ("WareHousing", "Delivery"; raw or finished) with its lines.
+    void voucher(bool machine, const QString &ledger, const QString &warehouse, const QString &party,
+                 const QList<Line> &lines)
+    {
+        const QString prefix = machine ? u"ChengPin"_s : QString();
+        const QString header = u"sal_t"_s + prefix + ledger + u"Manage"_s;
+        const QString headerKey = prefix + ledger + u"ManageKeyID"_s;
+        const QString lineTable = u"sal_t"_s + prefix + ledger + u"Product"_s;
+        const QString lineKey = prefix + ledger + u"ProductKeyID"_s;
+        const QString itemKey = machine ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
+        const QString h = NewGuidString();
+        const bool delivery = ledger == u"Delivery";
+        conn().exec(u"insert into %1 (%2, WareHouseKeyID%3, Sequence) values (:h, :w%4, 1)"_s.arg(
+                        header, headerKey, delivery ? u", CustomerKeyID"_s : QString(), delivery ? u", :c"_s : QString()),
+                    {{u"h"_s, h}, {u"w"_s, keys.value(warehouse)}, {u"c"_s, keys.value(party)}});
+        int seq = 0;
+        for (const Line &l : lines) {
+            mv::SqlParams p{{u"k"_s, NewGuidString()},
+                            {u"h"_s, h},
+                            {u"i"_s, keys.value(l.item)},
+                            {u"a"_s, l.amount},
+                            {u"s"_s, ++seq}};
+            if (machine)
+                p.insert(u"f"_s, l.factoryNumber.isNull() ? QVariant(QMetaType(QMetaType::QString)) : l.factoryNumber);
+            conn().exec(u"insert into %1 (%2, %3, %4, ProductAmount, Sequence%5) values (:k, :h, :i, :a, :s%6)"_s.arg(
+                            lineTable, lineKey, headerKey, itemKey, machine ? u", FactoryNumber"_s : QString(),
+                            machine ? u", :f"_s : QString()),
+                        p);
+        }
+    }
+
+    // Categories A (with A1) and B in both catalogues; two warehouses, two production
+    // departments, two customers; movements such that:
+    //   W1 raw stock: 一号 0, 二号 1, 三号 1; W2: 一号 5
+    //   D1 issued: 一号 5, 二号 1; D2 issued: 一号 2
+    //   W1 machines: 甲/"" 1 (stored null), 乙/"" 1 (stored empty), 甲/"A,1|2" 1, 丙/"Z9" 0; W2: 甲/"W2-1" 1
+    //   C1 delivered: 甲/"" 1, 乙/"" 1 (stored null), 甲/"A,1|2" 1, 丙/"Z9" 1; C2 nothing
+    void fill()
+    {
+        keys.clear();
+        for (const bool machine : {false, true}) {
+            sort(machine, u"B"_s, {});
+            sort(machine, u"A"_s, {});
+            sort(machine, u"A1"_s, u"A"_s);
+        }
+        item(false, u"一号"_s, u"P1"_s, u"RA"_s);
+        item(false, u"二号"_s, u"P2"_s, u"RA1"_s);
+        item(false, u"三号"_s, u"P3"_s, u"RB"_s);
+        item(true, u"甲"_s, u"CP1"_s, u"FA"_s);
+        item(true, u"乙"_s, u"CP2"_s, u"FA1"_s);
+        item(true, u"丙"_s, u"CP3"_s, u"FB"_s);
+        for (const QString &w : {u"W1"_s, u"W2"_s})
+            add(u"sal_tWareHouse"_s, u"WareHouseKeyID"_s, w, u", WareHouseName, Sequence"_s, u", :n, 1"_s,
+                {{u"n"_s, w}});
+        for (const auto &[name, owner] : {std::pair{u"D1"_s, 2}, {u"D2"_s, 2}, {u"C1"_s, 1}, {u"C2"_s, 1}})
+            add(u"sal_tCustomer"_s, u"CustomerKeyID"_s, name, u", OwnerType, UnitName, Sequence"_s, u", :o, :n, 1"_s,
+                {{u"o"_s, owner}, {u"n"_s, name}});
+
+        voucher(false, u"WareHousing"_s, u"W1"_s, {}, {{u"一号"_s, {}, 5}, {u"二号"_s, {}, 2}, {u"三号"_s, {}, 1}});
+        voucher(false, u"WareHousing"_s, u"W2"_s, {}, {{u"一号"_s, {}, 7}});
+        voucher(false, u"Delivery"_s, u"W1"_s, u"D1"_s, {{u"一号"_s, {}, 5}, {u"二号"_s, {}, 1}});
+        voucher(false, u"Delivery"_s, u"W2"_s, u"D2"_s, {{u"一号"_s, {}, 2}});
+
+        voucher(true, u"WareHousing"_s, u"W1"_s, {},
+                {{u"甲"_s, QVariant(), 2}, {u"乙"_s, u""_s, 2}, {u"甲"_s, u"A,1|2"_s, 2}, {u"丙"_s, u"Z9"_s, 1}});
+        voucher(true, u"WareHousing"_s, u"W2"_s, {}, {{u"甲"_s, u"W2-1"_s, 1}});
+        voucher(true, u"Delivery"_s, u"W1"_s, u"C1"_s,
+                {{u"甲"_s, u""_s, 1}, {u"乙"_s, QVariant(), 1}, {u"甲"_s, u"A,1|2"_s, 1}, {u"丙"_s, u"Z9"_s, 1}});
+    }
+
+    // The scope each kind is opened on in these tests.
+    static QString scopeOf(StockChooseKind kind)
+    {
+        switch (kind) {
+        case StockChooseKind::StockpileProducts:
+        case StockChooseKind::StockpileChengPin:
+            return u"W1"_s;
+        case StockChooseKind::DeliveredProducts:
+            return u"D1"_s;
+        case StockChooseKind::DeliveredChengPin:
+            break;
+        }
+        return u"C1"_s;
+    }
+
+private Q_SLOTS:
+    void initTestCase_data() { mvtest::addBackendRows(); }
+
+    void initTestCase() { mv::DialogRunner::setScripted(true); }
+
+    void init()
+    {
+        MV_OPEN_TEST_DB(db);
+        CurrentOperator.ZhangHao = u"tester"_s;
+        fill();
+    }
+
+    void cleanup()
+    {
+        mv::DialogRunner::clear();
+        db.reset();
+    }
+
+    // Each picker opens on the first category with its sub-categories, keeps to its warehouse or
+    // party, and lists the whole scope under the root. Only the machine stock picker leaves out
+    // what has no stock; the raw-material one lists a product whose stock is 0.
+    void listsItsScope_data()
+    {
+        QTest::addColumn<StockChooseKind>("kind");
+        QTest::addColumn<Listed>("firstCategory");
+        QTest::addColumn<Listed>("root");
+        QTest::addColumn<Listed>("amounts"); // the quantity column under the root, in list order
+        QTest::newRow("raw stock") << StockChooseKind::StockpileProducts << Listed{u"一号"_s, u"二号"_s}
+                                   << Listed{u"一号"_s, u"二号"_s, u"三号"_s} << Listed{u"0"_s, u"1"_s, u"1"_s};
+        QTest::newRow("raw issued") << StockChooseKind::DeliveredProducts << Listed{u"一号"_s, u"二号"_s}
+                                    << Listed{u"一号"_s, u"二号"_s} << Listed{u"5"_s, u"1"_s};
+        QTest::newRow("machine stock") << StockChooseKind::StockpileChengPin
+                                       << Listed{u"甲/"_s, u"乙/"_s, u"甲/A,1|2"_s}
+                                       << Listed{u"甲/"_s, u"乙/"_s, u"甲/A,1|2"_s} << Listed{u"1"_s, u"1"_s, u"1"_s};
+        QTest::newRow("machines delivered") << StockChooseKind::DeliveredChengPin
+                                            << Listed{u"甲/"_s, u"甲/A,1|2"_s, u"乙/"_s}
+                                            << Listed{u"甲/"_s, u"甲/A,1|2"_s, u"乙/"_s, u"丙/Z9"_s}
+                                            << Listed{u"1"_s, u"1"_s, u"1"_s, u"1"_s};
+    }
+    void listsItsScope()
+    {
+        QFETCH(StockChooseKind, kind);
+        QFETCH(Listed, firstCategory);
+        QFETCH(Listed, root);
+        QFETCH(Listed, amounts);
+        const Picker p = pickerOf(kind);
+        QString caption;
+        QString current;
+        Listed opened;
+        Listed all;
+        Listed shownAmounts;
+        QString amountTitle;
+        mv::DialogRunner::push([&](QDialog *d) {
+            caption = d->windowTitle();
+            current = d->findChild<QTreeWidget *>(u"RzTv_Catalog"_s)->currentItem()->text(0);
+            opened = listed(d);
+            selectNode(d, u"全部分类"_s);
+            all = listed(d);
+            QAbstractItemModel *m = grid(d)->model();
+            int amountColumn = -1;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (m->headerData(c, Qt::Horizontal).toString() == p.amountTitle)
+                    amountColumn = c;
+            }
+            QVERIFY(amountColumn > 0);
+            amountTitle = m->headerData(amountColumn, Qt::Horizontal).toString();
+            for (int r = 0; r < m->rowCount(); ++r)
+                shownAmounts << m->index(r, amountColumn).data().toString();
+            mvtest::clickButton(d, u"RzBt_Cancel"_s);
+        });
+        QCOMPARE(p.choose(keys.value(scopeOf(kind))), TChosenStockRows{});
+        QCOMPARE(caption, p.caption);
+        QCOMPARE(current, u"A"_s);
+        QCOMPARE(sorted(opened), sorted(firstCategory));
+        // Rows whose ordering column ties come in either order.
+        QCOMPARE(sorted(all), sorted(root));
+        QCOMPARE(sorted(shownAmounts), sorted(amounts));
+        QCOMPARE(amountTitle, p.amountTitle);
+    }
+
+    // Every listed row ticked and confirmed comes back in list order, carrying the keys and the
+    // factory number (null, empty and "A,1|2" alike) that find its row of the view again.
+    void chosenRowsFindTheirRowsAgain_data()
+    {
+        QTest::addColumn<StockChooseKind>("kind");
+        QTest::newRow("raw stock") << StockChooseKind::StockpileProducts;
+        QTest::newRow("raw issued") << StockChooseKind::DeliveredProducts;
+        QTest::newRow("machine stock") << StockChooseKind::StockpileChengPin;
+        QTest::newRow("machines delivered") << StockChooseKind::DeliveredChengPin;
+    }
+    void chosenRowsFindTheirRowsAgain()
+    {
+        QFETCH(StockChooseKind, kind);
+        const Picker p = pickerOf(kind);
+        const QString scope = keys.value(scopeOf(kind));
+        TChosenStockRows inListOrder;
+        mv::DialogRunner::push([&](QDialog *d) {
+            selectNode(d, u"全部分类"_s);
+            mv::DataSet *ds = grid(d)->dataSet();
+            Listed names = listed(d);
+            for (int r = 0; r < ds->recordCount(); ++r) {
+                const int fn = ds->fieldIndex(u"FactoryNumber"_s);
+                inListOrder << TChosenStockRow{ds->value(r, ds->fieldIndex(p.itemKey)).toString(), scope,
+                                               fn >= 0 ? ds->value(r, fn).toString() : QString()};
+            }
+            // Ticked from the last row up: the result still follows the list.
+            std::reverse(names.begin(), names.end());
+            for (const QString &n : std::as_const(names))
+                clickTick(d, n);
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
+        });
+        const TChosenStockRows chosen = p.choose(scope);
+        QCOMPARE(chosen.size(), inListOrder.size());
+        QVERIFY(chosen.size() >= 2);
+        for (int i = 0; i < chosen.size(); ++i) {
+            QCOMPARE(chosen[i].ItemKeyID, inListOrder[i].ItemKeyID);
+            QCOMPARE(chosen[i].ScopeKeyID, scope);
+            QCOMPARE(chosen[i].FactoryNumber, inListOrder[i].FactoryNumber);
+            QVERIFY(!chosen[i].FactoryNumber.isNull());
+            // The source row, looked up as the voucher lines look it up.
+            QString sql = u"select count(*) from %1 where (%2 = :Item) AND (%3 = :Scope)"_s.arg(p.view, p.itemKey,
+                                                                                              p.scopeKey);
+            mv::SqlParams params{{u"Item"_s, chosen[i].ItemKeyID}, {u"Scope"_s, chosen[i].ScopeKeyID}};
+            if (isMachines(kind)) {
+                sql += u" AND (FactoryNumber = :FactoryNumber)"_s;
+                params.insert(u"FactoryNumber"_s, chosen[i].FactoryNumber);
+            }
+            QCOMPARE(conn().scalar(sql, params).toInt(), 1);
+        }
+        if (isMachines(kind)) {
+            QStringList numbers;
+            for (const TChosenStockRow &r : chosen)
+                numbers << r.FactoryNumber;
+            QVERIFY(numbers.contains(u"A,1|2"_s));
+            QCOMPARE(numbers.count(QString()), 2); // the machine stored with null and the one with ""
+        }
+    }
+
+    // The search keeps to the scope and matches number (factory number in the machine stock
+    // picker), name or model anywhere; it finds a machine without stock, which the tree hides.
+    void searchWithinTheScope_data()
+    {
+        QTest::addColumn<StockChooseKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Listed>("found");
+        QTest::newRow("raw stock by number") << StockChooseKind::StockpileProducts << u"P"_s
+                                             << Listed{u"一号"_s, u"二号"_s, u"三号"_s};
+        QTest::newRow("raw issued by name") << StockChooseKind::DeliveredProducts << u"二"_s << Listed{u"二号"_s};
+        QTest::newRow("machine stock, no stock left") << StockChooseKind::StockpileChengPin << u"Z9"_s
+                                                      << Listed{u"丙/Z9"_s};
+        QTest::newRow("machine stock, separators") << StockChooseKind::StockpileChengPin << u"A,1|"_s
+                                                   << Listed{u"甲/A,1|2"_s};
+        QTest::newRow("machine stock, other warehouse") << StockChooseKind::StockpileChengPin << u"W2"_s << Listed{};
+        QTest::newRow("machine stock, not by item number")
+            << StockChooseKind::StockpileChengPin << u"CP"_s << Listed{};
+        QTest::newRow("machines delivered by number") << StockChooseKind::DeliveredChengPin << u"CP1"_s
+                                                      << Listed{u"甲/"_s, u"甲/A,1|2"_s};
+        QTest::newRow("machines delivered, everything") << StockChooseKind::DeliveredChengPin << QString()
+                                                        << Listed{u"甲/"_s, u"甲/A,1|2"_s, u"乙/"_s, u"丙/Z9"_s};
+    }
+    void searchWithinTheScope()
+    {
+        QFETCH(StockChooseKind, kind);
+        QFETCH(QString, text);
+        QFETCH(Listed, found);
+        Listed result;
+        TChosenStockRows expected;
+        mv::DialogRunner::push([&](QDialog *d) {
+            search(d, text);
+            result = listed(d);
+            if (!result.isEmpty()) {
+                clickTick(d, result.first());
+                mv::DataSet *ds = grid(d)->dataSet();
+                const int fn = ds->fieldIndex(u"FactoryNumber"_s);
+                expected << TChosenStockRow{ds->value(0, ds->fieldIndex(pickerOf(kind).itemKey)).toString(),
+                                            keys.value(scopeOf(kind)), fn >= 0 ? ds->value(0, fn).toString() : QString()};
+            }
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
+        });
+        const TChosenStockRows chosen = pickerOf(kind).choose(keys.value(scopeOf(kind)));
+        QCOMPARE(sorted(result), sorted(found));
+        QCOMPARE(chosen, expected);
+    }
+
+    // The tree's lists of the machine stock picker leave out a machine whose stock is used up,
+    // in every branch; a search shows it, and the next tree selection hides it again.
+    void machinesWithoutStockHidden()
+    {
+        Listed branchB;
+        Listed searched;
+        Listed again;
+        mv::DialogRunner::push([&](QDialog *d) {
+            selectNode(d, u"B"_s);
+            branchB = listed(d);
+            search(d, u"丙"_s);
+            searched = listed(d);
+            selectNode(d, u"全部分类"_s);
+            again = listed(d);
+            mvtest::clickButton(d, u"RzBt_Cancel"_s);
+        });
+        ChooseStockpileChengPin(keys.value(u"W1"_s));
+        QCOMPARE(branchB, Listed{});
+        QCOMPARE(searched, Listed{u"丙/Z9"_s});
+        QVERIFY(!again.contains(u"丙/Z9"_s));
+        QCOMPARE(again.size(), 3);
+    }
+
+    // Cancelling returns nothing whatever was ticked; so does confirming with nothing ticked, and
+    // a scope that no row carries gives empty lists that can still be confirmed.
+    void nothingChosen_data()
+    {
+        QTest::addColumn<StockChooseKind>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("scope");
+        QTest::newRow("cancel after ticks") << StockChooseKind::StockpileChengPin << u"cancel"_s << u"W1"_s;
+        QTest::newRow("close box") << StockChooseKind::DeliveredProducts << u"close"_s << u"D1"_s;
+        QTest::newRow("confirm nothing") << StockChooseKind::DeliveredChengPin << u"none"_s << u"C1"_s;
+        QTest::newRow("unknown scope") << StockChooseKind::StockpileProducts << u"none"_s << u"nowhere"_s;
+        QTest::newRow("empty scope") << StockChooseKind::DeliveredChengPin << u"none"_s << QString();
+    }
+    void nothingChosen()
+    {
+        QFETCH(StockChooseKind, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, scope);
+        int rows = -1;
+        mv::DialogRunner::push([&](QDialog *d) {
+            rows = grid(d)->dataSet()->recordCount();
+            if (how == u"none") {
+                mvtest::clickButton(d, u"RzBt_Ok"_s);
+                return;
+            }
+            const Listed names = listed(d);
+            clickTick(d, names.value(0));
+            clickTick(d, names.value(1));
+            if (how == u"cancel")
+                mvtest::clickButton(d, u"RzBt_Cancel"_s);
+            else
+                d->close();
+        });
+        const QString key = keys.value(scope, scope);
+        QCOMPARE(pickerOf(kind).choose(key), TChosenStockRows{});
+        if (!keys.contains(scope))
+            QCOMPARE(rows, 0);
+        // The next call does not see an earlier choice.
+        mv::DialogRunner::push([&](QDialog *d) { mvtest::clickButton(d, u"RzBt_Ok"_s); });
+        QCOMPARE(pickerOf(kind).choose(key), TChosenStockRows{});
+    }
+
+    // A database error while the picker opens reaches the caller, and no window is left behind.
+    void openingErrorReachesTheCaller()
+    {
+        conn().execRaw(u"drop view view_StockpileProduct"_s);
+        conn().execRaw(u"drop view view_StockpileProductInfo"_s);
+        bool shown = false;
+        mv::DialogRunner::push([&](QDialog *) { shown = true; });
+        QVERIFY_THROWS_EXCEPTION(mv::DbError, ChooseStockpileProducts(keys.value(u"W1"_s)));
+        QVERIFY(!shown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TChoose_Stock_Base_Form *>(w));
+        mv::DialogRunner::clear();
+    }
+};
+
+QTEST_MAIN(TestStockPickers)
+#include "tst_stock_pickers.moc"
