@@ -1,10 +1,8 @@
 #include "FileManageTreeFillThrd.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/ParentKeyTree.h"
 
 #include <QApplication>
-#include <QHash>
-#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -60,6 +58,18 @@ void TFileManageTreeFill::setNodeImages(QTreeWidgetItem *item, int image, int se
     item->setIcon(0, icon);
 }
 
+mv::ParentKeyTreeDesc TFileManageTreeFill::treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack)
+{
+    mv::ParentKeyTreeDesc desc;
+    desc.table = tableName;
+    desc.keyColumn = fieldPack.KeyField;
+    desc.parentColumn = fieldPack.ParentField;
+    desc.nameColumn = fieldPack.NameField;
+    desc.keyKind = mv::TreeKeyKind::Integer;
+    desc.topParent = 0;
+    return desc;
+}
+
 void TFileManageTreeFill::FillTree()
 {
     treeView_->clear();
@@ -68,46 +78,22 @@ void TFileManageTreeFill::FillTree()
     setNodeData(root, rootData);
     setNodeImages(root, fieldPack_.RootImage, fieldPack_.RootSelectedImage);
 
-    // One read of the table; the children of each parent keep the order the rows came in.
-    mv::DataSet rows(conn_);
-    rows.setSql(u"select "_s + fieldPack_.KeyField + u", "_s + fieldPack_.ParentField + u", "_s + fieldPack_.NameField
-                + u" from "_s + tableName_);
-    rows.open();
-    QHash<int, QList<TNodeData>> children;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        const TNodeData child{rows.value(fieldPack_.KeyField).toInt(), QString(),
-                              rows.value(fieldPack_.NameField).toString()};
-        children[rows.value(fieldPack_.ParentField).toInt()].append(child);
-    }
-    rows.close();
-
-    // Depth first from the root. A row met again (its own ancestor) is left out and logged, so
-    // that damaged data cannot make the load run forever.
-    QSet<int> seen{0};
-    struct Pending {
-        QTreeWidgetItem *node;
-        int id;
-    };
-    QList<Pending> stack{{root, 0}};
-    while (!stack.isEmpty()) {
-        const Pending at = stack.takeLast();
-        const QList<TNodeData> kids = children.value(at.id);
-        QList<Pending> below;
-        for (const TNodeData &child : kids) {
-            if (seen.contains(child.ID)) {
-                WriteLog(tableName_ + u": 类别 "_s + QString::number(child.ID) + u" 是其自身的上级，已停止装入"_s);
-                continue;
-            }
-            seen.insert(child.ID);
-            auto *item = new QTreeWidgetItem(at.node, QStringList{child.Name});
-            setNodeData(item, child);
-            setNodeImages(item, fieldPack_.LeafImage, fieldPack_.LeafSelectedImage);
-            if (at.node != root)
-                setNodeImages(at.node, fieldPack_.ParentImage, fieldPack_.ParentSelectedImage);
-            below.append({item, child.ID});
-        }
-        // Reversed onto the stack, so the first child's branch is walked first.
-        for (auto it = below.crbegin(); it != below.crend(); ++it)
-            stack.append(*it);
+    // Children keep the order the rows come in; the loader stops where stored data loops.
+    const mv::ParentKeyTree tree = mv::ParentKeyTree::load(conn_, treeDesc(tableName_, fieldPack_));
+    QList<QTreeWidgetItem *> items;
+    items.reserve(tree.nodes().size());
+    for (const mv::ParentKeyTree::Node &n : tree.nodes()) {
+        QTreeWidgetItem *parent = n.parentIndex < 0 ? root : items[n.parentIndex];
+        const TNodeData child{n.key.toInt(), QString(), n.name};
+        // A row with the root's id would hold every first-level category below itself: it is
+        // its own ancestor, shown once and not descended into.
+        if (child.ID == 0)
+            WriteLog(tableName_ + u": 类别 0 是其自身的上级，已停止装入其下级"_s);
+        auto *item = new QTreeWidgetItem(parent, QStringList{child.Name});
+        setNodeData(item, child);
+        setNodeImages(item, fieldPack_.LeafImage, fieldPack_.LeafSelectedImage);
+        if (n.parentIndex >= 0)
+            setNodeImages(parent, fieldPack_.ParentImage, fieldPack_.ParentSelectedImage);
+        items.append(item);
     }
 }

@@ -11,6 +11,7 @@ class QTreeWidgetItem;
 
 namespace mv {
 class Connection;
+struct ParentKeyTreeDesc;
 } // namespace mv
 
 // Fills a tree view from a parent-key category table with integer ids (the document folders and
@@ -37,6 +38,9 @@ public:
     static void setNodeImages(QTreeWidgetItem *item, int image, int selectedImage);
     // The picture at an index of the document trees' image list (2 root, 5 folder, 6 open folder).
     static QIcon treeImage(int index);
+
+    // The table as the data layer's tree loader reads it.
+    static mv::ParentKeyTreeDesc treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack);
 
 private:
     void FillTree();

@@ -1,7 +1,7 @@
 #include "FileManageTreeUtils.h"
 
 #include "GeneratedKeys.h"
-#include "platform/db/DataSet.h"
+#include "platform/db/ParentKeyTree.h"
 
 #include <QTreeWidget>
 
@@ -155,33 +155,35 @@ bool TFileManageTreeUtils::DeleteNode(QTreeWidgetItem *node)
 
 void TFileManageTreeUtils::deleteCategoryTree(int id)
 {
-    // The ids below this one, from the table itself, walked with a guard against loops.
-    QList<int> order;
-    QList<int> pending{id};
-    QSet<int> seen{id};
-    while (!pending.isEmpty()) {
-        const int at = pending.takeLast();
-        order.prepend(at);
-        mv::DataSet children(conn_);
-        const QString sql = u"select "_s + fieldPack_.KeyField + u" from "_s + tableName_ + u" where "_s
-                            + fieldPack_.ParentField + u" = :ParentID"_s;
-        sqlText_ = sql + u" [:ParentID="_s + QString::number(at) + u']';
-        children.setSql(sql);
-        children.setParam(u"ParentID"_s, at);
-        children.open();
-        for (children.first(); !children.eof(); children.next()) {
-            const int child = children.value(fieldPack_.KeyField).toInt();
-            if (!seen.contains(child)) {
-                seen.insert(child);
-                pending.append(child);
-            }
-        }
-    }
-    // Descendants before their parents, so that no row is left pointing at a deleted one.
-    for (int category : std::as_const(order)) {
+    // The branch as the table holds it now, descendants before their parents, so that no row
+    // is left pointing at a deleted one.
+    sqlText_ = u"select * from "_s + tableName_;
+    const mv::ParentKeyTree tree
+        = mv::ParentKeyTree::load(conn_, TFileManageTreeFill::treeDesc(tableName_, fieldPack_));
+    QVariantList branch = tree.branchKeysDeepestFirst(id);
+    if (branch.isEmpty())
+        branch << id; // a row no chain joins to the root still goes by itself
+    for (const QVariant &category : std::as_const(branch)) {
         run(u"Delete from "_s + childTable_ + u" where "_s + childKeyField_ + u" = :ID"_s, {{u"ID"_s, category}});
         run(u"Delete from "_s + tableName_ + u" where "_s + fieldPack_.KeyField + u" = :ID"_s, {{u"ID"_s, category}});
     }
+}
+
+TTreeFieldPack CategoryTreeFieldPack(const QString &rootCaption)
+{
+    TTreeFieldPack pack;
+    pack.KeyField = u"ID"_s;
+    pack.ParentField = u"ParentID"_s;
+    pack.NameField = u"Name"_s;
+    pack.NumberField = u"Code"_s;
+    pack.RootCaption = rootCaption;
+    pack.RootImage = 2;
+    pack.RootSelectedImage = 2;
+    pack.ParentImage = 5;
+    pack.ParentSelectedImage = 6;
+    pack.LeafImage = 5;
+    pack.LeafSelectedImage = 6;
+    return pack;
 }
 
 QTreeWidgetItem *SelectNodeById(QTreeWidget *treeView, int id)

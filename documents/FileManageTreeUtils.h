@@ -64,6 +64,9 @@ private:
     QString sqlText_; // the statement last run, with its values, for the log
 };
 
+// The columns and images shared by the three category trees (ID, ParentID, Name, Code).
+TTreeFieldPack CategoryTreeFieldPack(const QString &rootCaption);
+
 // Selects every node whose id is `id` (the last one stays selected) and returns the last such
 // node, or null when none; 0 is the root.
 QTreeWidgetItem *SelectNodeById(QTreeWidget *treeView, int id);

@@ -290,18 +290,7 @@ void TTaiZhang_Register_Form::OpenOn(const TParaPack &pack)
 
 void TTaiZhang_Register_Form::InitForm()
 {
-    TTreeFieldPack fieldPack;
-    fieldPack.KeyField = u"ID"_s;
-    fieldPack.ParentField = u"ParentID"_s;
-    fieldPack.NameField = u"Name"_s;
-    fieldPack.NumberField = u"Code"_s;
-    fieldPack.RootCaption = desc_.rootCaption;
-    fieldPack.RootImage = 2;
-    fieldPack.RootSelectedImage = 2;
-    fieldPack.ParentImage = 5;
-    fieldPack.ParentSelectedImage = 6;
-    fieldPack.LeafImage = 5;
-    fieldPack.LeafSelectedImage = 6;
+    const TTreeFieldPack fieldPack = CategoryTreeFieldPack(desc_.rootCaption);
     TChildTablePack childPack;
     childPack.ChildTable = desc_.infoTable;
     childPack.ChildKeyField = u"CatalogID"_s;

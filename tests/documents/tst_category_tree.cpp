@@ -60,18 +60,7 @@ class TestCategoryTree : public QObject {
     void load(const QString &tree)
     {
         t = treeOf(tree);
-        TTreeFieldPack pack;
-        pack.KeyField = u"ID"_s;
-        pack.ParentField = u"ParentID"_s;
-        pack.NameField = u"Name"_s;
-        pack.NumberField = u"Code"_s;
-        pack.RootCaption = t.caption;
-        pack.RootImage = 2;
-        pack.RootSelectedImage = 2;
-        pack.ParentImage = 5;
-        pack.ParentSelectedImage = 6;
-        pack.LeafImage = 5;
-        pack.LeafSelectedImage = 6;
+        const TTreeFieldPack pack = CategoryTreeFieldPack(t.caption);
         view = std::make_unique<QTreeWidget>();
         utils = std::make_unique<TFileManageTreeUtils>(view.get(), TChildTablePack{t.itemTable, u"CatalogID"_s}, pack,
                                                        t.table, conn());
@@ -146,8 +135,10 @@ private Q_SLOTS:
         regtest::insertCategory(conn(), t.table, 0, 3, u"环"_s);
         regtest::insertCategory(conn(), t.table, 3, 0, u"甲"_s);
         regtest::insertCategory(conn(), t.table, 5, 0, u"乙"_s);
+        regtest::insertCategory(conn(), t.table, 8, 9, u"八"_s);
+        regtest::insertCategory(conn(), t.table, 9, 8, u"九"_s);
         load(tree);
-        QCOMPARE(shape(root()), u"甲,乙"_s);
+        QCOMPARE(shape(root()), u"甲(环),乙"_s);
         QVERIFY(regtest::todaysLog(db->appDir()).contains(t.table));
     }
 

@@ -25,6 +25,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <future>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -150,7 +153,7 @@ class TestRegisters : public QObject {
     void modifyNumber(const QString &number, bool renewal, mv::MessageRecorder &rec)
     {
         rec.answer(renewal ? QMessageBox::Yes : QMessageBox::No);
-        mv::DialogRunner::push([=](QDialog *d) {
+        mv::DialogRunner::push([=, this](QDialog *d) {
             auto *b = d->findChild<QLineEdit *>(k.numberEditor);
             b->setFocus();
             b->selectAll();
@@ -290,6 +293,47 @@ private Q_SLOTS:
         modifyNumber(u"N-1d"_s, false, rec);
         QCOMPARE(listed(w->DSet_JiLu, field(u"BianHao"_s)), (QStringList{u"N-1d"_s, u"N-1b"_s, u"N-1"_s}));
         QCOMPARE(regtest::count(conn(), history), 4);
+    }
+
+    // Another user stores a record and its history row while this one saves: the first to
+    // store takes the ids, the other takes the next ones, and both records are kept.
+    void twoUsersSavingAtOnce_data() { kinds_data(); }
+    void twoUsersSavingAtOnce()
+    {
+        QFETCH(QString, book);
+        k = kindOf(book);
+        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 1, 0, u"甲"_s);
+        product(u"M1"_s, u"机"_s);
+        const QString name = k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
+        mv::MessageRecorder rec;
+        TTaiZhang_Register_Form *w = openFromMenu();
+        clickNode(w, u"甲"_s);
+
+        // The other user's save holds its transaction open until this user has started.
+        std::promise<void> stored;
+        std::future<void> storedSignal = stored.get_future();
+        const mv::ConnectionParams params = db->params();
+        const QString kind = k.kind;
+        std::thread other([&] {
+            mv::Connection second(u"second_user"_s);
+            second.open(params);
+            second.begin();
+            regtest::insertRecord(second, kind, 1, 1, u"OTHER"_s, u"他人"_s);
+            regtest::insertHistory(second, kind, 1, 1, u"OTHER"_s);
+            stored.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            second.commit();
+            second.close();
+        });
+        storedSignal.wait();
+        addRecords({{name, u"MINE"_s}});
+        other.join();
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        const QString info = u"D_"_s + k.kind + u"Info"_s;
+        QCOMPARE(conn().scalar(u"select %1ID from %2 where %1BianHao = 'OTHER'"_s.arg(k.kind, info)).toInt(), 1);
+        QCOMPARE(conn().scalar(u"select %1ID from %2 where %1BianHao = 'MINE'"_s.arg(k.kind, info)).toInt(), 2);
+        QCOMPARE(regtest::count(conn(), u"C_"_s + k.kind + u"_JiLu"_s), 2);
+        QCOMPARE(regtest::count(conn(), u"C_"_s + k.kind + u"_JiLu"_s, k.kind + u"ID = 2"_s), 1);
     }
 
     // The checks trim what they test; the dialog keeps what was typed after a refusal.
