@@ -59,9 +59,10 @@ Tfrm_about::Tfrm_about(QWidget *parent) : QDialog(parent)
 
     ProgramIcon = makeLabel(this, u"ProgramIcon"_s, {}, QRect(180, 24, 32, 32));
     ProductName = makeLabel(this, u"ProductName"_s, u"软件名称："_s, QRect(224, 30, 260, 22));
-    lblOs = makeLabel(this, u"lblOs"_s, u"操作系统："_s, QRect(180, 80, 304, 120));
+    // Two lines, name and version, never wrapped: the whole width right of the picture.
+    lblOs = makeLabel(this, u"lblOs"_s, u"操作系统："_s, QRect(170, 80, 314, 120));
     lblOs->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblOs->setWordWrap(true);
+    lblOs->setWordWrap(false);
 
     BitBtn1 = new QPushButton(u"确定[&O]"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
@@ -96,6 +97,17 @@ void Tfrm_about::FormCreate()
     }
 }
 
+QString Tfrm_about::DistributionText()
+{
+    // The short form (name and version, as "debian 12"): the full name of some systems does
+    // not fit the line.
+    const QString type = QSysInfo::productType();
+    const QString version = QSysInfo::productVersion();
+    if (version.isEmpty() || version == u"unknown")
+        return type;
+    return type + u' ' + version;
+}
+
 QString Tfrm_about::OsVersionText(const QString &name, int major, int minor, int build, const QString &servicePack,
                                   bool hasBuild)
 {
@@ -111,9 +123,10 @@ QString Tfrm_about::OsVersionText(const QString &name, int major, int minor, int
 void Tfrm_about::ShowOsVersion()
 {
     // The kernel stands for the system kind, its release for the version and build, and the
-    // distribution for the service-pack text.
+    // distribution with its version for the service-pack text.
     static const QRegularExpression release(u"^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"_s);
-    const QRegularExpressionMatch m = release.match(QSysInfo::kernelVersion());
+    const QString kernelVersion = KernelVersionOverride.isEmpty() ? QSysInfo::kernelVersion() : KernelVersionOverride;
+    const QRegularExpressionMatch m = release.match(kernelVersion);
     if (!m.hasMatch())
         throw std::runtime_error("kernel version unknown");
     const int major = m.captured(1).toInt();
@@ -122,7 +135,7 @@ void Tfrm_about::ShowOsVersion()
     QString text;
     if (kernel == u"linux") {
         const int build = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-        text = OsVersionText(u"Linux"_s, major, minor, build, QSysInfo::prettyProductName(), true);
+        text = OsVersionText(u"Linux"_s, major, minor, build, DistributionText(), true);
     } else {
         text = OsVersionText(kernel, major, minor, 0, {}, false);
     }

@@ -19,6 +19,9 @@ public:
     static QString OsVersionText(const QString &name, int major, int minor, int build, const QString &servicePack,
                                  bool hasBuild);
 
+    // The running distribution and its version (in place of the service-pack text).
+    static QString DistributionText();
+
     QFrame *Panel2 = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *RzLabVer = nullptr;
@@ -26,6 +29,9 @@ public:
     QLabel *ProductName = nullptr;
     QLabel *lblOs = nullptr;
     QPushButton *BitBtn1 = nullptr;
+
+    // Tests: a kernel version text read in place of the running system's (empty: the real one).
+    static inline QString KernelVersionOverride;
 
 private:
     void FormCreate();

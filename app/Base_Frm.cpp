@@ -190,8 +190,21 @@ void TBase_Form::releaseFrame()
 {
     // A child closed from within goes with its frame, as one closed by the frame's close box.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // The window that comes forward keeps the maximised state, as switching windows does.
+        const bool maximised = sub->isMaximized();
+        QMdiArea *area = sub->mdiArea();
         sub->hide();
         sub->deleteLater();
+        if (maximised && area) {
+            const QList<QMdiSubWindow *> recent = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (auto it = recent.crbegin(); it != recent.crend(); ++it) {
+                if (*it == sub || (*it)->isHidden())
+                    continue;
+                area->setActiveSubWindow(*it);
+                (*it)->showMaximized();
+                break;
+            }
+        }
     }
 }
 

@@ -55,6 +55,9 @@ public:
 
     // The open windows of this class family in the order they were made (closed ones left out).
     static QList<TBase_Form *> openForms();
+    // Asks the window whether it may close, as its close would (a pending edit puts its
+    // question), without closing it.
+    bool CloseQuery() { return FormCloseQuery(); }
     bool isClosing() const { return closing_; }
 
     void done(int r) override;

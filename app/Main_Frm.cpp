@@ -2,6 +2,7 @@
 
 #include "About_Frm.h"
 #include "BackupRestore.h"
+#include "Base_Frm.h"
 #include "Commands.h"
 #include "DM_Frm.h"
 #include "Login_Frm.h"
@@ -328,8 +329,6 @@ void TMain_Form::buildCommands()
                 return;
             }
     });
-    if (mxOutlookBar_Main->headerCount() > 0)
-        mxOutlookBar_Main->setActiveHeader(0);
 
     // Before a sign-in nothing that needs a right can be used.
     for (const CommandRow &row : kCommands) {
@@ -456,7 +455,16 @@ bool TMain_Form::FormCloseQuery()
 {
     if (!ExitAsk)
         return true;
-    return MsgConfirm(u"是否确定退出Marvesta？"_s);
+    if (!MsgConfirm(u"是否确定退出Marvesta？"_s))
+        return false;
+    // A child window holding a pending edit asks as its own close would; one that refuses keeps
+    // the program running.
+    const QList<TBase_Form *> open = TBase_Form::openForms();
+    for (TBase_Form *form : open) {
+        if (form->isMdiChild() && !form->CloseQuery())
+            return false;
+    }
+    return true;
 }
 
 void TMain_Form::resizeEvent(QResizeEvent *event)

@@ -81,6 +81,17 @@ bool askYesNo(const QString &text)
     return mv::MessageService::show(r) == QMessageBox::Yes;
 }
 
+// The servers offered: the local host, this computer and the server used before.
+QStringList knownServers()
+{
+    QStringList servers{u"localhost"_s};
+    for (const QString &s : {LocalComputerName(), ServerName.trimmed()}) {
+        if (!s.isEmpty() && !servers.contains(s))
+            servers << s;
+    }
+    return servers;
+}
+
 QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -122,14 +133,23 @@ TSys_Config_Form::TSys_Config_Form(QWidget *parent) : TBase_Form(parent), ADOCon
     RzEdi_PassWord->setObjectName(u"RzEdi_PassWord"_s);
     RzEdi_PassWord->setMaxLength(50);
     RzEdi_PassWord->setEchoMode(QLineEdit::Password);
+    // The server box has a row of its own, the group's whole width: a socket folder with its
+    // port is shown whole.
+    auto *serverLabel = new QLabel(u"服务器:"_s);
+    auto *userLabel = new QLabel(u"用户名:"_s);
+    auto *passwordLabel = new QLabel(u"密　码:"_s);
+    serverLabel->setBuddy(RzCB_Server);
+    userLabel->setBuddy(RzEd_UserName);
+    passwordLabel->setBuddy(RzEdi_PassWord);
     auto *grid = new QGridLayout(GroupBox_Server);
-    grid->addWidget(new QLabel(u"服务器:"_s), 0, 0);
-    grid->addWidget(RzCB_Server, 0, 1);
-    grid->addWidget(RzBt_Refresh, 0, 2);
-    grid->addWidget(new QLabel(u"用户名:"_s), 1, 0);
-    grid->addWidget(RzEd_UserName, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(u"密　码:"_s), 2, 0);
-    grid->addWidget(RzEdi_PassWord, 2, 1, 1, 2);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->addWidget(serverLabel, 0, 0);
+    grid->addWidget(RzBt_Refresh, 0, 1, 1, 2, Qt::AlignRight);
+    grid->addWidget(RzCB_Server, 1, 0, 1, 3);
+    grid->addWidget(userLabel, 2, 0);
+    grid->addWidget(RzEd_UserName, 2, 1, 1, 2);
+    grid->addWidget(passwordLabel, 3, 0);
+    grid->addWidget(RzEdi_PassWord, 3, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     RzBt_Next = makeButton(u"RzBt_Next"_s, u"下一步"_s, TabSheet_Server);
     RzBt_S_Cancel = makeButton(u"RzBt_S_Cancel"_s, u"取　消"_s, TabSheet_Server);
@@ -138,6 +158,7 @@ TSys_Config_Form::TSys_Config_Form(QWidget *parent) : TBase_Form(parent), ADOCon
     serverButtons->addWidget(RzBt_Next);
     serverButtons->addWidget(RzBt_S_Cancel);
     auto *serverPage = new QVBoxLayout(TabSheet_Server);
+    serverPage->setContentsMargins(6, 6, 6, 6);
     serverPage->addWidget(GroupBox_Server);
     serverPage->addStretch();
     serverPage->addLayout(serverButtons);
@@ -153,7 +174,9 @@ TSys_Config_Form::TSys_Config_Form(QWidget *parent) : TBase_Form(parent), ADOCon
     RzBt_OK = makeButton(u"RzBt_OK"_s, u"确　定"_s, TabSheet_Database);
     RzBt_D_Cancel = makeButton(u"RzBt_D_Cancel"_s, u"取　消"_s, TabSheet_Database);
     auto *dbRow = new QHBoxLayout;
-    dbRow->addWidget(new QLabel(u"数据库:"_s));
+    auto *databaseLabel = new QLabel(u"数据库:"_s);
+    databaseLabel->setBuddy(RzCB_Database);
+    dbRow->addWidget(databaseLabel);
     dbRow->addWidget(RzCB_Database, 1);
     auto *dbButtons = new QHBoxLayout;
     dbButtons->addWidget(RzBt_Prior);
@@ -202,7 +225,9 @@ void TSys_Config_Form::FormCreate()
         RzEd_UserName->setText(UserName);
         RzEdi_PassWord->setText(PassWord);
     } else {
-        RzCB_Server->setEditText(LocalComputerName());
+        // The local host connects on a standard installation; this computer's name is listed.
+        RzCB_Server->addItems(knownServers());
+        RzCB_Server->setEditText(u"localhost"_s);
         RzCB_Database->setEditText(u"Korvane"_s);
         RzEd_UserName->setText(u"postgres"_s);
         RzEdi_PassWord->clear();
@@ -217,13 +242,8 @@ void TSys_Config_Form::RzBt_RefreshClick()
     TWaitCursor wait;
     const QString typed = RzCB_Server->currentText();
     QApplication::processEvents();
-    QStringList servers{u"localhost"_s};
-    for (const QString &s : {LocalComputerName(), ServerName.trimmed()}) {
-        if (!s.isEmpty() && !servers.contains(s))
-            servers << s;
-    }
     RzCB_Server->clear();
-    RzCB_Server->addItems(servers);
+    RzCB_Server->addItems(knownServers());
     RzCB_Server->setEditText(typed);
     RzCB_Server->setEnabled(true);
     RzBt_Refresh->setEnabled(true);

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "DM_Frm.h"
 #include "Main_Frm.h"
+#include "Translations.h"
 #include "documents/DocumentWindows.h"
 #include "reference/ReferenceWindows.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     MarvestaApplication app(argc, argv);
     QApplication::setApplicationName(u"Marvesta"_s);
     InstallFontSubstitutions();
+    LoadQtTranslations();
 
     auto *mainForm = new TMain_Form;
     auto *dataModule = new TDM_Form(&app);

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-psql
   libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
-  postgresql fonts-wqy-zenhei poppler-utils unzip
+  postgresql fonts-wqy-zenhei poppler-utils unzip qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -57,12 +58,22 @@ QList<QTreeWidgetItem *> CheckTree::allNodes() const
 
 // ================================================================ OutlookBar
 
-OutlookBar::OutlookBar(QWidget *parent) : QWidget(parent), layout_(new QVBoxLayout(this))
+OutlookBar::OutlookBar(QWidget *parent) : QWidget(parent)
 {
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *inner = new QWidget(scroll);
+    layout_ = new QVBoxLayout(inner);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    // Takes the room left when no page is open (pages have stretch and take it otherwise).
-    layout_->addStretch(0);
+    // Takes the room the opened headers leave.
+    layout_->addStretch(1);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
 }
 
 int OutlookBar::addHeader(const QString &caption, const QString &objectName)
@@ -79,28 +90,18 @@ int OutlookBar::addHeader(const QString &caption, const QString &objectName)
     h.title->setAutoRaise(false);
     h.title->setCursor(Qt::PointingHandCursor);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *inner = new QWidget(scroll);
-    h.layout = new QVBoxLayout(inner);
+    h.page = new QWidget(this);
+    h.layout = new QVBoxLayout(h.page);
     h.layout->setContentsMargins(4, 8, 4, 8);
     h.layout->setSpacing(8);
-    h.layout->addStretch(1);
-    scroll->setWidget(inner);
-    h.page = scroll;
 
     // Before the closing stretch: title, then its page.
     const int at = layout_->count() - 1;
     layout_->insertWidget(at, h.title);
-    layout_->insertWidget(at + 1, h.page, 1);
+    layout_->insertWidget(at + 1, h.page);
     headers_.append(h);
-    connect(h.title, &QToolButton::clicked, this, [this, index] { setActiveHeader(index); });
-    if (active_ < 0)
-        setActiveHeader(index);
-    else
-        setActiveHeader(active_);
+    connect(h.title, &QToolButton::clicked, this, [this, index] { setHeaderOpen(index, !headers_[index].open); });
+    updateHeader(index);
     return index;
 }
 
@@ -120,8 +121,7 @@ QToolButton *OutlookBar::addButton(int header, const QString &caption, const QIc
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     const int index = int(h.buttons.size());
-    // Buttons stand above the page's closing stretch, centred.
-    h.layout->insertWidget(h.layout->count() - 1, b, 0, Qt::AlignHCenter);
+    h.layout->addWidget(b, 0, Qt::AlignHCenter);
     h.buttons.append(b);
     connect(b, &QToolButton::clicked, this, [this, header, index] { Q_EMIT buttonClicked(header, index); });
     return b;
@@ -154,18 +154,7 @@ void OutlookBar::setHeaderVisible(int header, bool visible)
     if (header < 0 || header >= headers_.size())
         return;
     headers_[header].visible = visible;
-    int active = active_;
-    if (!visible && active == header) {
-        // The open page went away: open the first header still shown.
-        active = -1;
-        for (int i = 0; i < headers_.size() && active < 0; ++i) {
-            if (headers_[i].visible)
-                active = i;
-        }
-    } else if (visible && (active < 0 || !headers_[active].visible)) {
-        active = header;
-    }
-    setActiveHeader(active);
+    updateHeader(header);
 }
 
 bool OutlookBar::isHeaderVisible(int header) const
@@ -185,22 +174,25 @@ bool OutlookBar::isButtonVisible(int header, int index) const
     return b && !b->isHidden();
 }
 
-void OutlookBar::setActiveHeader(int header)
+void OutlookBar::setHeaderOpen(int header, bool open)
 {
-    if (header >= 0 && (header >= headers_.size() || !headers_[header].visible))
+    if (header < 0 || header >= headers_.size())
         return;
-    active_ = header;
-    for (int i = 0; i < headers_.size(); ++i) {
-        Header &h = headers_[i];
-        h.title->setVisible(h.visible);
-        h.title->setChecked(i == active_);
-        h.page->setVisible(h.visible && i == active_);
-    }
+    headers_[header].open = open;
+    updateHeader(header);
 }
 
-int OutlookBar::activeHeader() const
+bool OutlookBar::isHeaderOpen(int header) const
 {
-    return active_;
+    return header >= 0 && header < headers_.size() && headers_[header].open;
+}
+
+void OutlookBar::updateHeader(int header)
+{
+    Header &h = headers_[header];
+    h.title->setVisible(h.visible);
+    h.title->setChecked(h.open);
+    h.page->setVisible(h.visible && h.open);
 }
 
 // ================================================================ PanelStatusBar
@@ -208,6 +200,14 @@ int OutlookBar::activeHeader() const
 PanelStatusBar::PanelStatusBar(QWidget *parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
+    // One permanent strip takes the whole bar, so that the panels stand from the left edge and a
+    // temporary status message never hides them.
+    auto *strip = new QWidget(this);
+    strip_ = new QHBoxLayout(strip);
+    strip_->setContentsMargins(0, 0, 0, 0);
+    strip_->setSpacing(0);
+    strip_->addStretch(0);
+    addPermanentWidget(strip, 1);
 }
 
 int PanelStatusBar::addPanel(int width, const QString &objectName)
@@ -220,8 +220,7 @@ int PanelStatusBar::addPanel(int width, const QString &objectName)
     label->setContentsMargins(3, 0, 3, 0);
     if (width > 0)
         label->setFixedWidth(width);
-    // Permanent: a temporary status message never hides the panels.
-    addPermanentWidget(label, width > 0 ? 0 : 1);
+    strip_->insertWidget(strip_->count() - 1, label, width > 0 ? 0 : 1);
     panels_.append(label);
     return int(panels_.size()) - 1;
 }

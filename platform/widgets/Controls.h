@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -30,8 +31,9 @@ public:
     QList<QTreeWidgetItem *> allNodes() const;
 };
 
-// Navigation bar (TmxOutlookBarPro): headers, each with a column of large buttons (icon above
-// caption); one header is open at a time; headers and buttons can be hidden one by one.
+// Navigation bar (TmxOutlookBarPro): headers, each over a column of large buttons (icon above
+// caption). Every header starts opened; clicking a header opens or closes its buttons. The bar
+// scrolls when the opened headers do not fit. Headers and buttons can be hidden one by one.
 class OutlookBar : public QWidget {
     Q_OBJECT
 public:
@@ -46,8 +48,8 @@ public:
     bool isHeaderVisible(int header) const;
     void setButtonVisible(int header, int index, bool visible);
     bool isButtonVisible(int header, int index) const;
-    void setActiveHeader(int header);
-    int activeHeader() const;
+    void setHeaderOpen(int header, bool open);
+    bool isHeaderOpen(int header) const;
 
 Q_SIGNALS:
     void buttonClicked(int header, int index);
@@ -59,10 +61,11 @@ private:
         QVBoxLayout *layout;
         QList<QToolButton *> buttons;
         bool visible = true;
+        bool open = true;
     };
+    void updateHeader(int header);
     QList<Header> headers_;
     QVBoxLayout *layout_;
-    int active_ = -1;
 };
 
 // Status bar with fixed panels (TdxStatusBar / TRzStatusBar): panel i shows a text.
@@ -79,6 +82,7 @@ public:
 
 private:
     QList<QLabel *> panels_;
+    QHBoxLayout *strip_;
 };
 
 // Splitter whose first pane's new size can be vetoed (TcxSplitter.OnCanResize): a drag to a size

@@ -23,12 +23,21 @@ private Q_SLOTS:
         mv::MessageRecorder messages;
         QString caption, product, os;
         bool iconShown = false;
+        QRect osText;
+        int osWidth = 0;
+        int lineSpacing = 0;
         QPointer<QDialog> seen;
         mv::DialogRunner::push([&](QDialog *d) {
             seen = d;
             caption = d->windowTitle();
             product = d->findChild<QLabel *>(u"ProductName"_s)->text();
-            os = d->findChild<QLabel *>(u"lblOs"_s)->text();
+            auto *osLabel = d->findChild<QLabel *>(u"lblOs"_s);
+            os = osLabel->text();
+            // What the label draws: its text laid out in its room as the label lays it out.
+            const int flags = int(osLabel->alignment()) | (osLabel->wordWrap() ? Qt::TextWordWrap : 0);
+            osText = osLabel->fontMetrics().boundingRect(osLabel->contentsRect(), flags, os);
+            osWidth = osLabel->contentsRect().width();
+            lineSpacing = osLabel->fontMetrics().lineSpacing();
             iconShown = !d->findChild<QLabel *>(u"ProgramIcon"_s)->pixmap().isNull();
             QCOMPARE(d->findChild<QLabel *>(u"RzLabVer"_s)->text(), u"V1.0"_s);
             auto *ok = d->findChild<QPushButton *>(u"BitBtn1"_s);
@@ -49,7 +58,31 @@ private Q_SLOTS:
         const QStringList release = QSysInfo::kernelVersion().split(u'.');
         const QString version = u"          "_s + release[0] + u'.' + QString::number(release[1].toInt()) + u" (Build "_s;
         QVERIFY2(lines[1].startsWith(version), qPrintable(lines[1]));
-        QVERIFY2(lines[1].endsWith(u": "_s + QSysInfo::prettyProductName() + u')'), qPrintable(lines[1]));
+        QVERIFY2(lines[1].endsWith(u": "_s + Tfrm_about::DistributionText() + u')'), qPrintable(lines[1]));
+        // Both lines are shown whole: two lines, each within the label.
+        QVERIFY2(osText.width() <= osWidth, qPrintable(u"%1 > %2"_s.arg(osText.width()).arg(osWidth)));
+        QVERIFY2(osText.height() < 3 * lineSpacing, qPrintable(QString::number(osText.height())));
+    }
+
+    // A version that cannot be read: the box says so and opens with what it has.
+    void missingInformationIsSaid()
+    {
+        mv::MessageRecorder messages;
+        Tfrm_about::KernelVersionOverride = u"?"_s;
+        QString os, product;
+        mv::DialogRunner::push([&](QDialog *d) {
+            os = d->findChild<QLabel *>(u"lblOs"_s)->text();
+            product = d->findChild<QLabel *>(u"ProductName"_s)->text();
+            d->accept();
+        });
+        ShowAboutBox();
+        Tfrm_about::KernelVersionOverride.clear();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().text, u"某些信息不能取得"_s);
+        QCOMPARE(messages.last().caption, u"提示"_s);
+        QCOMPARE(messages.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(product, u"软件名称：Marvesta"_s);
+        QCOMPARE(os, u"操作系统："_s);
     }
 
     void versionText_data()

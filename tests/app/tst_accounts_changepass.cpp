@@ -184,6 +184,29 @@ private Q_SLOTS:
         QCOMPARE(storedHash(u"zhang"_s), before);
     }
 
+    // The check query fails: the database's error is shown, the dialog stays, nothing is written.
+    void failedCheckIsReported()
+    {
+        const QString before = storedHash(u"zhang"_s);
+        mv::MessageRecorder rec;
+        bool stayedOpen = false;
+        runDialog([&](TSys_ChangePass_Form *f) {
+            type(f->RzEd_OldPass, u"old-pw"_s);
+            type(f->RzEd_NewPass, u"new-pw"_s);
+            type(f->RzEd_OKNewPass, u"new-pw"_s);
+            mv::ConnectMain().execRaw(u"alter table Sys_Users rename to Broken_Users"_s);
+            QTest::mouseClick(f->RzBt_Ok, Qt::LeftButton);
+            stayedOpen = f->isVisible();
+            mv::ConnectMain().execRaw(u"alter table Broken_Users rename to Sys_Users"_s);
+            QTest::mouseClick(f->RzBt_Cancel, Qt::LeftButton);
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        QVERIFY2(rec.last().text.contains(u"sys_users"_s, Qt::CaseInsensitive), qPrintable(rec.last().text));
+        QCOMPARE(storedHash(u"zhang"_s), before);
+    }
+
     void keyboard()
     {
         const QString before = storedHash(u"zhang"_s);

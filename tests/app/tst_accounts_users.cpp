@@ -456,6 +456,28 @@ private Q_SLOTS:
         QCOMPARE(CurrentOperator.ZhangHao == u"zhang", signInMessage.isEmpty());
     }
 
+    // A state the database refuses: its error is shown, the row and the buttons stay as they were.
+    void refusedStateChangeIsReported()
+    {
+        addUser(7, u"zhang"_s, u"pw"_s, 0, {201});
+        installFailingTrigger(u"Sys_Users"_s, u"update"_s);
+        mv::MessageRecorder rec;
+        runUserList([&](QDialog *d) {
+            TSys_UserManager_Form *m = userList(d);
+            selectAccount(m, u"zhang"_s);
+            click(m->SpBt_Stop);
+            QCOMPARE(m->DSet_Users->asString(u"UserStateName"_s), u"使用中"_s);
+            QVERIFY(m->SpBt_Stop->isEnabled());
+            QVERIFY(!m->SpBt_HuiFu->isEnabled());
+            QVERIFY(m->isVisible());
+            click(m->SpBt_Close);
+        });
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        QVERIFY2(rec.last().text.contains(u"refused by the test"_s), qPrintable(rec.last().text));
+        QCOMPARE(userRow(u"zhang"_s).value(u"userstate"_s).toInt(), 0);
+    }
+
     void administratorIsProtectedInAnyLetterCase_data()
     {
         QTest::addColumn<QString>("account");

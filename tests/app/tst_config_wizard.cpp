@@ -457,8 +457,13 @@ private Q_SLOTS:
     {
         // No settings file: the current (empty) settings.
         QString server, database, account;
+        QStringList servers;
         auto capture = [&](QDialog *d) {
-            server = child<QComboBox>(d, u"RzCB_Server")->currentText();
+            auto *box = child<QComboBox>(d, u"RzCB_Server");
+            server = box->currentText();
+            servers.clear();
+            for (int i = 0; i < box->count(); ++i)
+                servers << box->itemText(i);
             database = child<QComboBox>(d, u"RzCB_Database")->currentText();
             account = child<QLineEdit>(d, u"RzEd_UserName")->text();
         };
@@ -474,9 +479,39 @@ private Q_SLOTS:
         }
         mv::DialogRunner::push(capture);
         QVERIFY(!ShowConfigDialog());
-        QCOMPARE(server, LocalComputerName());
+        // The local host, so that the defaults connect on a standard installation; this
+        // computer's name is offered in the list.
+        QCOMPARE(server, u"localhost"_s);
         QCOMPARE(database, u"Korvane"_s);
         QCOMPARE(account, u"postgres"_s);
+        QVERIFY2(servers.contains(u"localhost"_s), qPrintable(servers.join(u", "_s)));
+        if (!LocalComputerName().isEmpty())
+            QVERIFY2(servers.contains(LocalComputerName()), qPrintable(servers.join(u", "_s)));
+    }
+
+    void serverBoxShowsASocketFolderWithItsPort_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("system socket folder") << u"/var/run/postgresql:5432"_s;
+        QTest::newRow("private cluster") << u"/tmp/marvesta-pg.Ab12Cd:5432"_s;
+        QTest::newRow("host name") << u"db-server.example.org:5433"_s;
+    }
+    void serverBoxShowsASocketFolderWithItsPort()
+    {
+        QFETCH(QString, server);
+        int needed = 0;
+        int room = 0;
+        mv::DialogRunner::push([&](QDialog *d) {
+            fillServerPage(d, server, testUser(), QString());
+            QLineEdit *edit = child<QComboBox>(d, u"RzCB_Server")->lineEdit();
+            QCOMPARE(edit->text(), server);
+            needed = edit->fontMetrics().horizontalAdvance(server);
+            const QMargins margins = edit->textMargins();
+            // A line edit keeps two pixels free on each side of its text.
+            room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+        });
+        QVERIFY(!ShowConfigDialog());
+        QVERIFY2(needed <= room, qPrintable(u"%1 > %2"_s.arg(needed).arg(room)));
     }
 
     void refreshListsLocalAndUsedServers()

@@ -160,6 +160,36 @@ private Q_SLOTS:
         QVERIFY(ShowChildForm(listForm));
     }
 
+    void theOthersStayMaximisedWhenOneCloses_data()
+    {
+        QTest::addColumn<bool>("byFrame"); // the frame's close box, or the window's own close
+        QTest::newRow("close box") << true;
+        QTest::newRow("own close") << false;
+    }
+    void theOthersStayMaximisedWhenOneCloses()
+    {
+        QFETCH(bool, byFrame);
+        QVERIFY(ShowChildForm(listForm));
+        QVERIFY(ShowChildForm(otherForm));
+        QVERIFY(ShowChildForm(derivedForm));
+        QVERIFY(frameOf(derivedForm)->isMaximized());
+        if (byFrame)
+            frameOf(derivedForm)->close();
+        else
+            derivedForm->close();
+        flushDeletes();
+        QCOMPARE(openFrames(), 2);
+        QMdiSubWindow *active = main->MdiArea->activeSubWindow();
+        QVERIFY(active);
+        QVERIFY(active->isMaximized());
+        // And again down to the last one.
+        active->widget()->close();
+        flushDeletes();
+        QCOMPARE(openFrames(), 1);
+        QVERIFY(main->MdiArea->activeSubWindow());
+        QVERIFY(main->MdiArea->activeSubWindow()->isMaximized());
+    }
+
     void aRestoredWindowStandsCentredOverThePicture()
     {
         QVERIFY(ShowChildForm(listForm));

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "app/Application.h"
 #include "app/Commands.h"
 #include "app/ShowChildForm.h"
 #include "app/Base_MDI_Frm.h"
@@ -374,6 +375,53 @@ private Q_SLOTS:
         QCOMPARE(main->MdiArea->subWindowList().size(), 1);
     }
 
+    // A database error while signing in reaches the user as the program reports every error;
+    // the dialog stays open and what was enabled before stays enabled.
+    void databaseErrorWhileSigningIn_data()
+    {
+        QTest::addColumn<QString>("brokenTable");
+        QTest::addColumn<bool>("signedInBefore");
+        QTest::newRow("account lookup") << u"Sys_Users"_s << false;
+        QTest::newRow("privilege test") << u"Staff_Privilege"_s << false;
+        QTest::newRow("privilege test at 重新登录") << u"Staff_Privilege"_s << true;
+    }
+    void databaseErrorWhileSigningIn()
+    {
+        QFETCH(QString, brokenTable);
+        QFETCH(bool, signedInBefore);
+        addUser(db->connection(), 2, u"clerk"_s, u"pw"_s, 0, false, {2, 201});
+        if (signedInBefore) {
+            pushSignIn(u"admin"_s, {QString()});
+            main->Timer_LoginTimer();
+            QVERIFY(ExitAsk);
+        }
+        const QStringList groups = enabledGroups();
+        const QStringList commands = enabledCommands();
+        bool stayedOpen = false;
+        mv::MessageRecorder boxes;
+        mv::DialogRunner::push([&](QDialog *d) {
+            TLogin_Form *f = loginForm(d);
+            // The server loses the table once the dialog has listed the accounts.
+            db->connection().execRaw(u"alter table "_s + brokenTable + u" rename to Broken_Table"_s);
+            typeCredentials(f, u"clerk"_s, u"pw"_s);
+            clickOk(f);
+            stayedOpen = f->isVisible();
+            db->connection().execRaw(u"alter table Broken_Table rename to "_s + brokenTable);
+            QTest::mouseClick(f->GBt_Cancel, Qt::LeftButton);
+        });
+        main->command(u"BarBt_Login"_s)->trigger();
+        QVERIFY(stayedOpen);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+        QVERIFY2(boxes.last().text.contains(u"broken_table"_s, Qt::CaseInsensitive)
+                     || boxes.last().text.contains(brokenTable, Qt::CaseInsensitive),
+                 qPrintable(boxes.last().text));
+        QCOMPARE(enabledGroups(), groups);
+        QCOMPARE(enabledCommands(), commands);
+        QCOMPARE(ExitAsk, signedInBefore);
+        QVERIFY(main->isVisible());
+    }
+
     void accountListFailureOffersTheWizard_data()
     {
         QTest::addColumn<bool>("confirm");
@@ -467,5 +515,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLogin)
+int main(int argc, char *argv[])
+{
+    // The program's application object: an error no window catches is reported as in the program.
+    MarvestaApplication app(argc, argv);
+    QApplication::setApplicationName(u"Marvesta"_s);
+    TestLogin test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_login.moc"

@@ -1,10 +1,15 @@
 #include "app/Application.h"
+#include "app/Translations.h"
 #include "platform/db/DbError.h"
 #include "platform/widgets/Messages.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +66,25 @@ private Q_SLOTS:
             QCOMPARE(recorder.last().icon, QMessageBox::Critical);
             QCOMPARE(recorder.last().caption, u"Marvesta"_s);
         }
+    }
+
+    // The standard buttons of the message boxes and the file dialogs of backup and restore.
+    void qtsOwnTextsAreChinese()
+    {
+        QVERIFY(LoadQtTranslations());
+        QMessageBox box(QMessageBox::Question, u"Marvesta"_s, u"?"_s,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QStringList buttons;
+        for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+            buttons << box.button(b)->text();
+        QCOMPARE(buttons, (QStringList{u"是(&Y)"_s, u"否(&N)"_s, u"确定"_s, u"取消"_s}));
+        QFileDialog files(nullptr, u"备份数据"_s);
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        QStringList labels;
+        const auto found = files.findChildren<QLabel *>();
+        for (QLabel *l : found)
+            labels << l->text();
+        QVERIFY2(labels.contains(u"查找范围："_s), qPrintable(labels.join(u' ')));
     }
 
     void fontsOfTheWindowsMapToTheInstalledFont()

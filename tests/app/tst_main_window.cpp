@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "app/About_Frm.h"
+#include "app/Base_MDI_Frm.h"
 #include "app/Commands.h"
+#include "app/ShowChildForm.h"
 #include "app/Sys_Config_Frm.h"
 #include "platform/widgets/Messages.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +55,36 @@ void pushRecording(QStringList *seen, bool accept)
             d->reject();
     });
 }
+
+// A child window that may hold a pending edit; closing it then asks, as the editors do.
+class EditingForm : public TBase_MDI_Form {
+public:
+    bool pending = false;
+
+protected:
+    bool FormCloseQuery() override
+    {
+        if (!pending)
+            return true;
+        mv::MessageRequest r;
+        r.text = u"数据已更改,是/否要保存？"_s;
+        r.caption = u"Marvesta"_s;
+        r.icon = QMessageBox::Question;
+        r.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        r.defaultButton = QMessageBox::Yes;
+        const QMessageBox::StandardButton answer = mv::MessageService::show(r, this);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        pending = false;
+        return true;
+    }
+};
+
+class OtherEditingForm : public EditingForm {
+};
+
+EditingForm *editingForm = nullptr;
+OtherEditingForm *otherEditingForm = nullptr;
 
 } // namespace
 
@@ -204,6 +237,43 @@ private Q_SLOTS:
         QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
     }
 
+    void endingAsksChildrenWithPendingEdits_data()
+    {
+        QTest::addColumn<QList<int>>("answers"); // exit question, then each child question
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("closes");
+        const QString exit = ExitQuestion;
+        const QString pending = u"数据已更改,是/否要保存？"_s;
+        QTest::newRow("exit refused: no child is asked") << QList<int>{QMessageBox::No} << QStringList{exit} << false;
+        QTest::newRow("saved") << QList<int>{QMessageBox::Yes, QMessageBox::Yes} << QStringList{exit, pending} << true;
+        QTest::newRow("thrown away") << QList<int>{QMessageBox::Yes, QMessageBox::No} << QStringList{exit, pending}
+                                     << true;
+        QTest::newRow("cancelled: the program keeps running")
+            << QList<int>{QMessageBox::Yes, QMessageBox::Cancel} << QStringList{exit, pending} << false;
+    }
+    void endingAsksChildrenWithPendingEdits()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, closes);
+        makeDefault();
+        signInAdmin();
+        editingForm = nullptr;
+        otherEditingForm = nullptr;
+        QVERIFY(ShowChildForm(otherEditingForm)); // no pending edit: not asked
+        QVERIFY(ShowChildForm(editingForm));
+        editingForm->pending = true;
+        mv::MessageRecorder boxes;
+        for (int a : answers)
+            boxes.answer(QMessageBox::StandardButton(a));
+        main->command(u"BarBt_Exit"_s)->trigger();
+        QCOMPARE(boxes.texts(), asked);
+        QCOMPARE(main->isVisible(), !closes);
+        // Refused or not, the child windows are still there until the program ends.
+        QCOMPARE(main->MdiArea->subWindowList().size(), 2);
+        QCOMPARE(editingForm->pending, !closes);
+    }
+
     void splitterLimits_data()
     {
         QTest::addColumn<int>("width");
@@ -250,6 +320,14 @@ private Q_SLOTS:
         QCOMPARE(main->dxStatusBar_Main->panel(0)->width(), 130);
         QCOMPARE(main->dxStatusBar_Main->panel(1)->width(), 450);
         QCOMPARE(main->dxStatusBar_Main->panel(2)->width(), 150);
+        QVERIFY(main->dxStatusBar_Main->panel(2)->alignment() & Qt::AlignRight);
+        // The panels stand side by side from the bar's left edge.
+        const auto left = [this](int panel) {
+            return main->dxStatusBar_Main->panel(panel)->mapTo(main->dxStatusBar_Main, QPoint(0, 0)).x();
+        };
+        QVERIFY2(left(0) <= 4, qPrintable(QString::number(left(0))));
+        QCOMPARE(left(1), left(0) + 130);
+        QCOMPARE(left(2), left(1) + 450);
         mv::OutlookBar *bar = main->mxOutlookBar_Main;
         QStringList headers;
         for (int h = 0; h < bar->headerCount(); ++h) {
@@ -266,6 +344,14 @@ private Q_SLOTS:
                               u"文件管理: 文件管理"_s,
                               u"购机补贴管理: 购机用户信息, 购机用户查询"_s,
                           }));
+        // Signed in with every right, every header is shown opened with all its buttons.
+        signInAdmin();
+        for (int h = 0; h < bar->headerCount(); ++h) {
+            QVERIFY(bar->headerButton(h)->isVisible());
+            QVERIFY(bar->isHeaderOpen(h));
+            for (int i = 0; i < bar->buttonCount(h); ++i)
+                QVERIFY2(bar->button(h, i)->isVisible(), qPrintable(bar->button(h, i)->text()));
+        }
     }
 
     void menus()

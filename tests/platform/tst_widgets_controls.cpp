@@ -128,15 +128,21 @@ private Q_SLOTS:
         QCOMPARE(bar.findChild<QToolButton *>(u"BarBtn_WareHouse"_s), b00);
         QCOMPARE(b00->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QVERIFY(b00->width() >= 60 && b00->height() >= 60);
-        QCOMPARE(bar.headerButton(h0)->width(), bar.width()); // full-width headers
-        QCOMPARE(bar.activeHeader(), h0);
+        QCOMPARE(bar.headerButton(h0)->width(), bar.headerButton(h0)->parentWidget()->width()); // full-width headers
+        // Every header starts opened.
+        QVERIFY(bar.isHeaderOpen(h0));
+        QVERIFY(bar.isHeaderOpen(h1));
         QVERIFY(b00->isVisible());
-        QVERIFY(!b10->isVisible());
-
-        QTest::mouseClick(bar.headerButton(h1), Qt::LeftButton);
-        QCOMPARE(bar.activeHeader(), h1);
         QVERIFY(b10->isVisible());
+
+        // A click on a header closes its buttons, another opens them again; the others stay.
+        QTest::mouseClick(bar.headerButton(h0), Qt::LeftButton);
+        QVERIFY(!bar.isHeaderOpen(h0));
         QVERIFY(!b00->isVisible());
+        QVERIFY(b10->isVisible());
+        QTest::mouseClick(bar.headerButton(h0), Qt::LeftButton);
+        QVERIFY(bar.isHeaderOpen(h0));
+        QVERIFY(b00->isVisible());
 
         QSignalSpy clicks(&bar, &mv::OutlookBar::buttonClicked);
         QSignalSpy own(b10, &QToolButton::clicked);
@@ -146,21 +152,19 @@ private Q_SLOTS:
         QCOMPARE(clicks.at(0).at(1).toInt(), 0);
         QCOMPARE(own.count(), 1);
 
-        // Hidden headers and buttons are not shown; the open page moves to a header still shown.
+        // Hidden headers and buttons are not shown; a header shown again is as it was.
         bar.setHeaderVisible(h1, false);
         QVERIFY(!bar.isHeaderVisible(h1));
         QVERIFY(!bar.headerButton(h1)->isVisible());
-        QCOMPARE(bar.activeHeader(), h0);
+        QVERIFY(!b10->isVisible());
         QVERIFY(b00->isVisible());
         bar.setButtonVisible(h0, 1, false);
         QVERIFY(!bar.isButtonVisible(h0, 1));
         QVERIFY(!b01->isVisible());
         QVERIFY(bar.isButtonVisible(h0, 0));
-        bar.setActiveHeader(h1); // a hidden header cannot be opened
-        QCOMPARE(bar.activeHeader(), h0);
         bar.setHeaderVisible(h1, true);
         QVERIFY(bar.headerButton(h1)->isVisible());
-        QCOMPARE(bar.activeHeader(), h0);
+        QVERIFY(b10->isVisible());
     }
 
     void statusBarPanels()
@@ -178,6 +182,10 @@ private Q_SLOTS:
         QCOMPARE(bar.panel(0)->width(), 130);
         QCOMPARE(bar.panel(1)->width(), 450);
         QVERIFY(bar.panel(2)->width() > 100); // takes the rest
+        // Side by side from the left edge.
+        QVERIFY(bar.panel(0)->mapTo(&bar, QPoint(0, 0)).x() <= 4);
+        QCOMPARE(bar.panel(1)->mapTo(&bar, QPoint(0, 0)).x(), bar.panel(0)->mapTo(&bar, QPoint(0, 0)).x() + 130);
+        QCOMPARE(bar.panel(2)->mapTo(&bar, QPoint(0, 0)).x(), bar.panel(1)->mapTo(&bar, QPoint(0, 0)).x() + 450);
         QCOMPARE(bar.panelCount(), 3);
         bar.showMessage(u"临时"_s);
         QVERIFY(bar.panel(0)->isVisible()); // a temporary message leaves the panels
