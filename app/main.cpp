@@ -5,6 +5,7 @@
 #include "Translations.h"
 #include "documents/DocumentWindows.h"
 #include "reference/ReferenceWindows.h"
+#include "stock/StockWindows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,8 +16,8 @@ void RegisterLibraryOpeners()
 {
     RegisterAccountCommands();
     RegisterReferenceWindows();
+    RegisterStockWindows();
     RegisterDocumentWindows();
-    // The stock windows register here when their library joins the program.
 }
 
 } // namespace

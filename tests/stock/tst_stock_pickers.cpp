@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/Messages.h"
 #include "stock/Choose_DeliveryChengPin_Frm.h"
 #include "stock/Choose_DeliveryProduct_Frm.h"
 #include "stock/Choose_StockpileChengPinInfo_Frm.h"
@@ -504,6 +505,34 @@ private Q_SLOTS:
         // The next call does not see an earlier choice.
         mv::DialogRunner::push([&](QDialog *d) { mvtest::clickButton(d, u"RzBt_Ok"_s); });
         QCOMPARE(pickerOf(kind).choose(key), TChosenStockRows{});
+    }
+
+    // A database error in a later search or tree selection is shown, and the picker stays open
+    // and can still be confirmed.
+    void laterErrorKeepsThePickerOpen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("search") << u"search"_s;
+        QTest::newRow("tree") << u"tree"_s;
+    }
+    void laterErrorKeepsThePickerOpen()
+    {
+        QFETCH(QString, action);
+        mv::MessageRecorder rec;
+        bool open = false;
+        mv::DialogRunner::push([&](QDialog *d) {
+            conn().execRaw(u"drop view view_DeliveryChengPin"_s);
+            if (action == u"search")
+                search(d, u"甲"_s);
+            else
+                selectNode(d, u"B"_s);
+            open = d->isVisible();
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
+        });
+        QCOMPARE(ChooseDeliveredChengPin(keys.value(u"C1"_s)), TChosenStockRows{});
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        QVERIFY(open);
     }
 
     // A database error while the picker opens reaches the caller, and no window is left behind.

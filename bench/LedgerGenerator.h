@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What the benchmarks share: a realistic ledger generated into a fresh database on either back
+// end, the command line they take, and the timing helpers.
+namespace bench {
+
+constexpr int RawItems = 5000;
+constexpr int FinishedItems = 2000;
+constexpr int Warehouses = 20;
+constexpr int LinesPerVoucher = 10;
+
+// Keys of the generated rows: a prefix and an eight-digit number ("W00000003" the fourth warehouse).
+QString key(const char *prefix, int n);
+
+// Fills an empty database: 20 warehouses, 50 suppliers, manufacturers, customers and production
+// departments each, two category trees of 5 top categories with 10 children each, the items filed
+// in the children, and `lines` voucher lines spread over the six ledgers (one machine line in six
+// without a factory number, half of those stored as null and half as empty).
+void generate(mv::Connection &c, int lines);
+
+struct Options {
+    QString backend = QStringLiteral("both"); // sqlite, postgresql or both
+    QList<int> sizes{100000, 1000000};
+    int repeat = 3;
+};
+// --backend sqlite|postgresql|both, --lines 100000,1000000, --repeat 3
+Options parseOptions(const QStringList &args);
+
+// For each asked size and back end: opens `c` on a fresh database, generates the ledger and runs
+// `measure` with the back end's name. SQLite works on a copy of the built Data/Korvane.db in a
+// temporary folder; PostgreSQL on a new database of the server named by MARVESTA_PG_HOST /
+// MARVESTA_PG_PORT / MARVESTA_PG_USER, dropped afterwards. Returns the exit code.
+int runOnDatabases(const Options &options, mv::Connection &c,
+                   const std::function<void(mv::Connection &, const char *backend, int lines)> &measure);
+
+// Reads every column of every row; returns the rows read.
+qint64 readAll(mv::Connection &c, const QString &sql, const mv::SqlParams &params = {});
+// The best time of `repeat` runs, in milliseconds.
+double bestOf(int repeat, const std::function<void()> &f);
+
+} // namespace bench

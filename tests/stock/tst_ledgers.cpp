@@ -1,0 +1,596 @@
+#include "LedgerFixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QAction>
+#include <QMenu>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabBar>
+
+using namespace Qt::StringLiterals;
+using namespace mvledger;
+
+// The six ledgers, each driven through the same table of cases: voucher numbers, the header
+// cycle with its checks and prompts, deletes, sorting, the party, the keyboard.
+class TestLedgers : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<mvtest::TestDb> db;
+    mv::Connection &conn() { return db->connection(); }
+
+    int count(const Ledger &l) { return conn().scalar(u"select count(*) from "_s + l.header).toInt(); }
+
+    static QString thisMonth() { return QDate::currentDate().toString(u"yyyy-MM"_s); }
+
+private Q_SLOTS:
+    void initTestCase_data() { mvtest::addBackendRows(); }
+    void initTestCase()
+    {
+        RegisterStockWindows();
+        mv::DialogRunner::setScripted(true);
+    }
+
+    void init()
+    {
+        MV_OPEN_TEST_DB(db);
+        CurrentOperator.ZhangHao = u"tester"_s;
+        if (!DM_Form)
+            DM_Form = new TDM_Form();
+    }
+
+    void cleanup()
+    {
+        for (TBase_Form *f : TBase_Form::openForms())
+            delete f;
+        mv::DialogRunner::clear();
+        db.reset();
+    }
+
+    void voucherNumbers_data()
+    {
+        QTest::addColumn<QString>("command");
+        // Stored vouchers as "serial text|months back|Sequence"; the serial the next one gets.
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("expected");
+        for (const Ledger &l : ledgers()) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(l.caption + u": "_s + QString::fromUtf8(name))) << l.command;
+            };
+            row("first of the month") << QStringList{} << u"001"_s;
+            row("second of the month") << QStringList{u"-001|0|1"_s} << u"002"_s;
+            row("continues from the one created last") << QStringList{u"-050|0|1"_s, u"-012|0|7"_s} << u"013"_s;
+            row("099 then 100") << QStringList{u"-099|0|3"_s} << u"100"_s;
+            row("999 then 1000") << QStringList{u"-999|0|3"_s} << u"1000"_s;
+            row("1000 then 1001") << QStringList{u"-1000|0|3"_s} << u"1001"_s;
+            row("edited to end in letters") << QStringList{u"-005|0|1"_s, u"-12A|0|2"_s} << u"001"_s;
+            row("shortened") << QStringList{u"-005|0|1"_s, u"X|0|2"_s} << u"001"_s;
+            row("previous month does not count") << QStringList{u"-007|1|9"_s} << u"001"_s;
+        }
+    }
+
+    // 新增 proposes the next number of the month, today's date and the signed-in account.
+    void voucherNumbers()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, expected);
+        const Ledger &l = ledger(command);
+        const QDate today = QDate::currentDate();
+        for (const QString &s : stored) {
+            const QStringList parts = s.split(u'|');
+            const QDate date = today.addMonths(-parts[1].toInt());
+            const QString number = parts[0] == u"X"_s ? parts[0]
+                                                      : l.prefix + date.toString(u"yyyy-MM"_s) + parts[0];
+            insertVoucher(conn(), l, number, date, parts[2].toInt());
+        }
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        click(w, u"SpBt_Add"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(w->cxDBTxt_DanHao->text(), l.prefix + thisMonth() + u'-' + expected);
+        QCOMPARE(w->DateEditor->dateValue().toDate(), today);
+        QCOMPARE(child<QLineEdit>(w, u"cxDBTxt_TransactorName"_s)->text(), u"tester"_s);
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>新增"_s);
+        QCOMPARE(w->RzPageControl_Content->tabBar()->tabTextColor(0), QColor(Qt::blue));
+        QCOMPARE(QApplication::focusWidget(), w->cxDBTxt_DanHao);
+        // Nothing is stored until the voucher is saved.
+        QCOMPARE(count(l), stored.size());
+    }
+
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("command");
+        addLedgerRows();
+    }
+
+    // 保存 stops at the first missing field with its message and the focus on it; a complete
+    // voucher is stored with its key, order and audit columns.
+    void saveChecksInOrder()
+    {
+        QFETCH(QString, command);
+        const Ledger &l = ledger(command);
+        const Lookups k = insertLookups(conn(), l);
+        insertVoucher(conn(), l, u"OLD-1"_s, QDate(2020, 1, 1), 41);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        click(w, u"SpBt_Add"_s);
+        const QString number = w->cxDBTxt_DanHao->text();
+        const QString word = ChineseCharsOnly(w->headerLabel(u"cxDBTxt_DanHao"_s)->text()).left(2); // 入库 ...
+
+        const auto expectRefusal = [&](const QString &message, QWidget *focus) {
+            click(w, u"SpBt_Save"_s);
+            QCOMPARE(rec.count(), 1);
+            QCOMPARE(rec.lastText(), message);
+            QCOMPARE(w->RzPageControl_Content->currentIndex(), 0);
+            QCOMPARE(QApplication::focusWidget() == focus || focus->isAncestorOf(QApplication::focusWidget()), true);
+            rec.clear();
+        };
+        // The date, emptied with the Delete key.
+        w->DateEditor->setFocus();
+        QTest::keyClick(w->DateEditor, Qt::Key_Delete);
+        expectRefusal(word + u"日期不能为空，请输入"_s + word + u"日期！"_s, w->DateEditor);
+        QTest::keyClick(w->DateEditor, Qt::Key_Up);
+        QVERIFY(!w->MT_Content->isNull(l.date));
+
+        w->cxDBTxt_DanHao->selectAll();
+        QTest::keyClick(w->cxDBTxt_DanHao, Qt::Key_Delete);
+        mvtest::typeKeys(w->cxDBTxt_DanHao, u"  "_s);
+        expectRefusal(word + u"单号不能为空，请输入"_s + word + u"单号！"_s, w->cxDBTxt_DanHao);
+        mvtest::typeKeys(w->cxDBTxt_DanHao, u" A-7 "_s);
+
+        expectRefusal(u"请选择"_s + word + u"类型！"_s, w->TypeCombo);
+        pick(w->TypeCombo, u"采购"_s);
+        expectRefusal(u"请选择仓库！"_s, w->DBLCB_WareHouse);
+        pick(w->DBLCB_WareHouse, u"一号库"_s);
+        if (l.partyRequired) {
+            expectRefusal(l.layout == 'B' ? u"请选择生产部门！"_s : u"请选择客户名称！"_s, w->PartyCombo);
+            pick(w->PartyCombo, u"东方"_s);
+        }
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>新增"_s);
+        click(w, u"SpBt_Save"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        Q_UNUSED(number);
+
+        const QString where = u" from "_s + l.header + u" where "_s + l.number + u" = 'A-7'"_s;
+        QCOMPARE(conn().scalar(u"select count(*)"_s + where).toInt(), 1);
+        QCOMPARE(conn().scalar(u"select "_s + l.key + where).toString().size(), 36);
+        QCOMPARE(conn().scalar(u"select Sequence"_s + where).toInt(), 42);
+        QCOMPARE(conn().scalar(u"select InputPeople"_s + where).toString(), u"tester"_s);
+        QCOMPARE(conn().scalar(u"select TransactorName"_s + where).toString(), u"tester"_s);
+        QCOMPARE(conn().scalar(u"select "_s + l.typeKey + where).toString(), k.type);
+        QCOMPARE(conn().scalar(u"select "_s + l.typeName + where).toString(), u"采购"_s);
+        QCOMPARE(conn().scalar(u"select WareHouseKeyID"_s + where).toString(), k.wareHouse);
+        QCOMPARE(conn().scalar(u"select WareHouseName"_s + where).toString(), u"一号库"_s);
+        if (l.partyRequired) {
+            QCOMPARE(conn().scalar(u"select CustomerKeyID"_s + where).toString(), k.party);
+            QCOMPARE(conn().scalar(u"select CustomerName"_s + where).toString(), u"东方"_s);
+        } else {
+            QVERIFY(conn().scalar(u"select SupplierKeyID"_s + where).isNull());
+        }
+        QCOMPARE(conn().scalar(u"select "_s + l.date + where).toDateTime().date(), QDate::currentDate());
+        // The window shows the stored voucher in browse state.
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>浏览"_s);
+        QCOMPARE(w->DSet_Edit->asString(l.number), u"A-7"_s);
+        QCOMPARE(w->cxDBTxt_DanHao->text(), u"A-7"_s);
+
+        // A change of a stored voucher turns the page to 修改; saving writes it over the row.
+        auto *remark = child<QLineEdit>(w, u"cxDBTxt_Remark"_s);
+        mvtest::typeKeys(remark, u"急"_s);
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>修改"_s);
+        click(w, u"SpBt_Save"_s);
+        QVERIFY(rec.isEmpty());
+        QCOMPARE(conn().scalar(u"select Remark"_s + where).toString(), u"急"_s);
+        QCOMPARE(count(l), 2);
+    }
+
+    void unsavedPrompt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        for (const Ledger &l : ledgers()) {
+            QTest::newRow(qPrintable(l.caption + u" Yes"_s)) << l.command << int(QMessageBox::Yes);
+            QTest::newRow(qPrintable(l.caption + u" No"_s)) << l.command << int(QMessageBox::No);
+            QTest::newRow(qPrintable(l.caption + u" Cancel"_s)) << l.command << int(QMessageBox::Cancel);
+        }
+    }
+
+    // A new voucher with a change, then a click on another voucher of the list.
+    void unsavedPrompt()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        const Ledger &l = ledger(command);
+        insertLookups(conn(), l);
+        insertVoucher(conn(), l, u"V-2"_s, QDate(2024, 5, 2), 2);
+        insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-2"_s); // by number, descending
+        click(w, u"SpBt_Add"_s);
+        const QString number = w->cxDBTxt_DanHao->text();
+        pick(w->TypeCombo, u"采购"_s);
+        pick(w->DBLCB_WareHouse, u"一号库"_s);
+        pick(w->PartyCombo, u"东方"_s);
+
+        w->RzPageControl_Content->setCurrentIndex(1);
+        rec.answer(QMessageBox::StandardButton(answer));
+        clickRow(w->DBG_Edit, 1);
+        QCOMPARE(rec.count(), 1);
+        const mv::MessageRequest box = rec.last();
+        QCOMPARE(box.text, u"数据没有保存，保存数据？"_s);
+        QCOMPARE(box.caption, u"Marvesta"_s);
+        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.defaultButton, QMessageBox::Cancel);
+        QCOMPARE(box.icon, QMessageBox::Question);
+        rec.clear();
+
+        const QString stored = u"select count(*) from "_s + l.header + u" where "_s + l.number + u" = :n"_s;
+        switch (answer) {
+        case QMessageBox::Yes:
+            QCOMPARE(conn().scalar(stored, {{u"n"_s, number}}).toInt(), 1);
+            QCOMPARE(w->DSet_Edit->asString(l.number), number);
+            QCOMPARE(w->cxDBTxt_DanHao->text(), number);
+            QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>浏览"_s);
+            break;
+        case QMessageBox::No:
+            QCOMPARE(conn().scalar(stored, {{u"n"_s, number}}).toInt(), 0);
+            QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-1"_s);
+            QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>浏览"_s);
+            break;
+        default:
+            // The list is on the clicked voucher, the header still holds the new one.
+            QCOMPARE(w->DSet_Edit->asString(l.number), u"V-1"_s);
+            QCOMPARE(w->cxDBTxt_DanHao->text(), number);
+            QCOMPARE(conn().scalar(stored, {{u"n"_s, number}}).toInt(), 0);
+            click(w, u"SpBt_Save"_s);
+            QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+            QCOMPARE(conn().scalar(stored, {{u"n"_s, number}}).toInt(), 1);
+            break;
+        }
+        QVERIFY(rec.isEmpty());
+    }
+
+    void deleteVoucher_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("situation");
+        for (const Ledger &l : ledgers()) {
+            for (const char *s : {"free", "with lines", "unsaved header, Cancel"})
+                QTest::newRow(qPrintable(l.caption + u": "_s + QString::fromUtf8(s))) << l.command << QString::fromUtf8(s);
+        }
+    }
+
+    // 删除 asks with the voucher number; a voucher with lines is refused by the database and kept.
+    void deleteVoucher()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, situation);
+        const Ledger &l = ledger(command);
+        insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        const QString key = insertVoucher(conn(), l, u"V-2"_s, QDate(2024, 5, 2), 2);
+        if (situation == u"with lines"_s)
+            insertLine(conn(), l, key);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        if (situation.startsWith(u"unsaved"_s))
+            mvtest::typeKeys(child<QLineEdit>(w, u"cxDBTxt_Remark"_s), u"改"_s);
+
+        rec.answer(QMessageBox::Yes);
+        if (situation.startsWith(u"unsaved"_s))
+            rec.answer(QMessageBox::Cancel);
+        click(w, u"SpBt_Delete"_s);
+        const QString word = l.number.startsWith(u"WareHousing"_s) ? u"入库"_s
+                             : l.number.startsWith(u"Delivery"_s)  ? u"出库"_s
+                                                                   : u"退库"_s;
+        QCOMPARE(rec.boxes().first().text, u"真的要删除："_s + word + u"单号为 V-2 的"_s + word + u"记录吗？"_s);
+        QCOMPARE(rec.boxes().first().defaultButton, QMessageBox::No);
+        const QString stillThere = u"select count(*) from "_s + l.header + u" where "_s + l.key + u" = :k"_s;
+        if (situation == u"free"_s) {
+            QCOMPARE(rec.texts(), (QStringList{rec.boxes().first().text, u"成功删除！"_s}));
+            QCOMPARE(conn().scalar(stillThere, {{u"k"_s, key}}).toInt(), 0);
+            QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-1"_s);
+        } else if (situation == u"with lines"_s) {
+            QCOMPARE(rec.texts(), (QStringList{rec.boxes().first().text, u"这条记录信息已被引用，不能删除！"_s}));
+            QCOMPARE(conn().scalar(stillThere, {{u"k"_s, key}}).toInt(), 1);
+            QCOMPARE(w->DSet_Edit->recordCount(), 2);
+            QVERIFY(!conn().inTransaction());
+        } else {
+            // Cancel in the unsaved-changes question ends the delete, with no other message.
+            QCOMPARE(rec.texts(), (QStringList{rec.boxes().first().text, u"数据没有保存，保存数据？"_s}));
+            QCOMPARE(conn().scalar(stillThere, {{u"k"_s, key}}).toInt(), 1);
+            QCOMPARE(child<QLineEdit>(w, u"cxDBTxt_Remark"_s)->text(), u"改"_s);
+            QVERIFY(!conn().inTransaction());
+        }
+    }
+
+    void sortByTwoColumns_data()
+    {
+        QTest::addColumn<QString>("command");
+        addLedgerRows();
+    }
+
+    // The warehouse marked up first and the transactor marked down second order the list.
+    void sortByTwoColumns()
+    {
+        QFETCH(QString, command);
+        const Ledger &l = ledger(command);
+        const QString a = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseName"_s, u"B库"_s);
+        const QString b = insertVoucher(conn(), l, u"V-2"_s, QDate(2024, 5, 1), 2, u"WareHouseName"_s, u"A库"_s);
+        const QString c = insertVoucher(conn(), l, u"V-3"_s, QDate(2024, 5, 1), 3, u"WareHouseName"_s, u"A库"_s);
+        conn().exec(u"update %1 set TransactorName = 'x' where %2 = :k"_s.arg(l.header, l.key), {{u"k"_s, b}});
+        conn().exec(u"update %1 set TransactorName = 'y' where %2 = :k"_s.arg(l.header, l.key), {{u"k"_s, c}});
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        w->RzPageControl_Content->setCurrentIndex(1);
+        mv::DataGrid *g = w->DBG_Edit;
+        QHeaderView *h = g->horizontalHeader();
+        const auto titleCentre = [h](int column) {
+            return QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        };
+        const int house = g->columnOf(u"WareHouseName"_s);
+        const int transactor = g->columnOf(u"TransactorName"_s);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, titleCentre(house)); // down
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, titleCentre(house)); // up
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::ControlModifier, titleCentre(transactor));
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+        QCOMPARE(w->DSet_Edit->sql(),
+                 u"select * from "_s + l.header + u" ORDER BY WareHouseName, TransactorName DESC "_s);
+        QStringList order;
+        for (int r = 0; r < w->DSet_Edit->recordCount(); ++r)
+            order << w->DSet_Edit->value(r, w->DSet_Edit->fieldIndex(l.key)).toString();
+        QCOMPARE(order, (QStringList{c, b, a}));
+        // The header follows the first row of the new order.
+        QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-3"_s);
+        // The first columns of the stock-out and return lists are no sort buttons.
+        QCOMPARE(g->columns().first().sortable, l.layout == 'A');
+        QVERIFY(rec.isEmpty());
+    }
+
+    void enterChain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<QStringList>("chain");
+        const QStringList a{u"cxDBTxt_DanHao"_s, u"DATE"_s, u"DBLCB_SupplierName"_s, u"TYPE"_s, u"DBLCB_WareHouse"_s,
+                            u"cxDBTxt_FaPiaoHao"_s, u"cxDBLCB_BalanceMode"_s, u"cxDBTxt_TransactorName"_s,
+                            u"cxDBTxt_Remark"_s, u"cxDBTxt_DanHao"_s};
+        const QStringList b{u"cxDBTxt_DanHao"_s, u"DATE"_s, u"DBLCB_CustomerName"_s, u"TYPE"_s, u"DBLCB_WareHouse"_s,
+                            u"cxDBTxt_TransactorName"_s, u"cxDBTxt_Remark"_s, u"cxDBTxt_DanHao"_s};
+        const QStringList c{u"cxDBTxt_DanHao"_s, u"DATE"_s, u"DBLCB_CustomerName"_s, u"cxDBTxt_LinkmanAddress"_s,
+                            u"TYPE"_s, u"DBLCB_WareHouse"_s, u"cxDBTxt_Linkman"_s, u"cxDBTxt_LinkmanTel"_s,
+                            u"cxDBLCB_BalanceMode"_s, u"cxDBTxt_InvoiceNumber"_s, u"cxDBTxt_TransactorName"_s,
+                            u"cxDBTxt_Remark"_s, u"cxDBTxt_DanHao"_s};
+        const auto without = [](QStringList chain, const QStringList &locked) {
+            for (const QString &s : locked)
+                chain.removeAll(s);
+            return chain;
+        };
+        for (const Ledger &l : ledgers()) {
+            const QStringList &chain = l.layout == 'A' ? a : l.layout == 'B' ? b : c;
+            QStringList locked{u"DBLCB_WareHouse"_s};
+            if (l.partyRequired)
+                locked << u"DBLCB_CustomerName"_s;
+            QTest::newRow(qPrintable(l.caption)) << l.command << false << chain;
+            QTest::newRow(qPrintable(l.caption + u" with lines"_s)) << l.command << true << without(chain, locked);
+        }
+    }
+
+    // Enter walks the header editors, passing by those the lines lock; the focused one is yellow
+    // and every editor carries its label.
+    void enterChain()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, lines);
+        QFETCH(QStringList, chain);
+        const Ledger &l = ledger(command);
+        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        if (lines)
+            insertLine(conn(), l, key);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        QCOMPARE(w->DBLCB_WareHouse->isEnabled(), !lines);
+        QCOMPARE(w->PartyCombo->isEnabled(), !lines || !l.partyRequired);
+        QCOMPARE(QApplication::focusWidget(), w->cxDBTxt_DanHao);
+        QWidget *previous = nullptr;
+        for (const QString &name : chain.mid(1)) {
+            QWidget *focused = QApplication::focusWidget();
+            QWidget *editor = focused;
+            while (editor && !w->headerEditor(editor->objectName()))
+                editor = editor->parentWidget();
+            QVERIFY(editor);
+            QCOMPARE(editor->palette().color(QPalette::Base), QColor(255, 255, 0));
+            if (previous)
+                QVERIFY(previous->palette().color(QPalette::Base) != QColor(255, 255, 0));
+            QLabel *label = w->headerLabel(editor->objectName());
+            QVERIFY2(label && label->buddy() == editor, qPrintable(editor->objectName()));
+            previous = editor;
+            QTest::keyClick(focused, Qt::Key_Return);
+            QString expected = name;
+            if (expected == u"DATE"_s)
+                expected = w->DateEditor->objectName();
+            if (expected == u"TYPE"_s)
+                expected = w->TypeCombo->objectName();
+            QWidget *now = QApplication::focusWidget();
+            QVERIFY(now);
+            QVERIFY2(now->objectName() == expected || (now->parentWidget() && now->parentWidget()->objectName() == expected),
+                     qPrintable(now->objectName() + u" for "_s + expected));
+        }
+        // Enter in the line grid leaves the focus there.
+        w->DBG_Detail->setFocus();
+        QTest::keyClick(w->DBG_Detail, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->DBG_Detail);
+        QVERIFY(rec.isEmpty());
+    }
+
+    void partyChosen_data()
+    {
+        QTest::addColumn<QString>("command");
+        addLedgerRows();
+    }
+
+    // The party button opens the picker on the typed name; the chosen party (and a customer's
+    // contact, where it is not null) goes into the header.
+    void partyChosen()
+    {
+        QFETCH(QString, command);
+        const Ledger &l = ledger(command);
+        insertLookups(conn(), l);
+        const QString chosen = NewGuidString();
+        conn().exec(u"insert into %1 (%2, OwnerType, UnitNum, UnitName, LinkmanTel, UnitAddress, Sequence) "
+                    u"values (:k, :o, '02', :n, '0571-1', :a, 2)"_s.arg(l.partyTable, l.partyKey),
+                    {{u"k"_s, chosen}, {u"o"_s, l.ownerType}, {u"n"_s, u"西方"_s}, {u"a"_s, u"杭州"_s}});
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        click(w, u"SpBt_Add"_s);
+        auto *linkman = child<QLineEdit>(w, u"cxDBTxt_Linkman"_s);
+        if (linkman)
+            mvtest::typeKeys(linkman, u"老王"_s);
+        w->PartyCombo->setEditText(u"西方"_s);
+        QString seenName;
+        mv::DialogRunner::push([&](QDialog *picker) {
+            auto *g = picker->findChild<mv::DataGrid *>(u"DBG_Choose"_s);
+            seenName = g->model()->index(g->currentIndex().row(), 0).data().toString();
+            mvtest::clickButton(picker, u"RzBitB_Choose"_s);
+        });
+        auto *button = w->PartyButton;
+        QCOMPARE(button->toolTip(), u"选择供应商"_s);
+        click(w, button->objectName());
+        QCOMPARE(seenName, u"西方"_s);
+        QCOMPARE(w->MT_Content->asString(l.partyField), chosen);
+        QCOMPARE(w->PartyCombo->currentText(), u"西方"_s);
+        const QString nameField = l.partyRequired ? u"CustomerName"_s : u"SupplierName"_s;
+        QCOMPARE(w->MT_Content->asString(nameField), u"西方"_s);
+        if (linkman) {
+            QCOMPARE(linkman->text(), u"老王"_s); // the customer names no contact person
+            QCOMPARE(child<QLineEdit>(w, u"cxDBTxt_LinkmanTel"_s)->text(), u"0571-1"_s);
+            QCOMPARE(child<QLineEdit>(w, u"cxDBTxt_LinkmanAddress"_s)->text(), u"杭州"_s);
+        }
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>新增"_s);
+        QVERIFY(rec.isEmpty());
+    }
+
+    void windowParts_data()
+    {
+        QTest::addColumn<QString>("command");
+        addLedgerRows();
+    }
+
+    // Captions, the list's columns and striping, the empty ledger, the line grid's menu, and
+    // lookup lists read again when the window is activated.
+    void windowParts()
+    {
+        QFETCH(QString, command);
+        const Ledger &l = ledger(command);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), l.caption);
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>浏览"_s);
+        QCOMPARE(w->RzPageControl_Content->tabText(1), u"<"_s + l.caption + u"信息>列表"_s);
+        QVERIFY(!child<QToolButton>(w, u"SpBt_Print"_s)->isEnabled());
+        QVERIFY(!child<QToolButton>(w, u"SpBt_Delete"_s)->isEnabled());
+        QVERIFY(child<QToolButton>(w, u"SpBt_Modify"_s)->isHidden());
+        click(w, u"SpB_Prior"_s);
+        QCOMPARE(rec.texts(), QStringList{u"已经是第一条记录！"_s});
+        rec.clear();
+        click(w, u"SpBt_Save"_s);
+        QCOMPARE(rec.lastText().contains(u"日期不能为空"_s), true);
+        rec.clear();
+        w->BarPM_MDI->popup(QPoint(0, 0));
+        QVERIFY(w->BarBt_Add_Edit->isEnabled());
+        QVERIFY(!w->BarBt_Del_Edit->isEnabled());
+        QCOMPARE(w->BarBt_Add_Edit->text(), l.itemTable == u"sal_tProductInfo"_s ? u"新增原材料"_s : u"新增成品"_s);
+        w->BarPM_MDI->hide();
+
+        // The list's titles and columns.
+        const QStringList titles = l.layout == 'A'
+                                       ? QStringList{u"入库单号"_s, u"入库日期"_s, u"入库类型"_s, u"供应商"_s,
+                                                     u"仓库名称"_s, u"发票号"_s, u"结算方式"_s, u"经办人"_s, u"备注"_s}
+                                       : QStringList{};
+        if (!titles.isEmpty()) {
+            for (int i = 0; i < titles.size(); ++i)
+                QCOMPARE(w->DBG_Edit->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().section(u' ', 0, 0),
+                         titles[i]);
+        } else {
+            QCOMPARE(w->DBG_Edit->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     l.layout == 'B' ? u"生产部门"_s : u"客户名称"_s);
+            QVERIFY(!w->DBG_Edit->columns().at(w->DBG_Edit->columnOf(u"BalanceModeName"_s)).visible);
+        }
+
+        // Rows added elsewhere show up at the next activation; the list is striped.
+        const Lookups k = insertLookups(conn(), l);
+        insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        insertVoucher(conn(), l, u"V-2"_s, QDate(2024, 5, 2), 2);
+        QCOMPARE(w->DBLCB_WareHouse->findText(u"一号库"_s), -1);
+        auto *other = new QWidget;
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        delete other;
+        QVERIFY(w->DBLCB_WareHouse->findText(u"一号库"_s) >= 0);
+        QVERIFY(w->TypeCombo->findText(u"采购"_s) >= 0);
+        QVERIFY(w->PartyCombo->findText(u"东方"_s) >= 0);
+        Q_UNUSED(k);
+        w->DSet_Edit->close();
+        w->DSet_Edit->open();
+        QCOMPARE(w->DBG_Edit->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(w->DBG_Edit->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 247, 239));
+        QVERIFY(child<QToolButton>(w, u"SpBt_Delete"_s)->isEnabled());
+        QCOMPARE(w->DBG_Edit->model()->index(0, 1).data(Qt::DisplayRole).toString(), u"2024-05-02"_s);
+
+        // 下条 and 上条 walk the list, with a message at each end.
+        click(w, u"SpB_Next"_s);
+        QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-1"_s);
+        click(w, u"SpB_Next"_s);
+        click(w, u"SpB_Next"_s);
+        QCOMPARE(rec.texts(), QStringList{u"已经是最后一条记录！"_s});
+        QVERIFY(rec.count() == 1);
+    }
+
+    void saveFailureKeepsEdits_data()
+    {
+        QTest::addColumn<QString>("command");
+        addLedgerRows();
+    }
+
+    // A header write the database refuses is reported; the edits stay and a later save stores them.
+    void saveFailureKeepsEdits()
+    {
+        QFETCH(QString, command);
+        const Ledger &l = ledger(command);
+        const Lookups k = insertLookups(conn(), l);
+        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
+        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
+                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        QCOMPARE(w->DBLCB_WareHouse->currentText(), u"一号库"_s);
+        auto *remark = child<QLineEdit>(w, u"cxDBTxt_Remark"_s);
+        mvtest::typeKeys(remark, u"备"_s);
+        conn().exec(u"alter table %1 rename to mv_moved"_s.arg(l.header));
+        click(w, u"SpBt_Save"_s);
+        conn().exec(u"alter table mv_moved rename to %1"_s.arg(l.header));
+        QCOMPARE(rec.texts(), QStringList{u"保存出错！"_s});
+        rec.clear();
+        QVERIFY(w->MT_Content->isEditing());
+        QCOMPARE(remark->text(), u"备"_s);
+        click(w, u"SpBt_Save"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(conn().scalar(u"select Remark from %1 where %2 = :k"_s.arg(l.header, l.key), {{u"k"_s, key}}).toString(),
+                 u"备"_s);
+    }
+};
+
+QTEST_MAIN(TestLedgers)
+#include "tst_ledgers.moc"
