@@ -5,6 +5,7 @@
 #include "Sys_UserManager_Frm.h"
 #include "UserPassword.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/GeneratedKey.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DataGrid.h"
@@ -424,47 +425,57 @@ bool TAdd_User_Form::SaveUser()
         const bool newPassword = adding || !password.isEmpty();
         const QString hash = newPassword ? HashUserPassword(password) : QString();
 
-        mv::Transaction transaction(mv::ConnectMain());
-        int userId = 0;
+        // The row and its grants are saved together, or neither; a new account's UserID is
+        // taken inside that transaction, again when another user has just taken the same one.
+        auto saveRow = [&](int userId) {
+            if (DSet_Users->isEditing())
+                DSet_Users->cancel(); // a repeated try starts from the list as it was
+            if (adding) {
+                DSet_Users->append();
+                DSet_Users->setValue(u"UserID"_s, userId);
+            } else {
+                if (DSet_Users->asInt(u"UserID"_s) != userId && !DSet_Users->locate(u"UserID"_s, userId))
+                    throw mv::DbError(mv::DbError::Kind::NoRowChanged, u"记录已被删除，未能保存"_s);
+                DSet_Users->edit();
+            }
+            DSet_Users->setValue(u"UserZhangHao"_s, account);
+            DSet_Users->setValue(u"UserName"_s, trimmedValue(MT_Info->value(u"UserName"_s)));
+            if (newPassword)
+                DSet_Users->setValue(u"UserPass"_s, hash);
+
+            // The older group scheme's copies of the group's functions.
+            const QVariant group = MT_Info->value(u"UserSetID"_s);
+            const bool noGroup = group.isNull() || group.toInt() == -1;
+            if (!adding && OldUserSetID != -1 && (noGroup || group.toInt() != OldUserSetID))
+                RemoveGroupFunctions(OldUserSetID);
+            if (noGroup) {
+                DSet_Users->setValue(u"UserSetID"_s, QVariant());
+            } else {
+                DSet_Users->setValue(u"UserSetID"_s, group.toInt());
+                AddGroupFunctions(group.toInt());
+            }
+
+            DSet_Users->setValue(u"UserState"_s, MT_Info->value(u"UserState"_s));
+            DSet_Users->setValue(u"Sex"_s, trimmedValue(MT_Info->value(u"Sex"_s)));
+            DSet_Users->setValue(u"Dept"_s, trimmedValue(MT_Info->value(u"Dept"_s)));
+            DSet_Users->setValue(u"Duty"_s, trimmedValue(MT_Info->value(u"Duty"_s)));
+            DSet_Users->setValue(u"E_mail"_s, trimmedValue(MT_Info->value(u"E_mail"_s)));
+            DSet_Users->setValue(u"ChangPass"_s, MT_Info->value(u"ChangPass"_s));
+            DSet_Users->post();
+            rowPosted = true;
+
+            // The grants go with the account row: both are saved, or neither.
+            SavePrivileges(userId);
+        };
         if (adding) {
-            userId = NextFieldValueWhere(*QueryID, u"UserID"_s, u"Sys_Users"_s, QString());
-            DSet_Users->append();
-            DSet_Users->setValue(u"UserID"_s, userId);
+            mv::saveWithGeneratedKey(mv::ConnectMain(), u"Sys_Users"_s, u"UserID"_s, saveRow, [&] {
+                return NextFieldValueWhere(*QueryID, u"UserID"_s, u"Sys_Users"_s, QString());
+            });
         } else {
-            userId = MT_Info->asInt(u"UserID"_s);
-            if (DSet_Users->asInt(u"UserID"_s) != userId && !DSet_Users->locate(u"UserID"_s, userId))
-                throw mv::DbError(mv::DbError::Kind::NoRowChanged, u"记录已被删除，未能保存"_s);
-            DSet_Users->edit();
+            mv::Transaction transaction(mv::ConnectMain(), u"保存用户"_s);
+            saveRow(MT_Info->asInt(u"UserID"_s));
+            transaction.commit();
         }
-        DSet_Users->setValue(u"UserZhangHao"_s, account);
-        DSet_Users->setValue(u"UserName"_s, trimmedValue(MT_Info->value(u"UserName"_s)));
-        if (newPassword)
-            DSet_Users->setValue(u"UserPass"_s, hash);
-
-        // The older group scheme's copies of the group's functions.
-        const QVariant group = MT_Info->value(u"UserSetID"_s);
-        const bool noGroup = group.isNull() || group.toInt() == -1;
-        if (!adding && OldUserSetID != -1 && (noGroup || group.toInt() != OldUserSetID))
-            RemoveGroupFunctions(OldUserSetID);
-        if (noGroup) {
-            DSet_Users->setValue(u"UserSetID"_s, QVariant());
-        } else {
-            DSet_Users->setValue(u"UserSetID"_s, group.toInt());
-            AddGroupFunctions(group.toInt());
-        }
-
-        DSet_Users->setValue(u"UserState"_s, MT_Info->value(u"UserState"_s));
-        DSet_Users->setValue(u"Sex"_s, trimmedValue(MT_Info->value(u"Sex"_s)));
-        DSet_Users->setValue(u"Dept"_s, trimmedValue(MT_Info->value(u"Dept"_s)));
-        DSet_Users->setValue(u"Duty"_s, trimmedValue(MT_Info->value(u"Duty"_s)));
-        DSet_Users->setValue(u"E_mail"_s, trimmedValue(MT_Info->value(u"E_mail"_s)));
-        DSet_Users->setValue(u"ChangPass"_s, MT_Info->value(u"ChangPass"_s));
-        DSet_Users->post();
-        rowPosted = true;
-
-        // The grants go with the account row: both are saved, or neither.
-        SavePrivileges(userId);
-        transaction.commit();
     } catch (const std::exception &e) {
         // Rolled back by now; the list must not show what was not stored.
         try {
@@ -475,7 +486,7 @@ bool TAdd_User_Form::SaveUser()
         } catch (const std::exception &) {
         }
         WriteLog(errorText(e));
-        MsgSaveError();
+        MsgSaveError(e);
         return false;
     }
     dirty_ = false;

@@ -396,6 +396,12 @@ QString Connection::quoteText(const QString &value)
     return u'\'' + v.replace(u"'"_s, u"''"_s) + u'\'';
 }
 
+void Connection::lockGeneratedKeys(const QString &name)
+{
+    if (params_.backend == Backend::PostgreSQL)
+        scalar(u"select pg_advisory_xact_lock(hashtext(:Name))"_s, {{u"Name"_s, name}});
+}
+
 QString Connection::descNullsLast() const
 {
     return params_.backend == Backend::PostgreSQL ? u" DESC NULLS LAST"_s : u" DESC"_s;

@@ -69,6 +69,10 @@ public:
     // Dialect.
     // Text put literally into SQL: quoted with the single quote, inner quotes doubled.
     static QString quoteText(const QString &value);
+    // Inside a transaction: makes other transactions that take generated keys of `name` wait
+    // until this one ends (PostgreSQL: a transaction-level advisory lock; SQLite's write
+    // transactions are one at a time already).
+    void lockGeneratedKeys(const QString &name);
     // " DESC" that puts nulls last on both back ends.
     QString descNullsLast() const;
     // A value as the driver should receive it for this back end.

@@ -1,4 +1,4 @@
-#include "platform/db/DbLog.h"
+#include "DbLogCapture.h"
 #include "platform/db/ParentKeyTree.h"
 #include "support/TestSupport.h"
 
@@ -24,7 +24,7 @@ QString outline(const mv::ParentKeyTree &tree, const QList<int> &level)
 class TestParentKeyTree : public QObject {
     Q_OBJECT
     std::unique_ptr<mvtest::TestDb> db;
-    QStringList logged;
+    std::unique_ptr<DbLogCapture> log;
 
     // Rows as "key|parent|name" with "~" for NULL, into a table without a primary key, so that
     // the stored data can hold what a damaged database holds.
@@ -51,12 +51,11 @@ private Q_SLOTS:
     void init()
     {
         MV_OPEN_TEST_DB(db);
-        logged.clear();
-        mv::setDbLogSink([this](const QString &line) { logged << line; });
+        log = std::make_unique<DbLogCapture>();
     }
     void cleanup()
     {
-        mv::setDbLogSink({});
+        log.reset();
         db.reset();
     }
 
@@ -101,7 +100,7 @@ private Q_SLOTS:
         const mv::ParentKeyTree tree = mv::ParentKeyTree::load(mv::ConnectMain(), desc);
         QCOMPARE(outline(tree, tree.topLevel()), expected);
         QCOMPARE(tree.loops().size(), loops);
-        QCOMPARE(logged.size(), loops);
+        QCOMPARE(log->lines.size(), loops);
         for (const mv::ParentKeyTree::Node &n : tree.nodes()) {
             if (n.parentIndex >= 0) // parents come first, and depth follows them
                 QCOMPARE(n.depth, tree.nodes()[n.parentIndex].depth + 1);
