@@ -39,7 +39,7 @@ int NextFieldValueWhere(mv::DataSet &query, const QString &field, const QString 
     QString sql = u"select "_s + field + u" from "_s + table;
     if (!condition.isEmpty())
         sql += u" WHERE "_s + condition;
-    sql += u" ORDER BY "_s + field + query.connection().descNullsLast() + u" LIMIT 1"_s;
+    sql += query.connection().latestRowBy(field);
     query.close();
     query.setSql(sql);
     query.open();

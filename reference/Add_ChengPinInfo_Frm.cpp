@@ -173,9 +173,8 @@ void TAdd_ChengPinInfo_Form::InitInput()
     if (!CategoryData.Number.isEmpty()) {
         QueryID->close();
         QueryID->clearParams();
-        QueryID->setSql(u"select * from sal_tChengPinInfo where ChengPinSortKeyID in (%1) ORDER BY ProductNumber"_s.arg(
-                            CategoryData.Number)
-                        + mv::ConnectMain().descNullsLast() + u" LIMIT 1"_s);
+        QueryID->setSql(u"select * from sal_tChengPinInfo where ChengPinSortKeyID in (%1)"_s.arg(CategoryData.Number)
+                        + mv::ConnectMain().latestRowBy(u"ProductNumber"_s));
         QueryID->open();
         if (!QueryID->isEmpty()) {
             number = QueryID->asString(u"ProductNumber"_s).trimmed();

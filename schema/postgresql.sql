@@ -52,7 +52,8 @@ CREATE TABLE Sys_Users (
   Dept varchar(50),
   Duty varchar(50),
   PRIMARY KEY (UserID),
-  UNIQUE (UserZhangHao)
+  UNIQUE (UserZhangHao),
+  FOREIGN KEY (UserSetID) REFERENCES Sys_UsersSet (UserSetID)
 );
 -- Functions given to each account through its group.
 CREATE TABLE Sys_UsersFunc (
@@ -92,6 +93,7 @@ CREATE TABLE S_BiaoZhunWakenConfig (
 
 CREATE INDEX ix_Sys_UsersSetFunc_FuncID ON Sys_UsersSetFunc (FuncID);
 CREATE INDEX ix_Sys_Users_UserName ON Sys_Users (UserName);
+CREATE INDEX ix_Sys_Users_UserSetID ON Sys_Users (UserSetID);
 CREATE INDEX ix_Sys_UsersFunc_FuncID ON Sys_UsersFunc (FuncID);
 CREATE INDEX ix_Privilege_Parent_Privilegeid ON Privilege (Parent_Privilegeid);
 CREATE INDEX ix_Staff_Privilege_PRIVILEGE_ID ON Staff_Privilege (PRIVILEGE_ID);
@@ -373,7 +375,8 @@ CREATE TABLE sal_tProductInfo (
   FOREIGN KEY (ProductSortKeyID) REFERENCES sal_tProductSort (ProductSortKeyID),
   FOREIGN KEY (MeasureUnitKeyID) REFERENCES sal_tMeasureUnit (MeasureUnitKeyID),
   FOREIGN KEY (ManuFacturerKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
-  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID)
+  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
+  FOREIGN KEY (ProductColorKeyID) REFERENCES sal_tProductColor (ProductColorKeyID)
 );
 -- Finished products.
 CREATE TABLE sal_tChengPinInfo (
@@ -416,7 +419,8 @@ CREATE TABLE sal_tChengPinInfo (
   FOREIGN KEY (ChengPinSortKeyID) REFERENCES sal_tChengPinSort (ChengPinSortKeyID),
   FOREIGN KEY (MeasureUnitKeyID) REFERENCES sal_tMeasureUnit (MeasureUnitKeyID),
   FOREIGN KEY (ManuFacturerKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
-  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID)
+  FOREIGN KEY (SupplierKeyID) REFERENCES sal_tExpressCompany (ExpressCompanyKeyID),
+  FOREIGN KEY (ProductColorKeyID) REFERENCES sal_tProductColor (ProductColorKeyID)
 );
 
 CREATE INDEX ix_sal_tProductSort_ParentKeyID ON sal_tProductSort (ParentKeyID);
@@ -430,6 +434,7 @@ CREATE INDEX ix_sal_tProductInfo_ProductName ON sal_tProductInfo (ProductName);
 CREATE INDEX ix_sal_tProductInfo_MeasureUnitKeyID ON sal_tProductInfo (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tProductInfo_ManuFacturerKeyID ON sal_tProductInfo (ManuFacturerKeyID);
 CREATE INDEX ix_sal_tProductInfo_SupplierKeyID ON sal_tProductInfo (SupplierKeyID);
+CREATE INDEX ix_sal_tProductInfo_ProductColorKeyID ON sal_tProductInfo (ProductColorKeyID);
 CREATE INDEX ix_sal_tProductInfo_Sequence ON sal_tProductInfo (Sequence);
 CREATE INDEX ix_sal_tChengPinInfo_ChengPinSortKeyID_ProductNumber ON sal_tChengPinInfo (ChengPinSortKeyID, ProductNumber);
 CREATE INDEX ix_sal_tChengPinInfo_ProductNumber ON sal_tChengPinInfo (ProductNumber);
@@ -437,6 +442,7 @@ CREATE INDEX ix_sal_tChengPinInfo_ProductName ON sal_tChengPinInfo (ProductName)
 CREATE INDEX ix_sal_tChengPinInfo_MeasureUnitKeyID ON sal_tChengPinInfo (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tChengPinInfo_ManuFacturerKeyID ON sal_tChengPinInfo (ManuFacturerKeyID);
 CREATE INDEX ix_sal_tChengPinInfo_SupplierKeyID ON sal_tChengPinInfo (SupplierKeyID);
+CREATE INDEX ix_sal_tChengPinInfo_ProductColorKeyID ON sal_tChengPinInfo (ProductColorKeyID);
 CREATE INDEX ix_sal_tChengPinInfo_Sequence ON sal_tChengPinInfo (Sequence);
 
 -- Vouchers

@@ -62,8 +62,8 @@ QString MakeVoucherNumber(mv::DataSet &query, const TDanJuBianHaoPara &p)
     query.close();
     query.clearParams();
     query.setSql(u"select "_s + p.NumberField + u" from "_s + p.TableName + u" WHERE "_s + p.DateField
-                 + u" >= :FromRiQi AND "_s + p.DateField + u" < :ToRiQi ORDER BY "_s + p.SequenceField
-                 + query.connection().descNullsLast() + u" LIMIT 1"_s);
+                 + u" >= :FromRiQi AND "_s + p.DateField + u" < :ToRiQi"_s
+                 + query.connection().latestRowBy(p.SequenceField));
     query.setParam(u"FromRiQi"_s, QDateTime(firstDay, QTime(0, 0)));
     query.setParam(u"ToRiQi"_s, QDateTime(firstDay.addMonths(1), QTime(0, 0)));
     query.open();

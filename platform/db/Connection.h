@@ -75,6 +75,9 @@ public:
     void lockGeneratedKeys(const QString &name);
     // " DESC" that puts nulls last on both back ends.
     QString descNullsLast() const;
+    // " ORDER BY <column> DESC LIMIT 1" with nulls last: the clause that keeps only the latest
+    // row by a column (the column is a fixed name of the caller, or a list ending in it).
+    QString latestRowBy(const QString &column) const;
     // A value as the driver should receive it for this back end.
     QVariant toDriverValue(const QVariant &v) const;
 

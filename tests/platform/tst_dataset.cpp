@@ -204,8 +204,7 @@ private Q_SLOTS:
 
     void maxPlusOneRunsOnBothBackends()
     {
-        const QString sql = u"select Sequence from sal_tWareHouse ORDER BY Sequence"_s + mv::ConnectMain().descNullsLast()
-                            + u" LIMIT 1"_s;
+        const QString sql = u"select Sequence from sal_tWareHouse"_s + mv::ConnectMain().latestRowBy(u"Sequence"_s);
         QVERIFY(!mv::ConnectMain().scalar(sql).isValid());
         insertWareHouse(u"K1"_s, u"01"_s, u"a"_s, 41);
         insertWareHouse(u"K2"_s, u"02"_s, u"b"_s, 7);

@@ -28,7 +28,6 @@ private Q_SLOTS:
     void referencedRowIsKept_data();
     void referencedRowIsKept();
 
-    void highestSequence();
     void yearAndMonth();
 
     void stockView_data();
@@ -198,6 +197,24 @@ void TestSchema::referencedRowIsKept_data()
         << u"Delete from Experience_Catalog where ID = 3"_s
         << u"select count(*) from Experience_Catalog where ID = 3"_s
         << QStringList{u"Delete from Experience_File where CatalogID = 3"_s};
+    QTest::newRow("colour of a raw material")
+        << QStringList{u"INSERT INTO sal_tProductColor (ProductColorKeyID, ProductColorName, Sequence) VALUES ('C1', '红', 1)"_s,
+                       u"INSERT INTO sal_tProductInfo (ProductInfoKeyID, ProductNumber, ProductColorKeyID, ProductColor) VALUES ('P1', 'YCL-1', 'C1', '红')"_s}
+        << u"delete from sal_tProductColor where ProductColorKeyID = 'C1'"_s
+        << u"select count(*) from sal_tProductColor where ProductColorKeyID = 'C1'"_s
+        << QStringList{u"delete from sal_tProductInfo where ProductInfoKeyID = 'P1'"_s};
+    QTest::newRow("colour of a finished product")
+        << QStringList{u"INSERT INTO sal_tProductColor (ProductColorKeyID, ProductColorName, Sequence) VALUES ('C1', '红', 1)"_s,
+                       u"INSERT INTO sal_tChengPinInfo (ChengPinInfoKeyID, ProductName, ProductColorKeyID, ProductColor) VALUES ('F1', '旋耕机', 'C1', '红')"_s}
+        << u"delete from sal_tProductColor where ProductColorKeyID = 'C1'"_s
+        << u"select count(*) from sal_tProductColor where ProductColorKeyID = 'C1'"_s
+        << QStringList{u"delete from sal_tChengPinInfo where ChengPinInfoKeyID = 'F1'"_s};
+    QTest::newRow("account group with members")
+        << QStringList{u"INSERT INTO Sys_UsersSet (UserSetID, UserSetName) VALUES (3, '仓管')"_s,
+                       u"INSERT INTO Sys_Users (UserID, UserZhangHao, UserName, UserSetID) VALUES (2, 'li', '李', 3)"_s}
+        << u"delete from Sys_UsersSet where UserSetID = 3"_s
+        << u"select count(*) from Sys_UsersSet where UserSetID = 3"_s
+        << QStringList{u"delete from Sys_Users where UserID = 2"_s};
     QTest::newRow("account with grants")
         << QStringList{u"INSERT INTO Sys_Users (UserID, UserZhangHao, UserName) VALUES (2, 'li', '李')"_s,
                        u"INSERT INTO Staff_Privilege (PARTY_ROLE_ID, PRIVILEGE_ID) VALUES (2, 201)"_s}
@@ -236,20 +253,6 @@ void TestSchema::referencedRowIsKept()
     QCOMPARE(c().exec(refusedDelete), 1);
     t.commit();
     QCOMPARE(c().scalar(rowLeft).toInt(), 0);
-}
-
-void TestSchema::highestSequence()
-{
-    const QString sql = u"select Sequence from sal_tWareHouse ORDER BY Sequence DESC LIMIT 1"_s;
-    const auto next = [&] {
-        const QVariant v = c().scalar(sql);
-        return v.isValid() ? v.toInt() + 1 : 1;
-    };
-    QCOMPARE(next(), 1);
-    c().exec(u"INSERT INTO sal_tWareHouse (WareHouseKeyID, WareHouseName, Sequence) VALUES ('W1', '一号库', 1)"_s);
-    c().exec(u"INSERT INTO sal_tWareHouse (WareHouseKeyID, WareHouseName, Sequence) VALUES ('W2', '二号库', 5)"_s);
-    c().exec(u"INSERT INTO sal_tWareHouse (WareHouseKeyID, WareHouseName, Sequence) VALUES ('W3', '三号库', 3)"_s);
-    QCOMPARE(next(), 6);
 }
 
 void TestSchema::yearAndMonth()

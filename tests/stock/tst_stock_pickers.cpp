@@ -442,6 +442,23 @@ private Q_SLOTS:
         QCOMPARE(chosen, expected);
     }
 
+    // A double click on a row confirms that row, as "选定" does.
+    void doubleClickConfirms()
+    {
+        mv::DialogRunner::push([&](QDialog *d) {
+            search(d, u"A,1"_s);
+            mv::DataGrid *g = grid(d);
+            QCOMPARE(g->dataSet()->recordCount(), 1);
+            const QRect r = g->visualRect(g->model()->index(0, 2));
+            QTest::mousePress(g->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, r.center());
+        });
+        const TChosenStockRow expected{keys.value(u"甲"_s), keys.value(u"W1"_s), u"A,1|2"_s};
+        QCOMPARE(ChooseStockpileChengPin(keys.value(u"W1"_s)), TChosenStockRows{expected});
+    }
+
     // The tree's lists of the machine stock picker leave out a machine whose stock is used up,
     // in every branch; a search shows it, and the next tree selection hides it again.
     void machinesWithoutStockHidden()
