@@ -45,31 +45,6 @@ const Ledger ledgers[] = {
 };
 
 
-// Multi-row inserts keep generation time reasonable on both back ends; every value is made here.
-class BatchInsert {
-public:
-    BatchInsert(mv::Connection &c, const QString &head) : c_(c), head_(head) {}
-    ~BatchInsert() { flush(); }
-    void add(const QStringList &values)
-    {
-        rows_ << u'(' + values.join(u',') + u')';
-        if (rows_.size() >= 500)
-            flush();
-    }
-    void flush()
-    {
-        if (rows_.isEmpty())
-            return;
-        c_.execRaw(head_ + u" values "_s + rows_.join(u','));
-        rows_.clear();
-    }
-
-private:
-    mv::Connection &c_;
-    QString head_;
-    QStringList rows_;
-};
-
 QString q(const QString &s) { return mv::Connection::quoteText(s); }
 
 } // namespace

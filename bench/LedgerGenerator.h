@@ -19,6 +19,31 @@ constexpr int LinesPerVoucher = 10;
 // Keys of the generated rows: a prefix and an eight-digit number ("W00000003" the fourth warehouse).
 QString key(const char *prefix, int n);
 
+// Multi-row inserts keep generation time reasonable on both back ends; every value is made here.
+class BatchInsert {
+public:
+    BatchInsert(mv::Connection &c, const QString &head) : c_(c), head_(head) {}
+    ~BatchInsert() { flush(); }
+    void add(const QStringList &values)
+    {
+        rows_ << u'(' + values.join(u',') + u')';
+        if (rows_.size() >= 500)
+            flush();
+    }
+    void flush()
+    {
+        if (rows_.isEmpty())
+            return;
+        c_.execRaw(head_ + QStringLiteral(" values ") + rows_.join(u','));
+        rows_.clear();
+    }
+
+private:
+    mv::Connection &c_;
+    QString head_;
+    QStringList rows_;
+};
+
 // Fills an empty database: 20 warehouses, 50 suppliers, manufacturers, customers and production
 // departments each, two category trees of 5 top categories with 10 children each, the items filed
 // in the children, and `lines` voucher lines spread over the six ledgers (one machine line in six

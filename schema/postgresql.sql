@@ -898,6 +898,7 @@ CREATE TABLE sal_tChengPinRetreatLibraryProduct (
 CREATE INDEX ix_sal_tWareHousingManage_StockKey ON sal_tWareHousingManage (WareHousingManageKeyID, WareHouseKeyID);
 CREATE INDEX ix_sal_tWareHousingManage_WareHousingNumber ON sal_tWareHousingManage (WareHousingNumber);
 CREATE INDEX ix_sal_tWareHousingManage_Sequence ON sal_tWareHousingManage (Sequence);
+CREATE INDEX ix_sal_tWareHousingManage_WareHousingDateSequence ON sal_tWareHousingManage (WareHousingDate, Sequence);
 CREATE INDEX ix_sal_tWareHousingManage_WareHousingTypeKeyID ON sal_tWareHousingManage (WareHousingTypeKeyID);
 CREATE INDEX ix_sal_tWareHousingManage_SupplierKeyID ON sal_tWareHousingManage (SupplierKeyID);
 CREATE INDEX ix_sal_tWareHousingManage_WareHouseKeyID ON sal_tWareHousingManage (WareHouseKeyID);
@@ -912,6 +913,7 @@ CREATE INDEX ix_sal_tWareHousingProduct_ProductColorKeyID ON sal_tWareHousingPro
 CREATE INDEX ix_sal_tDeliveryManage_StockKey ON sal_tDeliveryManage (DeliveryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tDeliveryManage_DeliveryNumber ON sal_tDeliveryManage (DeliveryNumber);
 CREATE INDEX ix_sal_tDeliveryManage_Sequence ON sal_tDeliveryManage (Sequence);
+CREATE INDEX ix_sal_tDeliveryManage_DeliveryDateSequence ON sal_tDeliveryManage (DeliveryDate, Sequence);
 CREATE INDEX ix_sal_tDeliveryManage_DeliveryTypeKeyID ON sal_tDeliveryManage (DeliveryTypeKeyID);
 CREATE INDEX ix_sal_tDeliveryManage_CustomerKeyID ON sal_tDeliveryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tDeliveryManage_WareHouseKeyID ON sal_tDeliveryManage (WareHouseKeyID);
@@ -925,6 +927,7 @@ CREATE INDEX ix_sal_tDeliveryProduct_ProductColorKeyID ON sal_tDeliveryProduct (
 CREATE INDEX ix_sal_tRetreatLibraryManage_StockKey ON sal_tRetreatLibraryManage (RetreatLibraryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryNumber ON sal_tRetreatLibraryManage (RetreatLibraryNumber);
 CREATE INDEX ix_sal_tRetreatLibraryManage_Sequence ON sal_tRetreatLibraryManage (Sequence);
+CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryDateSequence ON sal_tRetreatLibraryManage (RetreatLibraryDate, Sequence);
 CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryTypeKeyID ON sal_tRetreatLibraryManage (RetreatLibraryTypeKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryManage_CustomerKeyID ON sal_tRetreatLibraryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryManage_WareHouseKeyID ON sal_tRetreatLibraryManage (WareHouseKeyID);
@@ -938,6 +941,7 @@ CREATE INDEX ix_sal_tRetreatLibraryProduct_ProductColorKeyID ON sal_tRetreatLibr
 CREATE INDEX ix_sal_tChengPinWareHousingManage_StockKey ON sal_tChengPinWareHousingManage (ChengPinWareHousingManageKeyID, WareHouseKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingNumber ON sal_tChengPinWareHousingManage (WareHousingNumber);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_Sequence ON sal_tChengPinWareHousingManage (Sequence);
+CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingDateSequence ON sal_tChengPinWareHousingManage (WareHousingDate, Sequence);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingTypeKeyID ON sal_tChengPinWareHousingManage (WareHousingTypeKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_SupplierKeyID ON sal_tChengPinWareHousingManage (SupplierKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHouseKeyID ON sal_tChengPinWareHousingManage (WareHouseKeyID);
@@ -952,6 +956,7 @@ CREATE INDEX ix_sal_tChengPinWareHousingProduct_ProductColorKeyID ON sal_tChengP
 CREATE INDEX ix_sal_tChengPinDeliveryManage_StockKey ON sal_tChengPinDeliveryManage (ChengPinDeliveryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryNumber ON sal_tChengPinDeliveryManage (DeliveryNumber);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_Sequence ON sal_tChengPinDeliveryManage (Sequence);
+CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryDateSequence ON sal_tChengPinDeliveryManage (DeliveryDate, Sequence);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryTypeKeyID ON sal_tChengPinDeliveryManage (DeliveryTypeKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_CustomerKeyID ON sal_tChengPinDeliveryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_WareHouseKeyID ON sal_tChengPinDeliveryManage (WareHouseKeyID);
@@ -965,6 +970,7 @@ CREATE INDEX ix_sal_tChengPinDeliveryProduct_ProductColorKeyID ON sal_tChengPinD
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_StockKey ON sal_tChengPinRetreatLibraryManage (ChengPinRetreatLibraryManageKeyID, WareHouseKeyID, CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryNumber ON sal_tChengPinRetreatLibraryManage (RetreatLibraryNumber);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_Sequence ON sal_tChengPinRetreatLibraryManage (Sequence);
+CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryDateSequence ON sal_tChengPinRetreatLibraryManage (RetreatLibraryDate, Sequence);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryTypeKeyID ON sal_tChengPinRetreatLibraryManage (RetreatLibraryTypeKeyID);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_CustomerKeyID ON sal_tChengPinRetreatLibraryManage (CustomerKeyID);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_WareHouseKeyID ON sal_tChengPinRetreatLibraryManage (WareHouseKeyID);

@@ -1,0 +1,111 @@
+// Times the raw-material stock-in ledger over a growing voucher list: opening the window until its
+// first rows are shown, against the bare list query on the same database; and the next voucher
+// number of a month with vouchers and of a month without, which should not grow with the list.
+// The list dataset alone (the window's voucher list read into the data layer) is timed as well.
+//
+//   marvesta_bench_ledgers [--backend sqlite|postgresql|both] [--vouchers 1000,10000,100000] [--repeat 3]
+#include "LedgerGenerator.h"
+#include "platform/db/DataSet.h"
+#include "stock/TaiZhang_PeiJianRuKu_Frm.h"
+
+#include <QApplication>
+#include <QDate>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace bench;
+
+namespace {
+
+constexpr int PerMonth = 400;
+
+QString q(const QString &s) { return mv::Connection::quoteText(s); }
+
+// Raw-material stock-in vouchers `from` to `to` - 1, PerMonth a month from the current month back.
+void addVouchers(mv::Connection &c, int from, int to)
+{
+    mv::Transaction t(c);
+    BatchInsert h(c, u"insert into sal_tWareHousingManage (WareHousingManageKeyID, WareHousingNumber, WareHousingDate, "
+                     "WareHousingTypeName, SupplierName, WareHouseKeyID, WareHouseName, InvoiceNumber, TransactorName, "
+                     "Remark, Sequence)"_s);
+    const QDate now = QDate::currentDate();
+    for (int v = from; v < to; ++v) {
+        const QDate month = QDate(now.year(), now.month(), 1).addMonths(-(v / PerMonth));
+        const QDate day = month.addDays((v % PerMonth) * month.daysInMonth() / PerMonth);
+        const QString date = q(day.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
+        h.add({q(key("PJRK", v)), q(u"PJRK-%1-%2"_s.arg(month.toString(u"yyyy-MM"_s)).arg(v % PerMonth + 1, 3, 10, QChar(u'0'))),
+               c.backend() == mv::Backend::PostgreSQL ? u"timestamp "_s + date : date, q(u"采购"_s),
+               q(u"供应商%1"_s.arg(v % 50)), q(key("W", v % Warehouses)), q(u"仓库%1"_s.arg(v % Warehouses)), q(u"FP%1"_s.arg(v)), q(u"张三"_s),
+               q(u"备注"_s), QString::number(v + 1)});
+    }
+    h.flush();
+    t.commit();
+    c.execRaw(u"analyze"_s);
+}
+
+void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
+{
+    const double bare = bestOf(repeat, [&] {
+        readAll(c, u"select * from sal_tWareHousingManage order by WareHousingNumber desc"_s);
+    });
+    const double dataset = bestOf(repeat, [&] {
+        mv::DataSet ds(c);
+        ds.setSql(u"select * from sal_tWareHousingManage order by WareHousingNumber desc"_s);
+        ds.open();
+    });
+    const double window = bestOf(repeat, [&] {
+        auto *w = new TTaiZhang_PeiJianRuKu_Form;
+        w->resize(1000, 700);
+        w->show();
+        QApplication::processEvents();
+        delete w;
+    });
+
+    mv::DataSet query(c);
+    TDanJuBianHaoPara p{u"PJRK-"_s, u"WareHousingNumber"_s, u"Sequence"_s, u"sal_tWareHousingManage"_s,
+                        u"WareHousingDate"_s, QDateTime(QDate::currentDate(), QTime(0, 0))};
+    constexpr int calls = 200;
+    const double filled = bestOf(repeat, [&] {
+        for (int i = 0; i < calls; ++i)
+            MakeVoucherNumber(query, p);
+    }) * 1000.0 / calls;
+    p.BaseDate = p.BaseDate.addMonths(1);
+    const double empty = bestOf(repeat, [&] {
+        for (int i = 0; i < calls; ++i)
+            MakeVoucherNumber(query, p);
+    }) * 1000.0 / calls;
+    std::printf("%-10s %7d vouchers | list query %8.1f ms | list dataset %8.1f ms | window %8.1f ms, ratio %5.2f | "
+                "number: month with vouchers %7.1f us, month without %7.1f us\n",
+                name, vouchers, bare, dataset, window, bare > 0 ? window / bare : 0.0, filled, empty);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    QList<int> sizes{1000, 10000, 100000};
+    const int at = int(args.indexOf(u"--vouchers"_s));
+    if (at > 0 && at + 1 < args.size()) {
+        sizes.clear();
+        for (const QString &s : args[at + 1].split(u','))
+            sizes << s.toInt();
+        args.remove(at, 2);
+    }
+    Options options = parseOptions(args);
+    // The catalogues and parties of the generated ledger, without its lines; the vouchers are
+    // added here, the list growing from one size to the next.
+    options.sizes = {0};
+    return runOnDatabases(options, mv::ConnectMain(), [&](mv::Connection &c, const char *backend, int) {
+        int made = 0;
+        for (const int vouchers : std::as_const(sizes)) {
+            addVouchers(c, made, vouchers);
+            made = vouchers;
+            measure(c, backend, vouchers, options.repeat);
+        }
+    });
+}
