@@ -12,6 +12,7 @@
 #include "JiChu_WareHouse_Frm.h"
 #include "JiChu_WareHousingType_Frm.h"
 #include "ProductWindows.h"
+#include "Query_PeasantInfo_Frm.h"
 #include "app/Commands.h"
 #include "app/ShowChildForm.h"
 
@@ -30,5 +31,6 @@ void RegisterReferenceWindows()
     RegisterCommandOpener(u"BarBt_ManuFacturer"_s, [] { ShowChildForm(JiChu_ManuFacturer_Form); });
     RegisterCommandOpener(u"BarBt_Customer"_s, [] { ShowChildForm(JiChu_Customer_Form); });
     RegisterCommandOpener(u"BarBt_ProductionDept"_s, [] { ShowChildForm(JiChu_ProductionDept_Form); });
+    RegisterCommandOpener(u"BarBt_Query_PeasantInfo"_s, [] { ShowChildForm(Query_PeasantInfo_Form); });
     RegisterProductWindows();
 }

@@ -1,6 +1,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/sheet/Worksheet.h"
 #include "platform/widgets/Messages.h"
+#include "support/FileOpener.h"
 #include "support/XlsxReader.h"
 
 #include <QDesktopServices>
@@ -12,18 +13,10 @@
 
 using namespace Qt::StringLiterals;
 using mvtest::XlsxBook;
+using mvtest::FileOpener;
 using mvtest::XlsxCell;
 
 namespace {
-
-// Stands in for the desktop's program for .xlsx files.
-class FileOpener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 mv::sheet::Worksheet stockSheet(int records)
 {
