@@ -1,5 +1,7 @@
 #include "StockWindows.h"
 
+#include "Query_StockpileChengPinInfo_Frm.h"
+#include "Query_StockpileProductInfo_Frm.h"
 #include "TaiZhang_PeiJianRuKu_Frm.h"
 #include "TaiZhang_PeiJianChuKu_Frm.h"
 #include "TaiZhang_PeiJianTuiKu_Frm.h"
@@ -19,4 +21,6 @@ void RegisterStockWindows()
     RegisterCommandOpener(u"BarBt_ChengPinRuKu"_s, [] { ShowChildForm(TaiZhang_ChengPinRuKu_Form); });
     RegisterCommandOpener(u"BarBt_ChengPinChuKu"_s, [] { ShowChildForm(TaiZhang_ChengPinChuKu_Form); });
     RegisterCommandOpener(u"BarBt_ChengPinTuiKu"_s, [] { ShowChildForm(TaiZhang_ChengPinTuiKu_Form); });
+    RegisterCommandOpener(u"BarBt_PeiJianKuCun"_s, [] { ShowChildForm(Query_StockpileProductInfo_Form); });
+    RegisterCommandOpener(u"BarBt_ChengPinKuCun"_s, [] { ShowChildForm(Query_StockpileChengPinInfo_Form); });
 }

@@ -407,6 +407,11 @@ QString Connection::descNullsLast() const
     return params_.backend == Backend::PostgreSQL ? u" DESC NULLS LAST"_s : u" DESC"_s;
 }
 
+QString Connection::ascNullsFirst() const
+{
+    return params_.backend == Backend::PostgreSQL ? u" NULLS FIRST"_s : QString();
+}
+
 QString Connection::latestRowBy(const QString &column) const
 {
     return u" ORDER BY "_s + column + descNullsLast() + u" LIMIT 1"_s;

@@ -75,6 +75,8 @@ public:
     void lockGeneratedKeys(const QString &name);
     // " DESC" that puts nulls last on both back ends.
     QString descNullsLast() const;
+    // What follows an ascending sort key so that nulls come first on both back ends.
+    QString ascNullsFirst() const;
     // " ORDER BY <column> DESC LIMIT 1" with nulls last: the clause that keeps only the latest
     // row by a column (the column is a fixed name of the caller, or a list ending in it).
     QString latestRowBy(const QString &column) const;

@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
@@ -68,24 +67,28 @@ public:
     lxw_format *get(bool border, double size = 0)
     {
         const double s = size > 0 ? size : size_;
-        const QString key = u"%1/%2"_s.arg(border).arg(s);
-        auto it = made_.constFind(key);
-        if (it != made_.constEnd())
-            return *it;
+        for (const Made &m : std::as_const(made_))
+            if (m.border == border && m.size == s)
+                return m.format;
         lxw_format *f = workbook_add_format(wb_);
         format_set_font_name(f, font_.constData());
         format_set_font_size(f, s);
         if (border)
             format_set_border(f, LXW_BORDER_THIN);
-        made_.insert(key, f);
+        made_.append({border, s, f});
         return f;
     }
 
 private:
+    struct Made {
+        bool border;
+        double size;
+        lxw_format *format;
+    };
     lxw_workbook *wb_;
     QByteArray font_;
     double size_;
-    QHash<QString, lxw_format *> made_;
+    QList<Made> made_;
 };
 
 QString lxwError(lxw_error e)

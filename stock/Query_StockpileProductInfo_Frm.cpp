@@ -1,0 +1,21 @@
+#include "Query_StockpileProductInfo_Frm.h"
+
+TQuery_StockpileProductInfo_Form *Query_StockpileProductInfo_Form = nullptr;
+
+TQuery_StockpileProductInfo_Form::TQuery_StockpileProductInfo_Form(QWidget *parent)
+    : TQuery_Stockpile_Form(StockpileQueryKind::ProductInfo, parent)
+{
+    cxLCB_ProductColor = cxLCB_Third;
+    const QList<mv::DataSet *> lists = listDataSets();
+    DSet_ProductName = lists[0];
+    DSet_ProductModel = lists[1];
+    DSet_ProductColor = lists[2];
+    DSet_MeasureUnitName = lists[3];
+    DSet_WareHouseName = lists[4];
+}
+
+TQuery_StockpileProductInfo_Form::~TQuery_StockpileProductInfo_Form()
+{
+    if (Query_StockpileProductInfo_Form == this)
+        Query_StockpileProductInfo_Form = nullptr;
+}

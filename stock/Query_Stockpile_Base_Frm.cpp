@@ -1,0 +1,356 @@
+#include "Query_Stockpile_Base_Frm.h"
+
+#include "app/Sys_Functions.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/sheet/Worksheet.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/GridFooter.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The report templates are resources of the app library, which a static link only keeps when
+// they are named.
+static void loadReportResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+using Col = mv::GridColumn;
+
+Col column(const QString &field, const QString &title, int width, bool sortable = true,
+           Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    Col c;
+    c.field = field;
+    c.title = title;
+    c.width = width;
+    c.sortable = sortable;
+    c.alignment = align;
+    return c;
+}
+
+Col withFooter(Col c, Col::Footer footer, const QString &text = {}, Qt::Alignment align = {})
+{
+    c.footer = footer;
+    c.footerText = text;
+    c.footerAlignment = align;
+    return c;
+}
+
+QList<TStockpileFilter> filtersWith(const QString &nameLabel, const TStockpileFilter &third)
+{
+    return {{u"cxLCB_ProductName"_s, nameLabel, u"ProductName"_s, true},
+            {u"cxLCB_ProductModel"_s, u"规格型号"_s, u"ProductModel"_s, true},
+            third,
+            {u"cxLCB_MeasureUnitName"_s, u"计量单位"_s, u"MeasureUnitName"_s, false},
+            {u"cxLCB_WareHouseName"_s, u"仓　　库"_s, u"WareHouseName"_s, false}};
+}
+
+const Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
+
+QList<TStockpileQueryDesc> makeDescriptors()
+{
+    return {
+        {StockpileQueryKind::ProductInfo, u"Query_StockpileProductInfo_Form"_s, u"原材料库存"_s,
+         u"view_StockpileProductInfo"_s, u"ProductInfoKeyID"_s,
+         filtersWith(u"原材料名称"_s, {u"cxLCB_ProductColor"_s, u"颜　　色"_s, u"ProductColor"_s, false}),
+         {withFooter(column(u"ProductNumber"_s, u"原材料编号"_s, 120), Col::Footer::Text, u"合 计"_s, Centred),
+          column(u"ProductName"_s, u"原材料名称"_s, 300),
+          column(u"ProductModel"_s, u"规格型号"_s, 200),
+          column(u"ProductColor"_s, u"颜色"_s, 100),
+          column(u"MeasureUnitName"_s, u"单位"_s, 60, true, Centred),
+          withFooter(column(u"StockpileProductAmount"_s, u"库存数量"_s, 100), Col::Footer::Sum),
+          column(u"WareHouseName"_s, u"仓库"_s, 100)},
+         u"原材料库存表"_s, 2, 7, 6, u":/reports/StockpileProductInfo.json"_s},
+        {StockpileQueryKind::ChengPinInfo, u"Query_StockpileChengPinInfo_Form"_s, u"成品库存"_s,
+         u"view_StockpileFactoryChengPin"_s, u"ChengPinInfoKeyID"_s,
+         filtersWith(u"成品名称"_s, {u"cxLCB_MatchedPower"_s, u"配套动力"_s, u"MatchedPower"_s, false}),
+         {column(u"FactoryNumber"_s, u"出厂编号"_s, 120, false),
+          column(u"ProductName"_s, u"成品名称"_s, 250),
+          column(u"ProductModel"_s, u"规格型号"_s, 200),
+          column(u"MatchedPower"_s, u"配套动力"_s, 120, false),
+          column(u"EngineNumbei"_s, u"发动机号"_s, 100, false),
+          column(u"SubsidyMoney"_s, u"补贴金额"_s, 90, false),
+          column(u"MeasureUnitName"_s, u"单位"_s, 50, true, Centred),
+          withFooter(column(u"StockpileProductAmount"_s, u"库存数量"_s, 90), Col::Footer::Sum),
+          column(u"WareHouseName"_s, u"仓库"_s, 120)},
+         u"成品库存表"_s, 3, 9, 8, u":/reports/StockpileChengPinInfo.json"_s},
+    };
+}
+
+// The sum as the spreadsheet's general format writes it: up to 15 significant digits.
+QString generalNumber(const QString &exactText)
+{
+    const mv::Decimal d = mv::Decimal::fromString(exactText);
+    const QString g = QString::number(d.toDouble(), 'g', 15);
+    return g.contains(u'e') ? d.toString() : g;
+}
+
+bool isNumberField(const mv::FieldDef &f)
+{
+    return f.kind == mv::FieldKind::Decimal || f.kind == mv::FieldKind::Integer || f.kind == mv::FieldKind::Float;
+}
+
+} // namespace
+
+const TStockpileQueryDesc &StockpileQueryDescOf(StockpileQueryKind kind)
+{
+    static const QList<TStockpileQueryDesc> all = makeDescriptors();
+    for (const TStockpileQueryDesc &d : all)
+        if (d.kind == kind)
+            return d;
+    Q_UNREACHABLE();
+}
+
+TQuery_Stockpile_Form::TQuery_Stockpile_Form(StockpileQueryKind kind, QWidget *parent)
+    : TQuery_Base_Form(parent), desc_(StockpileQueryDescOf(kind))
+{
+    setObjectName(desc_.formName);
+    setWindowTitle(desc_.caption);
+    buildFilters();
+    DBG_BaoBiao->setColumns(desc_.columns);
+    connect(RzBitBtn_Search, &QPushButton::clicked, this, &TQuery_Stockpile_Form::RzBitBtn_SearchClick);
+    connect(RzBitBtn_Print, &QPushButton::clicked, this, &TQuery_Stockpile_Form::RzBitBtn_PrintClick);
+    connect(RzBitBtn_Excel, &QPushButton::clicked, this, &TQuery_Stockpile_Form::RzBitBtn_ExcelClick);
+    connect(DBG_BaoBiao, &mv::DataGrid::sortMarkingChanged, this, &TQuery_Stockpile_Form::DBG_BaoBiaoSortMarkingChanged);
+    FormCreate();
+}
+
+TQuery_Stockpile_Form::~TQuery_Stockpile_Form() = default;
+
+QList<QComboBox *> TQuery_Stockpile_Form::filterBoxes() const
+{
+    return {cxLCB_ProductName, cxLCB_ProductModel, cxLCB_Third, cxLCB_MeasureUnitName, cxLCB_WareHouseName};
+}
+
+void TQuery_Stockpile_Form::buildFilters()
+{
+    auto *pane = new QWidget(RzPanel_Top);
+    pane->setObjectName(u"RzPanel_Filters"_s);
+    auto *grid = new QGridLayout(pane);
+    grid->setContentsMargins(16, 10, 16, 10);
+    grid->setHorizontalSpacing(8);
+    // Name, third and warehouse on the left from the top; model and unit on the right.
+    const QList<QPoint> places{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}};
+    QList<QComboBox *> boxes;
+    for (int i = 0; i < desc_.filters.size(); ++i) {
+        const TStockpileFilter &f = desc_.filters[i];
+        auto *label = new QLabel(f.label + u"："_s, pane);
+        label->setObjectName(u"Lab_"_s + f.field);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *box = new QComboBox(pane);
+        box->setObjectName(f.box);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMaxVisibleItems(20);
+        box->setMinimumWidth(200);
+        box->setAccessibleName(f.label);
+        label->setBuddy(box);
+        grid->addWidget(label, places[i].x(), places[i].y() * 2);
+        grid->addWidget(box, places[i].x(), places[i].y() * 2 + 1);
+        boxes.append(box);
+
+        auto *list = new mv::DataSet(mv::ConnectMain(), this);
+        list->setObjectName(u"DSet_"_s + f.field);
+        lists_.append(list);
+    }
+    cxLCB_ProductName = boxes[0];
+    cxLCB_ProductModel = boxes[1];
+    cxLCB_Third = boxes[2];
+    cxLCB_MeasureUnitName = boxes[3];
+    cxLCB_WareHouseName = boxes[4];
+    setTabOrder(cxLCB_ProductName, cxLCB_ProductModel);
+    setTabOrder(cxLCB_ProductModel, cxLCB_Third);
+    setTabOrder(cxLCB_Third, cxLCB_MeasureUnitName);
+    setTabOrder(cxLCB_MeasureUnitName, cxLCB_WareHouseName);
+    setTabOrder(cxLCB_WareHouseName, RzBitBtn_Search);
+    auto *top = qobject_cast<QHBoxLayout *>(RzPanel_Top->layout());
+    top->insertWidget(0, pane);
+}
+
+void TQuery_Stockpile_Form::guarded(const QString &what, const std::function<void()> &op)
+{
+    try {
+        op();
+    } catch (const mv::SilentAbort &) {
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const mv::DbError *>(&e);
+        const QString text = db ? db->text() : QString::fromUtf8(e.what());
+        try {
+            WriteLog(desc_.caption + u" "_s + what + u"出错："_s + text);
+        } catch (const mv::SilentAbort &) {
+        }
+        MsgError(what + u"出错：\n"_s + text);
+    }
+}
+
+void TQuery_Stockpile_Form::FormCreate()
+{
+    guarded(u"读取筛选列表"_s, [this] {
+        for (int i = 0; i < lists_.size(); ++i) {
+            const QString &f = desc_.filters[i].field;
+            mv::DataSet *list = lists_[i];
+            list->close();
+            // Nulls first, as the original back ends listed them.
+            list->setSql(u"SELECT DISTINCT "_s + f + u" FROM "_s + desc_.view + u" ORDER BY "_s + f
+                         + list->connection().ascNullsFirst());
+            list->open();
+            QComboBox *box = filterBoxes()[i];
+            box->clear();
+            for (int r = 0; r < list->recordCount(); ++r)
+                box->addItem(list->text(r, 0));
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+    });
+    RunStockQuery();
+}
+
+bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &params)
+{
+    // The new rows are read into a dataset of their own and take the grid's place only once they
+    // are all there, so that a statement that fails leaves the rows shown before.
+    auto next = std::make_unique<mv::DataSet>(mv::ConnectMain(), this);
+    next->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        next->setParam(it.key(), it.value());
+    bool ok = false;
+    guarded(u"执行查询"_s, [&] {
+        next->open();
+        ok = true;
+    });
+    if (!ok)
+        return false;
+    mv::DataSet *old = Query_BaoBiao;
+    next->setObjectName(old->objectName());
+    const auto markers = DBG_BaoBiao->sortMarkers();
+    Query_BaoBiao = DS_BaoBiao = next.release();
+    DBG_BaoBiao->setDataSet(Query_BaoBiao);
+    DBG_BaoBiao->setSortMarkers(markers);
+    delete old;
+    return true;
+}
+
+void TQuery_Stockpile_Form::RunStockQuery()
+{
+    QStringList lines{u"select * from "_s + desc_.view + u" where ("_s + desc_.keyField + u" <> '') "_s};
+    mv::SqlParams params;
+    const QList<QComboBox *> boxes = filterBoxes();
+    for (int i = 0; i < desc_.filters.size(); ++i) {
+        const TStockpileFilter &f = desc_.filters[i];
+        const QString text = boxes[i]->currentText();
+        const bool inUse = f.trimmed ? !text.trimmed().isEmpty() : !text.isEmpty();
+        if (!inUse)
+            continue;
+        lines.append(u" and ("_s + f.field + u" LIKE :"_s + f.field + u")"_s);
+        params.insert(f.field, QString(u'%' + text + u'%'));
+    }
+    QString base;
+    for (const QString &l : std::as_const(lines))
+        base += l + u'\n';
+    base += u' ';
+    if (openResult(base + u" ORDER BY ProductNumber\n"_s, params)) {
+        BaseSQL = base;
+        BaseParams = params;
+    }
+}
+
+void TQuery_Stockpile_Form::RzBitBtn_SearchClick()
+{
+    RunStockQuery();
+}
+
+void TQuery_Stockpile_Form::DBG_BaoBiaoSortMarkingChanged()
+{
+    // Nulls sort as the smallest value on both back ends.
+    const mv::Connection &dialect = Query_BaoBiao->connection();
+    QString order;
+    for (const auto &[field, ascending] : DBG_BaoBiao->sortMarkers())
+        order += field + (ascending ? dialect.ascNullsFirst() + u", "_s : dialect.descNullsLast() + u" , "_s);
+    if (!order.isEmpty())
+        order = u" ORDER BY "_s + order.left(order.size() - 2);
+    // The values are those the last search ran with, not the boxes as they are now.
+    DBG_BaoBiao->setUpdatesEnabled(false);
+    openResult(BaseSQL + order, BaseParams);
+    DBG_BaoBiao->setUpdatesEnabled(true);
+}
+
+void TQuery_Stockpile_Form::RzBitBtn_ExcelClick()
+{
+    guarded(u"导出Excel"_s, [this] {
+        mv::sheet::Worksheet sheet;
+        QStringList titles;
+        QList<int> fields;
+        QList<bool> numbers;
+        for (const mv::GridColumn &c : desc_.columns) {
+            titles.append(c.title);
+            const int f = Query_BaoBiao->fieldIndex(c.field);
+            fields.append(f);
+            numbers.append(f >= 0 && isNumberField(Query_BaoBiao->field(f)));
+        }
+        sheet.setColumnTitles(titles);
+        // The walk ends on the last record, which the grid shows once it is done.
+        Query_BaoBiao->disableControls();
+        const auto resume = qScopeGuard([this] { Query_BaoBiao->enableControls(); });
+        if (Query_BaoBiao->isActive()) {
+            Query_BaoBiao->first();
+            while (!Query_BaoBiao->eof()) {
+                QVariantList cells;
+                for (int c = 0; c < fields.size(); ++c) {
+                    const int f = fields[c];
+                    const QVariant v = f < 0 ? QVariant() : Query_BaoBiao->value(f);
+                    if (numbers[c] && !v.isNull())
+                        cells.append(QVariant::fromValue(mv::Decimal::fromVariant(v)));
+                    else
+                        cells.append(f < 0 ? QString() : Query_BaoBiao->text(Query_BaoBiao->recNo(), f));
+                }
+                sheet.addRow(cells);
+                Query_BaoBiao->next();
+            }
+        }
+        sheet.setBorderColumns(desc_.borderColumns);
+        sheet.setTitle(desc_.sheetTitleColumn, desc_.sheetTitle);
+        sheet.addLine({{1, u"库存数量统计："_s + generalNumber(DBG_BaoBiao->footerText(desc_.stockColumn - 1))}});
+        sheet.addLine({{1, u"制单员："_s + CurrentOperator.ZhangHao},
+                       {5, u"打印时间："_s + QDate::currentDate().toString(u"yyyy-M-d"_s)}});
+        QString reason;
+        if (mv::sheet::ExportWorksheet(sheet, desc_.sheetTitle, this, &reason).isEmpty()) {
+            try {
+                WriteLog(desc_.caption + u" 导出Excel出错："_s + reason);
+            } catch (const mv::SilentAbort &) {
+            }
+        }
+    });
+}
+
+void TQuery_Stockpile_Form::RzBitBtn_PrintClick()
+{
+    Query_BaoBiao->disableControls();
+    const int mark = Query_BaoBiao->recNo();
+    guarded(u"打印预览"_s, [this] {
+        loadReportResources();
+        mv::report::Report report(mv::report::ReportTemplate::load(desc_.reportTemplate));
+        report.setTitle(windowTitle());
+        report.setVariable(u"TempPara"_s, QString());
+        report.setVariable(u"DanName"_s, windowTitle());
+        report.setVariable(u"BianZhi"_s, CurrentOperator.ZhangHao);
+        if (Query_BaoBiao->isActive())
+            report.setDataSet(*Query_BaoBiao);
+        report.showPreview(this);
+    });
+    if (mark >= 0 && mark < Query_BaoBiao->recordCount())
+        Query_BaoBiao->moveTo(mark);
+    Query_BaoBiao->enableControls();
+}
