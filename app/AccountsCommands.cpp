@@ -4,6 +4,7 @@
 #include "Sys_ChangePass_Frm.h"
 #include "Sys_Functions.h"
 #include "Sys_UserManager_Frm.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>
@@ -23,8 +24,8 @@ bool mayChangeOwnPassword()
         QSqlQuery q = mv::ConnectMain().run(u"select ChangPass from Sys_Users where UserZhangHao = :BianHao"_s,
                                             {{u"BianHao"_s, account}});
         return q.next() && !q.value(0).toBool();
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
+    } catch (const std::exception &e) {
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
         return false;
     }
 }

@@ -4,6 +4,8 @@
 #include "Sys_Functions.h"
 #include "Sys_UserManager_Frm.h"
 #include "UserPassword.h"
+#include "platform/widgets/EnterChain.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/GeneratedKey.h"
 #include "platform/widgets/Controls.h"
@@ -54,13 +56,6 @@ QVariant trimmedValue(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return {};
     return v.toString().trimmed();
-}
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-        return db->text();
-    return QString::fromUtf8(e.what());
 }
 
 // The function ids of a user group, read to the end before anything else runs on the connection.
@@ -235,6 +230,11 @@ TAdd_User_Form::TAdd_User_Form(int mode, mv::DataSet *users, QWidget *parent)
     outer->addLayout(buttons);
 
     connect(btnOK, &QPushButton::clicked, this, &TAdd_User_Form::btnOKClick);
+    enterChain_ = new mv::EnterChain(this);
+    enterChain_
+        ->sequence({cxDBEd_UserZhangHao, cxDBEd_UserPass, cxDBEd_UserPass_QR, cxDBEd_UserName, cxDBCb_Sex, cxDBEd_Dept,
+                    cxDBEd_Duty, cxDBEd_E_mail, cxDBCb_ChangPass})
+        .finish(cxDBCb_ChangPass, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxCb_UserState, &QComboBox::activated, this, &TAdd_User_Form::cxCb_UserStateClick);
     connect(cxDBLCB_UserSetID, &mv::DBLookupComboBox::keyChanged, this,
@@ -291,7 +291,7 @@ void TAdd_User_Form::FormShow()
         // A tree that did not load completely must not be saved: unchecked nodes would drop grants.
         loadFailed_ = true;
         btnOK->setEnabled(false);
-        MsgError(errorText(e));
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
     }
     cxDBEd_UserZhangHao->setFocus();
 }
@@ -406,8 +406,7 @@ bool TAdd_User_Form::SaveUser()
             }
         }
     } catch (const std::exception &e) {
-        WriteLog(errorText(e));
-        MsgSaveError();
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     const QString password = MT_Info->asString(u"UserPass"_s);
@@ -485,8 +484,7 @@ bool TAdd_User_Form::SaveUser()
                 DSet_Users->refresh();
         } catch (const std::exception &) {
         }
-        WriteLog(errorText(e));
-        MsgSaveError(e);
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     dirty_ = false;
@@ -568,21 +566,8 @@ bool TAdd_User_Form::FormKeyDown(QKeyEvent *event)
         reject();
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const QList<QWidget *> chain{cxDBEd_UserZhangHao, cxDBEd_UserPass, cxDBEd_UserPass_QR, cxDBEd_UserName,
-                                     cxDBCb_Sex,          cxDBEd_Dept,     cxDBEd_Duty,        cxDBEd_E_mail,
-                                     cxDBCb_ChangPass};
-        QWidget *focus = focusWidget();
-        // A combo box's line edit has the focus for it.
-        if (focus && focus->parentWidget() == cxDBCb_Sex)
-            focus = cxDBCb_Sex;
-        const qsizetype at = chain.indexOf(focus);
-        if (at >= 0 && at + 1 < chain.size())
-            chain[at + 1]->setFocus();
-        else if (focus == cxDBCb_ChangPass)
-            btnOKClick();
-        return true;
-    }
+    case Qt::Key_Enter:
+        return true; // outside the Enter chain it does nothing
     default:
         return TBase_Form::FormKeyDown(event);
     }

@@ -19,6 +19,7 @@ class DBCheckBox;
 class DBComboBox;
 class DBLookupComboBox;
 class DBTextEdit;
+class EnterChain;
 class MemTable;
 } // namespace mv
 
@@ -100,6 +101,7 @@ private:
     void loadRecord();
 
     mv::DataSet *DSet_Users;
+    mv::EnterChain *enterChain_ = nullptr;
     bool loading_ = false;
     bool loaded_ = false;
     bool loadFailed_ = false;

@@ -2,9 +2,7 @@
 
 #include <QIcon>
 
-#include "Sys_Functions.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DbError.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QFont>
 
@@ -26,12 +24,8 @@ bool MarvestaApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const mv::SilentAbort &) {
-    } catch (const mv::Abort &) {
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
     } catch (const std::exception &e) {
-        MsgError(QString::fromLocal8Bit(e.what()));
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
     }
     return false;
 }

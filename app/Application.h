@@ -3,8 +3,7 @@
 #include <QApplication>
 
 // The program's application object: an exception that escapes an event handler ends that
-// handler only. The silent abort (a log line that could not be written, for instance) is
-// swallowed; any other error is reported in an error box, and the program goes on.
+// handler only; it is reported as a failed operation (mv::ErrorReport), and the program goes on.
 class MarvestaApplication : public QApplication {
     Q_OBJECT
 public:

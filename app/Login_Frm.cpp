@@ -5,6 +5,7 @@
 #include "Sys_Config_Frm.h"
 #include "Sys_Functions.h"
 #include "UserPassword.h"
+#include "platform/widgets/EnterChain.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DataEditors.h"
@@ -125,6 +126,8 @@ TLogin_Form::TLogin_Form(QWidget *parent) : QDialog(parent)
     setTabOrder(GBt_Ok, GBt_Cancel);
 
     connect(GBt_Ok, &QPushButton::clicked, this, &TLogin_Form::GBt_OkClick);
+    enterChain_ = new mv::EnterChain(this);
+    enterChain_->link(cxLCB_UserName, cxMaskEdit_Password).finish(cxMaskEdit_Password, [this] { GBt_OkClick(); });
     connect(GBt_Cancel, &QPushButton::clicked, this, &TLogin_Form::GBt_CancelClick);
     keyPreview_ = new KeyPreviewFilter(this, [this](QKeyEvent *e) { return FormKeyDown(e); });
 
@@ -171,25 +174,11 @@ void TLogin_Form::FormShow()
 
 bool TLogin_Form::FormKeyDown(QKeyEvent *event)
 {
-    const QWidget *focus = focusWidget();
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         reject();
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focus && (focus == cxLCB_UserName || cxLCB_UserName->isAncestorOf(focus))) {
-            cxMaskEdit_Password->setFocus();
-            return true;
-        }
-        if (focus == cxMaskEdit_Password) {
-            GBt_OkClick();
-            return true;
-        }
-        return false;
-    default:
-        return false;
     }
+    return false;
 }
 
 void TLogin_Form::GBt_OkClick()

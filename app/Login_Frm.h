@@ -10,6 +10,7 @@ class KeyPreviewFilter;
 namespace mv {
 class DataSet;
 class DBLookupComboBox;
+class EnterChain;
 } // namespace mv
 
 // The sign-in dialog: checks an account and its password against Sys_Users, refuses accounts
@@ -55,6 +56,7 @@ private:
     int failures_ = 0;
     bool endProgram_ = false;
     KeyPreviewFilter *keyPreview_ = nullptr;
+    mv::EnterChain *enterChain_ = nullptr;
 };
 
 // How a showing of the sign-in dialog ended.

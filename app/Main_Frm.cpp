@@ -9,6 +9,7 @@
 #include "Sys_Config_Frm.h"
 #include "Sys_Connection.h"
 #include "Sys_Functions.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/Controls.h"
 
@@ -150,13 +151,6 @@ void setGroupEnabled(QMenu *menu, bool enabled)
 {
     menu->setEnabled(enabled);
     menu->menuAction()->setEnabled(enabled);
-}
-
-QString exceptionText(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-        return db->text();
-    return QString::fromLocal8Bit(e.what());
 }
 
 } // namespace
@@ -387,7 +381,7 @@ void TMain_Form::FormCreate()
         return;
     } catch (const std::exception &e) {
         try {
-            WriteLog(exceptionText(e));
+            WriteLog(mv::ErrorReport::text(e));
             MsgError(u"连接数据库出错！"_s);
             if (!ShowConfigDialog())
                 ApplicationTerminate();

@@ -2,6 +2,8 @@
 
 #include "Sys_Functions.h"
 #include "UserPassword.h"
+#include "platform/widgets/EnterChain.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DialogRunner.h"
 
@@ -71,6 +73,8 @@ TSys_ChangePass_Form::TSys_ChangePass_Form(QWidget *parent) : TBase_Form(parent)
     RzBt_Cancel->setGeometry(180, 144, 90, 30);
     connect(RzBt_Ok, &QPushButton::clicked, this, &TSys_ChangePass_Form::RzBt_OkClick);
     connect(RzBt_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    enterChain_ = new mv::EnterChain(this);
+    enterChain_->sequence({RzEd_OldPass, RzEd_NewPass, RzEd_OKNewPass}).finish(RzEd_OKNewPass, [this] { RzBt_OkClick(); });
 
     QueryChangePass = new mv::DataSet(mv::ConnectMain(), this);
     QueryChangePass->setObjectName(u"QueryChangePass"_s);
@@ -98,8 +102,8 @@ void TSys_ChangePass_Form::RzBt_OkClick()
         oldRight = !QueryChangePass->isEmpty()
             && VerifyUserPassword(RzEd_OldPass->text(), QueryChangePass->asString(u"UserPass"_s));
         QueryChangePass->close();
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
+    } catch (const std::exception &e) {
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
         return;
     }
     if (!oldRight) {
@@ -135,16 +139,8 @@ bool TSys_ChangePass_Form::FormKeyDown(QKeyEvent *event)
         reject();
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        QWidget *focus = focusWidget();
-        if (focus == RzEd_OldPass)
-            RzEd_NewPass->setFocus();
-        else if (focus == RzEd_NewPass)
-            RzEd_OKNewPass->setFocus();
-        else if (focus == RzEd_OKNewPass)
-            RzBt_OkClick();
-        return true;
-    }
+    case Qt::Key_Enter:
+        return true; // outside the Enter chain it does nothing
     default:
         return TBase_Form::FormKeyDown(event);
     }

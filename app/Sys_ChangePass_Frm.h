@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace mv {
 class DataSet;
+class EnterChain;
 }
 
 // The "更改密码" dialog: the signed-in user types the old password and the new one twice; the
@@ -31,6 +32,9 @@ public:
 
 protected:
     bool FormKeyDown(QKeyEvent *event) override;
+
+private:
+    mv::EnterChain *enterChain_ = nullptr;
 };
 
 // Shows the password dialog modally and frees it.

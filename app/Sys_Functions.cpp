@@ -1,6 +1,7 @@
 #include "Sys_Functions.h"
 
 #include "Sys_DESCrypt.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbLog.h"
 #include "platform/shell/AppFolder.h"
@@ -161,6 +162,8 @@ void WriteLog(const QString &message)
 }
 
 namespace {
+// The failures that the windows report go to the day's log.
+[[maybe_unused]] const bool failureLogInstalled = (mv::ErrorReport::setLog(&WriteLog), true);
 // What the data layer notices (loops in stored data, lock waits, key clashes) goes to the day's log.
 const bool DbLogToDayLog = [] {
     mv::setDbLogSink([](const QString &line) { WriteLog(line); });
@@ -338,7 +341,7 @@ void DeleteTree(const QString &folder, int waitMs)
     } catch (const mv::SilentAbort &) {
         throw;
     } catch (const std::exception &e) {
-        WriteLog(QString::fromUtf8(e.what()));
+        WriteLog(mv::ErrorReport::text(e));
         WriteLog(u"DeleteTree文件发生错误！"_s);
     }
 }

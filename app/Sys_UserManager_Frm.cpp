@@ -2,6 +2,7 @@
 
 #include "Add_User_Frm.h"
 #include "Sys_Functions.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DialogRunner.h"
@@ -226,21 +227,10 @@ void TSys_UserManager_Form::SpBt_DelClick()
         return;
     if (!ConfirmDelete(DSet_Users->asString(u"UserZhangHao"_s)))
         return;
-    try {
-        mv::Transaction t(mv::ConnectMain());
-        mv::ConnectMain().exec(SqlDeleteGrants, {{u"PARTY_ROLE_ID"_s, DSet_Users->value(u"UserID"_s)}});
-        DSet_Users->remove();
-        t.commit();
-    } catch (const std::exception &e) {
-        const auto *db = dynamic_cast<const mv::DbError *>(&e);
-        WriteLog(db ? db->text() : QString::fromUtf8(e.what()));
-        MsgDeleteError();
-        // The row may have left the list before the commit failed: show what is stored.
-        try {
-            DSet_Users->refresh();
-        } catch (const std::exception &) {
-        }
-    }
+    const QVariant userId = DSet_Users->value(u"UserID"_s);
+    mv::DeleteCurrentRow(*DSet_Users, {.keyField = u"UserID"_s, .alsoDelete = [&userId] {
+        mv::ConnectMain().exec(SqlDeleteGrants, {{u"PARTY_ROLE_ID"_s, userId}});
+    }});
 }
 
 void TSys_UserManager_Form::SetUserState(int state)
@@ -252,8 +242,7 @@ void TSys_UserManager_Form::SetUserState(int state)
         DSet_Users->post();
     } catch (const std::exception &e) {
         DSet_Users->cancel();
-        const auto *db = dynamic_cast<const mv::DbError *>(&e);
-        MsgError(db ? db->text() : QString::fromUtf8(e.what()));
+        mv::ErrorReport::saveFailed(e);
     }
 }
 

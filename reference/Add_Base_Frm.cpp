@@ -1,5 +1,6 @@
 #include "Add_Base_Frm.h"
 
+#include "platform/widgets/ErrorReport.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
@@ -144,14 +145,8 @@ bool TAdd_Base_Form::SaveInfo()
             cxDBTxt_BianHao->setFocus();
             return false;
         }
-    } catch (const mv::SilentAbort &) {
-        return false;
-    } catch (const mv::DbError &e) {
-        try {
-            WriteLog(e.text());
-            MsgSaveError();
-        } catch (const mv::SilentAbort &) {
-        }
+    } catch (const std::exception &e) {
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     if (!PostInfo()) {
@@ -196,14 +191,7 @@ bool TAdd_Base_Form::PostInfo()
                 list->discardRow(list->recNo());
             }
         }
-        try {
-            const auto *db = dynamic_cast<const mv::DbError *>(&e);
-            if (!dynamic_cast<const mv::SilentAbort *>(&e)) {
-                WriteLog(db ? db->text() : QString::fromUtf8(e.what()));
-                MsgSaveError();
-            }
-        } catch (const mv::SilentAbort &) {
-        }
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
 }

@@ -2,9 +2,9 @@
 
 #include "Add_ProductInfo_Frm.h"
 #include "JiChu_ChengPinInfo_Frm.h"
-#include "ProductWindows.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DialogRunner.h"
 
@@ -78,7 +78,7 @@ TAdd_ChengPinInfo_Form::TAdd_ChengPinInfo_Form(mv::DataSet *target, const TNodeD
     MakeItemLookupLists(this, DSet_JiLiangDanWei, DSet_ProductColor, DSet_ManuFacturerName);
 
     buildLayout();
-    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { ProductGuarded([this] { RzBt_OkClick(); }); });
+    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { mv::Guarded([this] { RzBt_OkClick(); }); });
 
     if (runCreate)
         FormCreate();

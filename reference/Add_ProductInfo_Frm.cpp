@@ -1,9 +1,9 @@
 #include "Add_ProductInfo_Frm.h"
 
 #include "JiChu_ProductInfo_Frm.h"
-#include "ProductWindows.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/DialogRunner.h"
 #include "Choose_ManuFacturer_Frm.h"
 
@@ -190,11 +190,7 @@ bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, con
             target->cancel();
         else if (written)
             target->refresh();
-        if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-            WriteLog(db->text());
-        else
-            WriteLog(QString::fromUtf8(e.what()));
-        MsgSaveError();
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     return true;
@@ -268,11 +264,11 @@ TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeDat
 
     buildLayout();
 
-    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { ProductGuarded([this] { RzBt_OkClick(); }); });
+    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { mv::Guarded([this] { RzBt_OkClick(); }); });
     connect(DBLCB_ManuFacturerName, &QComboBox::activated, this,
-            [this] { ProductGuarded([this] { DBLCB_ManuFacturerNameClick(); }); });
+            [this] { mv::Guarded([this] { DBLCB_ManuFacturerNameClick(); }); });
     connect(SpBt_ChooseManuFacturerName, &QToolButton::clicked, this,
-            [this] { ProductGuarded([this] { SpBt_ChooseManuFacturerNameClick(); }); });
+            [this] { mv::Guarded([this] { SpBt_ChooseManuFacturerNameClick(); }); });
     // The name goes with the key, whichever way the key was chosen.
     connect(MT_Info, &mv::DataSet::fieldChanged, this, [this](const QString &f) {
         if (f.compare(u"ManuFacturerKeyID"_s, Qt::CaseInsensitive) == 0)

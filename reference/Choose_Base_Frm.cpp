@@ -1,5 +1,6 @@
 #include "Choose_Base_Frm.h"
 
+#include "platform/widgets/ErrorReport.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
@@ -199,8 +200,8 @@ void TChoose_Base_Form::FormCreate()
         return;
     try {
         DSet_Choose->open();
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
+    } catch (const std::exception &e) {
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
     }
 }
 
@@ -248,8 +249,8 @@ void TChoose_Base_Form::SearchInfo(const QString &text)
     DSet_Choose->setParam(u"UnitNum"_s, pattern);
     try {
         DSet_Choose->open();
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
+    } catch (const std::exception &e) {
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
     }
 }
 
@@ -266,28 +267,5 @@ void TChoose_Base_Form::BarBt_Del_ChooseClick()
         return;
     if (!ConfirmDelete(DSet_Choose->asString(u"UnitName"_s)))
         return;
-    const QVariant key = DSet_Choose->value(desc_.keyField);
-    const int rowsBefore = DSet_Choose->recordCount();
-    try {
-        try {
-            mv::Transaction t;
-            DSet_Choose->remove();
-            t.commit();
-        } catch (...) {
-            // The row may have left the list although the database kept it.
-            if (DSet_Choose->recordCount() != rowsBefore) {
-                DSet_Choose->refresh();
-                DSet_Choose->locate(desc_.keyField, key);
-            }
-            throw;
-        }
-    } catch (const mv::SilentAbort &) {
-    } catch (const std::exception &e) {
-        try {
-            const auto *db = dynamic_cast<const mv::DbError *>(&e);
-            WriteLog(db ? db->text() : QString::fromUtf8(e.what()));
-            MsgDeleteError();
-        } catch (const mv::SilentAbort &) {
-        }
-    }
+    mv::DeleteCurrentRow(*DSet_Choose, {.keyField = desc_.keyField});
 }

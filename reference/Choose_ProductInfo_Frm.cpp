@@ -1,7 +1,7 @@
 #include "Choose_ProductInfo_Frm.h"
 
 #include "Add_ProductInfo_Frm.h"
-#include "ProductWindows.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DialogRunner.h"
@@ -198,10 +198,10 @@ TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QWidget
     outer->addWidget(RzStatusBar_Choose);
 
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { ProductGuarded([&] { RzTv_CatalogChange(current); }); });
+            [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
     connect(RzTv_Catalog, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ProductGuarded([&] { RzTv_CatalogContextPopup(pos); }); });
-    connect(Btn_Find, &QPushButton::clicked, this, [this] { ProductGuarded([this] { Btn_FindClick(); }); });
+            [this](const QPoint &pos) { mv::Guarded([&] { RzTv_CatalogContextPopup(pos); }); });
+    connect(Btn_Find, &QPushButton::clicked, this, [this] { mv::Guarded([this] { Btn_FindClick(); }); });
     connect(RzBt_Ok, &QPushButton::clicked, this, &TProductChoose_Form::RzBt_OkClick);
     connect(RzBt_Cancel, &QPushButton::clicked, this, &TProductChoose_Form::RzBt_CancelClick);
     connect(DBG_ProductInfo, &mv::DataGrid::recordDoubleClicked, this, &TProductChoose_Form::RzBt_OkClick);

@@ -1,5 +1,6 @@
 #include "JiChu_Base_Frm.h"
 
+#include "platform/widgets/ErrorReport.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
@@ -271,8 +272,8 @@ void TJiChu_Base_Form::FormCreate()
         return;
     try {
         DSet_Edit->open();
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
+    } catch (const std::exception &e) {
+        mv::ErrorReport::failed(e, mv::OperationFailedText);
     }
 }
 
@@ -319,33 +320,7 @@ void TJiChu_Base_Form::SpeedButton_DelClick()
         return;
     if (!MsgConfirm(u"真的删除这条记录吗？"_s))
         return;
-    const QVariant key = DSet_Edit->value(desc_.keyField);
-    const int rowsBefore = DSet_Edit->recordCount();
-    try {
-        try {
-            mv::Transaction t;
-            DSet_Edit->remove();
-            t.commit();
-        } catch (...) {
-            // The row may have left the list although the database kept it.
-            if (DSet_Edit->recordCount() != rowsBefore) {
-                DSet_Edit->refresh();
-                DSet_Edit->locate(desc_.keyField, key);
-            }
-            throw;
-        }
-    } catch (const mv::DbError &e) {
-        if (e.isReferenceViolation()) {
-            MsgWarning(u"该条记录信息已被引用，不能删除！"_s);
-        } else {
-            WriteLog(e.text());
-            MsgDeleteError();
-        }
-    } catch (const mv::SilentAbort &) {
-    } catch (const std::exception &e) {
-        WriteLog(QString::fromUtf8(e.what()));
-        MsgDeleteError();
-    }
+    mv::DeleteCurrentRow(*DSet_Edit, {.keyField = desc_.keyField, .referencedText = u"该条记录信息已被引用，不能删除！"_s});
 }
 
 void TJiChu_Base_Form::SpBt_FirstClick()
@@ -527,17 +502,7 @@ void TJiChu_Base_Form::gridFailed(const std::exception &e)
 
 void TJiChu_Base_Form::reportFailure(const std::exception &e)
 {
-    // A refused check has shown its message already.
-    if (dynamic_cast<const mv::Abort *>(&e) || dynamic_cast<const mv::SilentAbort *>(&e))
-        return;
-    try {
-        if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-            WriteLog(db->text());
-        else
-            WriteLog(QString::fromUtf8(e.what()));
-        MsgSaveError();
-    } catch (const mv::SilentAbort &) {
-    }
+    mv::ErrorReport::saveFailed(e);
 }
 
 bool TJiChu_Base_Form::FormKeyDown(QKeyEvent *event)

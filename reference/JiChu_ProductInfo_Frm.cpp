@@ -7,6 +7,7 @@
 #include "ProductWindows.h"
 #include "app/Main_Frm.h"
 #include "app/ShowChildForm.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/Controls.h"
 
@@ -184,26 +185,26 @@ TProductBrowser_Form::TProductBrowser_Form(const TProductBrowserDesc &desc, QWid
     BarBt_Del_ProductInfo = menuAction(PopupMenu_ProductInfo, u"BarBt_Del_ProductInfo"_s, desc_.delItemCaption);
 
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { ProductGuarded([&] { RzTv_CatalogChange(current); }); });
+            [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
     connect(RzTv_Catalog, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ProductGuarded([&] { RzTv_CatalogContextPopup(pos); }); });
+            [this](const QPoint &pos) { mv::Guarded([&] { RzTv_CatalogContextPopup(pos); }); });
     connect(PopupMenu_Catalog, &QMenu::aboutToShow, this, &TProductBrowser_Form::PopupMenu_CatalogPopup);
-    connect(TreeAddItem, &QAction::triggered, this, [this] { ProductGuarded([&] { TreeAddItemClick(); }); });
-    connect(TreeAddSubItem, &QAction::triggered, this, [this] { ProductGuarded([&] { TreeAddSubItemClick(); }); });
-    connect(TreeModifyItem, &QAction::triggered, this, [this] { ProductGuarded([&] { TreeModifyItemClick(); }); });
-    connect(TreeDelItem, &QAction::triggered, this, [this] { ProductGuarded([&] { TreeDelItemClick(); }); });
-    connect(BitBtn_Add, &QPushButton::clicked, this, [this] { ProductGuarded([&] { BitBtn_AddClick(); }); });
-    connect(BitBtn_Modify, &QPushButton::clicked, this, [this] { ProductGuarded([&] { BitBtn_ModifyClick(); }); });
-    connect(BitBtn_Del, &QPushButton::clicked, this, [this] { ProductGuarded([&] { BitBtn_DelClick(); }); });
+    connect(TreeAddItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeAddItemClick(); }); });
+    connect(TreeAddSubItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeAddSubItemClick(); }); });
+    connect(TreeModifyItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeModifyItemClick(); }); });
+    connect(TreeDelItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeDelItemClick(); }); });
+    connect(BitBtn_Add, &QPushButton::clicked, this, [this] { mv::Guarded([&] { BitBtn_AddClick(); }); });
+    connect(BitBtn_Modify, &QPushButton::clicked, this, [this] { mv::Guarded([&] { BitBtn_ModifyClick(); }); });
+    connect(BitBtn_Del, &QPushButton::clicked, this, [this] { mv::Guarded([&] { BitBtn_DelClick(); }); });
     connect(BitBtn_Close, &QPushButton::clicked, this, &TProductBrowser_Form::BitBtn_CloseClick);
-    connect(BarBt_Add_ProductInfo, &QAction::triggered, this, [this] { ProductGuarded([&] { BitBtn_AddClick(); }); });
-    connect(BarBt_Modify_ProductInfo, &QAction::triggered, this, [this] { ProductGuarded([&] { BitBtn_ModifyClick(); }); });
-    connect(BarBt_Del_ProductInfo, &QAction::triggered, this, [this] { ProductGuarded([&] { BitBtn_DelClick(); }); });
+    connect(BarBt_Add_ProductInfo, &QAction::triggered, this, [this] { mv::Guarded([&] { BitBtn_AddClick(); }); });
+    connect(BarBt_Modify_ProductInfo, &QAction::triggered, this, [this] { mv::Guarded([&] { BitBtn_ModifyClick(); }); });
+    connect(BarBt_Del_ProductInfo, &QAction::triggered, this, [this] { mv::Guarded([&] { BitBtn_DelClick(); }); });
     connect(PopupMenu_ProductInfo, &QMenu::aboutToShow, this, &TProductBrowser_Form::PopupMenu_ProductInfoPopup);
     connect(DBG_ProductInfo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu_ProductInfo->popup(DBG_ProductInfo->viewport()->mapToGlobal(pos)); });
     connect(DBG_ProductInfo, &mv::DataGrid::recordDoubleClicked, this,
-            [this] { ProductGuarded([&] { BitBtn_ModifyClick(); }); });
+            [this] { mv::Guarded([&] { BitBtn_ModifyClick(); }); });
 
     FormCreate();
 }
@@ -393,25 +394,8 @@ void TProductBrowser_Form::BitBtn_DelClick()
         return;
     if (!ConfirmDelete(DS_ProductInfo->asString(u"ProductName"_s)))
         return;
-    bool removed = false;
-    try {
-        mv::Transaction transaction(mv::ConnectMain());
-        DS_ProductInfo->remove();
-        removed = true;
-        UpdateButtons(RzTv_Catalog->currentItem());
-        transaction.commit();
-    } catch (const mv::DbError &e) {
-        // The list shows what is stored: a row removed before a failed commit comes back.
-        if (removed)
-            DS_ProductInfo->refresh();
-        UpdateButtons(RzTv_Catalog->currentItem());
-        if (e.isReferenceViolation()) {
-            MsgWarning(desc_.deleteRefusedText);
-        } else {
-            WriteLog(e.text());
-            MsgDeleteError();
-        }
-    }
+    mv::DeleteCurrentRow(*DS_ProductInfo, {.keyField = desc_.itemKeyField, .referencedText = desc_.deleteRefusedText});
+    UpdateButtons(RzTv_Catalog->currentItem());
 }
 
 void TProductBrowser_Form::BitBtn_CloseClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/ErrorReport.h"
+
 #include "ProductInfoTreeFillThrd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
@@ -12,13 +14,9 @@ class QWidget;
 class QTreeWidgetItem;
 
 // Raised when the root of a product category tree is to be deleted.
-class TProductTreeError : public std::runtime_error {
+class TProductTreeError : public mv::UserError {
 public:
-    explicit TProductTreeError(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
-    QString text() const { return text_; }
-
-private:
-    QString text_;
+    using mv::UserError::UserError;
 };
 
 // The operations on a product category tree (raw-material or finished-product categories): loads

@@ -6,6 +6,9 @@
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/EnterChain.h"
+#include "platform/widgets/ErrorReport.h"
+#include "platform/widgets/FieldLayout.h"
 #include "platform/widgets/GridFooter.h"
 #include "platform/widgets/Messages.h"
 #include "reference/Choose_Customer_Frm.h"
@@ -279,7 +282,6 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
         d.partyKeyField = u"SupplierKeyID"_s;
         d.partyNameField = u"SupplierName"_s;
         d.partyListName = u"DSet_GongYingShang"_s;
-        d.partyListSql = u"select * from sal_tExpressCompany where OwnerType = 2 order by UnitName"_s;
         d.chooseParty = &ChooseGongYingShang;
         d.partyEditor = u"DBLCB_SupplierName"_s;
         d.partyButton = u"SpBt_ChooseGongYingShang"_s;
@@ -293,7 +295,6 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
         d.partyKeyField = u"CustomerKeyID"_s;
         d.partyNameField = u"CustomerName"_s;
         d.partyListName = u"DSet_CustomerName"_s;
-        d.partyListSql = u"select * from sal_tCustomer where OwnerType = 2 order by UnitName"_s;
         d.chooseParty = &ChooseProductionDept;
         d.partyEditor = u"DBLCB_CustomerName"_s;
         d.partyButton = u"SpBt_ChooseCustomerName"_s;
@@ -308,7 +309,6 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
         d.partyKeyField = u"CustomerKeyID"_s;
         d.partyNameField = u"CustomerName"_s;
         d.partyListName = u"DSet_CustomerName"_s;
-        d.partyListSql = u"select * from sal_tCustomer where OwnerType = 1 order by UnitName"_s;
         d.chooseParty = &ChooseCustomer;
         d.partyEditor = u"DBLCB_CustomerName"_s;
         d.partyButton = u"SpBt_ChooseCustomerName"_s;
@@ -421,6 +421,7 @@ void TTaiZhang_Base_Form::buildLists()
         return ds;
     };
     DSet_Edit = dataSet(u"DSet_Edit"_s, desc_.listSql());
+    DSet_Edit->setUpdateTable(desc_.headerTable, desc_.keyField);
     DSet_Content = dataSet(u"DSet_Content"_s, u"select * from "_s + desc_.headerTable + u" LIMIT 1"_s);
     DSet_Content->setUpdateTable(desc_.headerTable, desc_.keyField);
     DSet_Detail = dataSet(u"DSet_Detail"_s, desc_.linesSql());
@@ -428,7 +429,7 @@ void TTaiZhang_Base_Form::buildLists()
     DSet_Type = dataSet(desc_.typeListName, u"select * from "_s + desc_.typeTable + u" order by Sequence"_s);
     DSet_WareHouse = dataSet(u"DSet_WareHouse"_s, u"select * from sal_tWareHouse order by Sequence"_s);
     DSet_BalanceMode = dataSet(u"DSet_BalanceMode"_s, u"select * from sal_tBalanceMode order by Sequence"_s);
-    DSet_Party = dataSet(desc_.partyListName, desc_.partyListSql);
+    DSet_Party = dataSet(desc_.partyListName, PartyDescriptorOf(desc_.party).listSql);
     if (desc_.customerContact)
         DSet_GetCustomer = dataSet(u"DSet_GetCustomer"_s,
                                    u"select * from sal_tCustomer where OwnerType = 1 and CustomerKeyID = :CustomerKeyID"_s);
@@ -625,110 +626,109 @@ void TTaiZhang_Base_Form::buildHeaderPage()
     RzP_Content3->setObjectName(u"RzP_Content3"_s);
     QWidget *panels[] = {RzP_Content1, RzP_Content2, RzP_Content3};
 
-    for (const HeaderField &f : desc_.fields) {
-        QWidget *panel = panels[f.panel];
-        const int y = RowTop + f.row * RowPitch;
-        QWidget *editor = nullptr;
-        switch (f.kind) {
-        case HeaderEditor::Text: {
-            auto *e = new mv::DBTextEdit(panel);
-            e->bind(MT_Content, f.field);
-            if (f.field == desc_.numberField)
-                cxDBTxt_DanHao = e;
-            editor = e;
-            break;
-        }
-        case HeaderEditor::Date: {
-            auto *e = new mv::DBDateEdit(panel);
-            e->bind(MT_Content, f.field);
-            e->setCalendarPopup(false);
-            DateEditor = e;
-            editor = e;
-            break;
-        }
-        default: {
-            auto *e = new mv::DBLookupComboBox(panel);
-            e->setMaxVisibleItems(15);
-            mv::DataSet *list = nullptr;
-            QString keyField;
-            QString nameField;
+    mv::FieldLayoutStyle style;
+    style.columnLeft = {LabelLeft};
+    style.top = RowTop;
+    style.rowPitch = RowPitch;
+    style.labelWidth = LabelWidth;
+    style.editorOffset = EditorLeft - LabelLeft;
+    style.editorHeight = EditorHeight;
+    style.labelFont = songTi(15);
+    layout_ = new mv::FieldLayout(this, MT_Content, style);
+    const PartyDescriptor &party = PartyDescriptorOf(desc_.party);
+    for (int panel = 0; panel < 3; ++panel) {
+        QList<mv::FieldRow> rows;
+        for (const HeaderField &f : desc_.fields) {
+            if (f.panel != panel)
+                continue;
+            mv::FieldRow r;
+            r.name = f.editor;
+            r.field = f.field;
+            r.label = f.label;
+            r.required = f.required;
+            r.row = f.row;
+            r.maxLength = f.size;
+            r.hidden = f.hidden;
+            r.labelName = u"RzLab_"_s + f.editor.section(u'_', 1);
             switch (f.kind) {
-            case HeaderEditor::TypeCombo:
-                list = DSet_Type;
-                keyField = desc_.typeKeyField;
-                nameField = desc_.typeNameField;
-                TypeCombo = e;
+            case HeaderEditor::Text:
+                r.kind = mv::EditorKind::Text;
                 break;
-            case HeaderEditor::WareHouseCombo:
-                list = DSet_WareHouse;
-                keyField = u"WareHouseKeyID"_s;
-                nameField = u"WareHouseName"_s;
-                e->setEditable(true);
-                DBLCB_WareHouse = e;
+            case HeaderEditor::Date:
+                r.kind = mv::EditorKind::Date;
+                break;
+            case HeaderEditor::TypeCombo:
+                r.kind = mv::EditorKind::Lookup;
+                r.lookup = {DSet_Type, desc_.typeKeyField, desc_.typeNameField};
                 break;
             case HeaderEditor::BalanceModeCombo:
-                list = DSet_BalanceMode;
-                keyField = u"BalanceModeKeyID"_s;
-                nameField = u"BalanceModeName"_s;
-                cxDBLCB_BalanceMode = e;
+                r.kind = mv::EditorKind::Lookup;
+                r.lookup = {DSet_BalanceMode, u"BalanceModeKeyID"_s, u"BalanceModeName"_s};
                 break;
-            default:
-                list = DSet_Party;
-                keyField = desc_.partyKeyField == u"SupplierKeyID"_s ? u"ExpressCompanyKeyID"_s : u"CustomerKeyID"_s;
-                nameField = u"UnitName"_s;
-                e->setEditable(true);
-                PartyCombo = e;
+            case HeaderEditor::WareHouseCombo:
+                r.kind = mv::EditorKind::LookupTyping;
+                r.lookup = {DSet_WareHouse, u"WareHouseKeyID"_s, u"WareHouseName"_s};
+                break;
+            case HeaderEditor::PartyCombo:
+                r.kind = mv::EditorKind::LookupTyping;
+                r.lookup = {DSet_Party, party.keyField, u"UnitName"_s};
+                r.buttonName = desc_.partyButton;
+                r.buttonHint = u"选择供应商"_s;
                 break;
             }
-            connect(e, &QComboBox::activated, this, [this, e] { comboPicked(e); });
-            if (e->isEditable()) {
-                e->setInsertPolicy(QComboBox::NoInsert);
-                // Typing the whole name of an entry picks it, as choosing it from the list does.
-                connect(e->lineEdit(), &QLineEdit::textEdited, this, [this, e] {
-                    if (!isBlank(e->keyValue()))
-                        comboPicked(e);
-                });
-            }
-            e->setLookup(list, keyField, nameField);
-            e->bind(MT_Content, f.field);
-            editor = e;
+            rows << r;
+        }
+        layout_->addRows(panels[panel], rows);
+    }
+
+    for (const HeaderField &f : desc_.fields) {
+        QWidget *editor = layout_->editor(f.editor);
+        editor->setAccessibleName(ChineseCharsOnly(f.label));
+        editors_ << editor;
+        auto *combo = qobject_cast<mv::DBLookupComboBox *>(editor);
+        switch (f.kind) {
+        case HeaderEditor::Text:
+            if (f.field == desc_.numberField)
+                cxDBTxt_DanHao = static_cast<mv::DBTextEdit *>(editor);
+            break;
+        case HeaderEditor::Date:
+            DateEditor = static_cast<mv::DBDateEdit *>(editor);
+            DateEditor->setCalendarPopup(false);
+            break;
+        case HeaderEditor::TypeCombo:
+            TypeCombo = combo;
+            break;
+        case HeaderEditor::BalanceModeCombo:
+            cxDBLCB_BalanceMode = combo;
+            break;
+        case HeaderEditor::WareHouseCombo:
+            DBLCB_WareHouse = combo;
+            break;
+        case HeaderEditor::PartyCombo:
+            PartyCombo = combo;
+            PartyButton = layout_->button(desc_.partyButton);
+            connect(PartyButton, &QToolButton::clicked, this, &TTaiZhang_Base_Form::PartyButtonClick);
             break;
         }
-        }
-        editor->setObjectName(f.editor);
-        editor->setGeometry(EditorLeft, y, 150, EditorHeight);
-        if (f.size > 0)
-            if (auto *t = qobject_cast<QLineEdit *>(editor))
-                t->setMaxLength(f.size);
-        auto *label = new QLabel(f.label, panel);
-        label->setObjectName(u"RzLab_"_s + f.editor.section(u'_', 1));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(LabelLeft, y, LabelWidth, EditorHeight);
-        label->setFont(songTi(15));
-        QPalette lp = label->palette();
-        lp.setColor(QPalette::WindowText, f.required ? QColor(Qt::blue) : lp.color(QPalette::WindowText));
-        label->setPalette(lp);
-        label->setBuddy(editor);
-        editor->setAccessibleName(ChineseCharsOnly(f.label));
-        if (f.hidden) {
-            label->hide();
-            editor->hide();
-        }
-        editors_ << editor;
-        labels_ << label;
-        if (f.kind == HeaderEditor::PartyCombo) {
-            PartyButton = new QToolButton(panel);
-            PartyButton->setObjectName(desc_.partyButton);
-            PartyButton->setToolTip(u"选择供应商"_s);
-            PartyButton->setAccessibleName(u"选择供应商"_s);
-            PartyButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-            PartyButton->setAutoRaise(true);
-            PartyButton->setFocusPolicy(Qt::NoFocus);
-            PartyButton->setGeometry(EditorLeft + 151, y + 1, 20, 20);
-            connect(PartyButton, &QToolButton::clicked, this, &TTaiZhang_Base_Form::PartyButtonClick);
+        if (combo) {
+            connect(combo, &QComboBox::activated, this, [this, combo] { comboPicked(combo); });
+            if (combo->isEditable()) {
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                // Typing the whole name of an entry picks it, as choosing it from the list does.
+                connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] {
+                    if (!isBlank(combo->keyValue()))
+                        comboPicked(combo);
+                });
+            }
         }
     }
-    mv::installFocusColouring(RzP_Content, QColor(255, 255, 0));
+
+    // Enter walks the header editors; an editor the lines lock hands on to the link's fallback.
+    auto *chain = new mv::EnterChain(this);
+    for (const EnterStep &step : desc_.enterChain)
+        chain->link(layout_->editor(step.from), layout_->editor(step.to),
+                    step.fallback.isEmpty() ? nullptr : layout_->editor(step.fallback));
+    chain->colourFocus(QColor(255, 255, 0));
     RzPageControl_Content->addTab(RzTabSheet_Content, u"<"_s + desc_.caption + u"信息>内容"_s);
 }
 
@@ -746,20 +746,12 @@ void TTaiZhang_Base_Form::buildLineGrid()
 
 QWidget *TTaiZhang_Base_Form::headerEditor(const QString &objectName) const
 {
-    for (QWidget *e : editors_) {
-        if (e->objectName() == objectName)
-            return e;
-    }
-    return nullptr;
+    return layout_->editor(objectName);
 }
 
 QLabel *TTaiZhang_Base_Form::headerLabel(const QString &editorName) const
 {
-    for (QLabel *l : labels_) {
-        if (l->buddy() && l->buddy()->objectName() == editorName)
-            return l;
-    }
-    return nullptr;
+    return layout_->label(editorName);
 }
 
 // ---------------------------------------------------------------- creation, captions, lists
@@ -998,14 +990,7 @@ bool TTaiZhang_Base_Form::SaveInfo()
     } catch (const std::exception &e) {
         DSet_Content->cancel();
         DSet_Content->close();
-        try {
-            if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-                WriteLog(db->text());
-            else
-                WriteLog(QString::fromUtf8(e.what()));
-            MsgSaveError();
-        } catch (const mv::SilentAbort &) {
-        }
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     MT_Content->post();
@@ -1020,23 +1005,8 @@ void TTaiZhang_Base_Form::DelEditInfo(const QString &item)
 {
     if (!DSet_Edit->isActive() || DSet_Edit->isEmpty() || !ConfirmDelete(item))
         return;
-    try {
-        mv::Transaction t;
-        DSet_Edit->setUpdateTable(desc_.headerTable, desc_.keyField);
-        DSet_Edit->remove();
-        t.commit();
+    if (mv::DeleteCurrentRow(*DSet_Edit, {desc_.keyField, {}, {}}))
         MsgDeleteOk();
-    } catch (const mv::SilentAbort &) {
-    } catch (const std::exception &e) {
-        try {
-            if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-                WriteLog(db->text());
-            else
-                WriteLog(QString::fromUtf8(e.what()));
-            MsgDeleteError();
-        } catch (const mv::SilentAbort &) {
-        }
-    }
 }
 
 int TTaiZhang_Base_Form::NextFieldValue(const QString &field, const QString &table)
@@ -1085,20 +1055,7 @@ void TTaiZhang_Base_Form::PostDetailEdits()
 
 void TTaiZhang_Base_Form::guarded(const std::function<void()> &op)
 {
-    try {
-        op();
-    } catch (const mv::Abort &) {
-    } catch (const mv::SilentAbort &) {
-    } catch (const std::exception &e) {
-        try {
-            if (const auto *db = dynamic_cast<const mv::DbError *>(&e))
-                WriteLog(db->text());
-            else
-                WriteLog(QString::fromUtf8(e.what()));
-            MsgError(u"操作失败，详细信息已写入日志。"_s);
-        } catch (const mv::SilentAbort &) {
-        }
-    }
+    mv::Guarded(op);
 }
 
 void TTaiZhang_Base_Form::SpBt_AddClick()
@@ -1153,7 +1110,7 @@ void TTaiZhang_Base_Form::SpBt_DeleteClick()
         }
         MsgDeleteOk();
     } catch (const std::exception &e) {
-        reportDeleteFailure(e);
+        mv::ErrorReport::deleteFailed(e, u"这条记录信息已被引用，不能删除！"_s);
         guarded([this] {
             // The list shows what the database kept.
             const QString shown = MT_Content->asString(desc_.keyField);
@@ -1161,21 +1118,6 @@ void TTaiZhang_Base_Form::SpBt_DeleteClick()
             if (!shown.isEmpty())
                 DSet_Edit->locate(desc_.keyField, shown);
         });
-    }
-}
-
-void TTaiZhang_Base_Form::reportDeleteFailure(const std::exception &e)
-{
-    if (dynamic_cast<const mv::SilentAbort *>(&e))
-        return;
-    try {
-        const auto *db = dynamic_cast<const mv::DbError *>(&e);
-        WriteLog(db ? db->text() : QString::fromUtf8(e.what()));
-        if (db && db->isReferenceViolation())
-            MsgWarning(u"这条记录信息已被引用，不能删除！"_s);
-        else
-            MsgDeleteError();
-    } catch (const mv::SilentAbort &) {
     }
 }
 
@@ -1372,33 +1314,6 @@ void TTaiZhang_Base_Form::BarPM_MDIPopup()
 
 // ---------------------------------------------------------------- keyboard and sizes
 
-bool TTaiZhang_Base_Form::FormKeyDown(QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return TBase_MDI_Form::FormKeyDown(event);
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *current = nullptr;
-    for (QWidget *e : std::as_const(editors_)) {
-        if (focus && (focus == e || e->isAncestorOf(focus))) {
-            current = e;
-            break;
-        }
-    }
-    if (!current)
-        return TBase_MDI_Form::FormKeyDown(event);
-    for (const EnterStep &step : desc_.enterChain) {
-        if (step.from != current->objectName())
-            continue;
-        QWidget *next = headerEditor(step.to);
-        if (next && !next->isEnabled() && !step.fallback.isEmpty())
-            next = headerEditor(step.fallback);
-        if (next)
-            next->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    return TBase_MDI_Form::FormKeyDown(event);
-}
-
 void TTaiZhang_Base_Form::resizeEvent(QResizeEvent *event)
 {
     TBase_MDI_Form::resizeEvent(event);
@@ -1429,11 +1344,7 @@ void TTaiZhang_Base_Form::FormResize()
 
 void TTaiZhang_Base_Form::SetEditorWidths(int w)
 {
-    w = std::max(w, 0);
-    for (QWidget *e : std::as_const(editors_))
-        e->resize(w, EditorHeight);
-    if (PartyButton)
-        PartyButton->move(EditorLeft + w + 1, PartyButton->y());
+    layout_->setEditorWidths(std::max(w, 0));
 }
 
 void TTaiZhang_Base_Form::RzPageControl_ContentChange()

@@ -18,6 +18,7 @@ namespace mv {
 class DataGrid;
 class DataSet;
 class DBDateEdit;
+class FieldLayout;
 class DBLookupComboBox;
 class DBTextEdit;
 class MemTable;
@@ -58,7 +59,7 @@ struct HeaderField {
     QString label;   // caption of its label
     QString field;   // column of the header it edits
     HeaderEditor kind = HeaderEditor::Text;
-    int size = 0;    // characters the column holds (text editors)
+    int size = 0;    // characters a text editor takes
     int panel = 0;   // 0 left, 1 middle, 2 right
     int row = 0;     // 0-based, 30 pixels apart
     bool required = false; // blue label
@@ -101,7 +102,6 @@ struct TaiZhangDescriptor {
     QString partyKeyField;  // {P}
     QString partyNameField; // {PN}
     QString partyListName;  // objectName of the party list dataset
-    QString partyListSql;
     QString (*chooseParty)(const QString &unitName) = nullptr;
     bool customerContact = false; // copies the customer's contact into the header
     bool lockParty = false;       // party combo and button locked while the voucher has lines
@@ -251,7 +251,6 @@ protected:
     void FormCreate();
     void FormShow() override;
     bool FormCloseQuery() override;
-    bool FormKeyDown(QKeyEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -269,15 +268,14 @@ private:
     bool refuse(QWidget *editor);
     void copyBufferInto(mv::DataSet &target);
     void copyCustomer(const QVariant &customerKey);
-    void reportDeleteFailure(const std::exception &e);
     void openList(const QString &sql);
     void comboPicked(mv::DBLookupComboBox *combo);
     // Runs a command, reporting what fails.
     void guarded(const std::function<void()> &op);
 
     const TaiZhangDescriptor &desc_;
+    mv::FieldLayout *layout_ = nullptr;
     QList<QWidget *> editors_;
-    QList<QLabel *> labels_;
     int pressRow_ = -2;         // list row when the mouse went down on it
     bool activatedOnce_ = false;
     bool subWindowHooked_ = false;

@@ -1,6 +1,6 @@
 #include "DataEditors.h"
 
-#include "Messages.h"
+#include "ErrorReport.h"
 #include "platform/db/DbError.h"
 
 #include <QAbstractSpinBox>
@@ -15,20 +15,6 @@
 namespace mv {
 
 using namespace Qt::StringLiterals;
-
-void reportEditError(const std::exception &e, QWidget *parent)
-{
-    if (dynamic_cast<const Abort *>(&e) || dynamic_cast<const SilentAbort *>(&e))
-        return;
-    MessageRequest r;
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        r.text = db->text();
-    else
-        r.text = QString::fromUtf8(e.what());
-    r.caption = QGuiApplication::applicationDisplayName();
-    r.icon = QMessageBox::Critical;
-    MessageService::show(r, parent);
-}
 
 namespace {
 
@@ -134,8 +120,7 @@ void FieldLink::userChanged(const QVariant &value)
         writing_ = false;
     } catch (const std::exception &e) {
         writing_ = false;
-        auto *w = qobject_cast<QWidget *>(parent());
-        reportEditError(e, w);
+        ErrorReport::saveFailed(e);
         refresh();
     }
 }
@@ -219,8 +204,19 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), link_(new FieldLink(th
             setPlainText(t);
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (userDepth_ > 0)
-            link_->userChanged(toPlainText());
+        if (userDepth_ <= 0)
+            return;
+        if (maxLength_ > 0 && toPlainText().size() > maxLength_) {
+            // What the user typed or pasted beyond the limit is cut off.
+            QTextCursor c = textCursor();
+            c.movePosition(QTextCursor::Start);
+            c.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, maxLength_);
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            setTextCursor(c);
+            return; // the removal changed the text again
+        }
+        link_->userChanged(toPlainText());
     });
 }
 
@@ -524,10 +520,7 @@ void DBDateEdit::stepBy(int steps)
 
 // ---------------------------------------------------------------- focus colouring
 
-namespace {
-
-// The editor that owns a focus widget: line edits inside combo and spin boxes count as the box.
-QWidget *editorOf(QWidget *w)
+QWidget *editorOfFocus(QWidget *w)
 {
     for (QWidget *p = w; p; p = p->parentWidget()) {
         if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QPlainTextEdit *>(p)
@@ -545,10 +538,15 @@ QWidget *editorOf(QWidget *w)
     return nullptr;
 }
 
+namespace {
+
 class FocusColourer : public QObject {
 public:
-    FocusColourer(QWidget *window, const QColor &colour) : QObject(window), window_(window), colour_(colour)
+    FocusColourer(QWidget *window, const QColor &colour, const QList<QWidget *> &only)
+        : QObject(window), window_(window), colour_(colour)
     {
+        for (QWidget *w : only)
+            only_.append(w);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
         focusMoved(QApplication::focusWidget());
     }
@@ -556,8 +554,8 @@ public:
 private:
     void focusMoved(QWidget *now)
     {
-        QWidget *ed = now ? editorOf(now) : nullptr;
-        if (ed && !window_->isAncestorOf(ed))
+        QWidget *ed = now ? editorOfFocus(now) : nullptr;
+        if (ed && (!window_->isAncestorOf(ed) || (!only_.isEmpty() && !only_.contains(ed))))
             ed = nullptr;
         if (ed == current_)
             return;
@@ -577,6 +575,7 @@ private:
 
     QWidget *window_;
     QColor colour_;
+    QList<QPointer<QWidget>> only_;
     QPointer<QWidget> current_;
     QPalette saved_;
     bool hadOwn_ = false;
@@ -584,10 +583,9 @@ private:
 
 } // namespace
 
-void installFocusColouring(QWidget *window, const QColor &focusColor)
+QObject *installFocusColouring(QWidget *window, const QColor &focusColor, const QList<QWidget *> &only)
 {
-    if (window)
-        new FocusColourer(window, focusColor);
+    return window ? new FocusColourer(window, focusColor, only) : nullptr;
 }
 
 } // namespace mv

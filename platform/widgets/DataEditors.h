@@ -11,10 +11,6 @@
 
 namespace mv {
 
-// Shows a failed write from a data-aware control: the data layer's text in an error box
-// captioned with the program's name; aborts stay silent.
-void reportEditError(const std::exception &e, QWidget *parent);
-
 // The link between one editor and one field of a dataset: shows the field of the current record,
 // and writes what the user changes into it (the dataset goes into edit state at the first change).
 // Changes made by code to the widget (setText and the like) are not written back.
@@ -66,6 +62,9 @@ public:
     void bind(DataSet *dataSet, const QString &field);
     FieldLink *link() const { return link_; }
     QString text() const { return toPlainText(); }
+    // Characters the user may type (0: no limit).
+    void setMaxLength(int n) { maxLength_ = n; }
+    int maxLength() const { return maxLength_; }
 
 protected:
     // The user's edits arrive through these; setPlainText() by code does not.
@@ -78,6 +77,7 @@ protected:
 private:
     FieldLink *link_;
     int userDepth_ = 0;
+    int maxLength_ = 0;
 };
 
 // Data-aware combo box over fixed items (TcxDBComboBox): the field holds the chosen or typed text.
@@ -166,8 +166,14 @@ private:
     int userDepth_ = 0;
 };
 
+// The editor that owns a focus widget: line edits inside combo and spin boxes count as the box;
+// null when the focus widget is no editor.
+QWidget *editorOfFocus(QWidget *w);
+
 // Colours the focused editor (line edits, combo boxes, memos, date edits, spin boxes) of a window
-// with `focusColor` and gives it back the window colour when it loses the focus.
-void installFocusColouring(QWidget *window, const QColor &focusColor = QColor(255, 255, 0));
+// with `focusColor` and gives it back the window colour when it loses the focus; with `only`
+// given, just those editors. The colouring lasts as long as the object returned (a child of the window).
+QObject *installFocusColouring(QWidget *window, const QColor &focusColor = QColor(255, 255, 0),
+                           const QList<QWidget *> &only = {});
 
 } // namespace mv

@@ -3,6 +3,7 @@
 #include "DataEditors.h"
 #include "DialogRunner.h"
 #include "GridFooter.h"
+#include "ErrorReport.h"
 #include "Messages.h"
 #include "platform/db/DbError.h"
 
@@ -304,7 +305,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (def.kind != FieldKind::String && def.kind != FieldKind::Boolean && nv.metaType().id() == QMetaType::QString
             && !nv.toString().trimmed().isEmpty() && isNullValue(ds_->coerce(fi, nv))) {
             const QString what = def.kind == FieldKind::DateTime ? u"日期"_s : u"数值"_s;
-            throw DbError(DbError::Kind::Other, u"“%1”不是有效的%2。"_s.arg(nv.toString(), what));
+            throw UserError(u"“%1”不是有效的%2。"_s.arg(nv.toString(), what));
         }
         if (ds_->recNo() != r)
             ds_->moveTo(r);
@@ -959,7 +960,7 @@ void DataGrid::reportError(const std::exception &e)
         errorHandler_(e);
         return;
     }
-    reportEditError(e, this);
+    ErrorReport::saveFailed(e);
 }
 
 void DataGrid::setRowColour(std::function<void(int row, QColor &background, QColor &text)> hook)

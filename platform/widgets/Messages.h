@@ -9,6 +9,9 @@ class QWidget;
 
 namespace mv {
 
+// The caption of the program's message boxes.
+inline const QString ProgramCaption = QStringLiteral("Marvesta");
+
 // One message box as the program asks for it.
 struct MessageRequest {
     QString text;

@@ -189,6 +189,7 @@ private Q_SLOTS:
     {
         const QString before = storedHash(u"zhang"_s);
         mv::MessageRecorder rec;
+        mvtest::FailureLog failures;
         bool stayedOpen = false;
         runDialog([&](TSys_ChangePass_Form *f) {
             type(f->RzEd_OldPass, u"old-pw"_s);
@@ -203,7 +204,11 @@ private Q_SLOTS:
         QVERIFY(stayedOpen);
         QCOMPARE(rec.count(), 1);
         QCOMPARE(rec.last().icon, QMessageBox::Critical);
-        QVERIFY2(rec.last().text.contains(u"sys_users"_s, Qt::CaseInsensitive), qPrintable(rec.last().text));
+        // The box tells what failed; the database's own text goes to the log.
+        QCOMPARE(rec.last().text, u"操作出错！"_s);
+        QCOMPARE(failures.lines().size(), 1);
+        QVERIFY2(failures.lines().constFirst().contains(u"sys_users"_s, Qt::CaseInsensitive),
+                 qPrintable(failures.lines().constFirst()));
         QCOMPARE(storedHash(u"zhang"_s), before);
     }
 

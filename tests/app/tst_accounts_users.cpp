@@ -462,6 +462,7 @@ private Q_SLOTS:
         addUser(7, u"zhang"_s, u"pw"_s, 0, {201});
         installFailingTrigger(u"Sys_Users"_s, u"update"_s);
         mv::MessageRecorder rec;
+        mvtest::FailureLog failures;
         runUserList([&](QDialog *d) {
             TSys_UserManager_Form *m = userList(d);
             selectAccount(m, u"zhang"_s);
@@ -474,7 +475,10 @@ private Q_SLOTS:
         });
         QCOMPARE(rec.count(), 1);
         QCOMPARE(rec.last().icon, QMessageBox::Critical);
-        QVERIFY2(rec.last().text.contains(u"refused by the test"_s), qPrintable(rec.last().text));
+        // The box tells what failed; the database's own text goes to the log.
+        QCOMPARE(rec.last().text, u"保存出错！"_s);
+        QCOMPARE(failures.lines().size(), 1);
+        QVERIFY2(failures.lines().constFirst().contains(u"refused by the test"_s), qPrintable(failures.lines().constFirst()));
         QCOMPARE(userRow(u"zhang"_s).value(u"userstate"_s).toInt(), 0);
     }
 

@@ -399,6 +399,7 @@ private Q_SLOTS:
         const QStringList commands = enabledCommands();
         bool stayedOpen = false;
         mv::MessageRecorder boxes;
+        mvtest::FailureLog failures;
         mv::DialogRunner::push([&](QDialog *d) {
             TLogin_Form *f = loginForm(d);
             // The server loses the table once the dialog has listed the accounts.
@@ -413,9 +414,12 @@ private Q_SLOTS:
         QVERIFY(stayedOpen);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().icon, QMessageBox::Critical);
-        QVERIFY2(boxes.last().text.contains(u"broken_table"_s, Qt::CaseInsensitive)
-                     || boxes.last().text.contains(brokenTable, Qt::CaseInsensitive),
-                 qPrintable(boxes.last().text));
+        // The box tells what failed; the database's own text goes to the log.
+        QCOMPARE(boxes.last().text, u"操作出错！"_s);
+        QCOMPARE(failures.lines().size(), 1);
+        const QString logged = failures.lines().constFirst();
+        QVERIFY2(logged.contains(u"broken_table"_s, Qt::CaseInsensitive) || logged.contains(brokenTable, Qt::CaseInsensitive),
+                 qPrintable(logged));
         QCOMPARE(enabledGroups(), groups);
         QCOMPARE(enabledCommands(), commands);
         QCOMPARE(ExitAsk, signedInBefore);

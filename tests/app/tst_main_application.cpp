@@ -1,7 +1,9 @@
 #include "app/Application.h"
 #include "app/Translations.h"
 #include "platform/db/DbError.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/Messages.h"
+#include "support/TestSupport.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -32,6 +34,8 @@ protected:
             throw mv::SilentAbort();
         case 1:
             throw mv::DbError(mv::DbError::Kind::Other, u"无法打开数据库"_s);
+        case 2:
+            throw mv::UserError(u"禁止删除根节点！"_s);
         default:
             throw std::runtime_error("boom");
         }
@@ -44,24 +48,29 @@ protected:
 class TestMainApplication : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void failingHandlersEndQuietlyOrWithTheirText_data()
+    void failingHandlersEndQuietlyOrWithTheirMessage_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("silent abort") << 0 << QStringList();
-        QTest::newRow("database error") << 1 << QStringList{u"无法打开数据库"_s};
-        QTest::newRow("other error") << 2 << QStringList{u"boom"_s};
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("silent abort") << 0 << QStringList() << QStringList();
+        QTest::newRow("database error") << 1 << QStringList{u"操作出错！"_s} << QStringList{u"无法打开数据库"_s};
+        QTest::newRow("message for the user") << 2 << QStringList{u"禁止删除根节点！"_s} << QStringList();
+        QTest::newRow("other error") << 3 << QStringList{u"操作出错！"_s} << QStringList{u"boom"_s};
     }
-    void failingHandlersEndQuietlyOrWithTheirText()
+    void failingHandlersEndQuietlyOrWithTheirMessage()
     {
         QFETCH(int, kind);
         QFETCH(QStringList, boxes);
+        QFETCH(QStringList, logged);
         mv::MessageRecorder recorder;
+        mvtest::FailureLog failures;
         Failing target;
         target.kind = kind;
         QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
         QCoreApplication::sendPostedEvents(&target, QEvent::User);
         QCOMPARE(recorder.texts(), boxes);
+        QCOMPARE(failures.lines(), logged);
         if (!boxes.isEmpty()) {
             QCOMPARE(recorder.last().icon, QMessageBox::Critical);
             QCOMPARE(recorder.last().caption, u"Marvesta"_s);

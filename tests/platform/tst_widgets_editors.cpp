@@ -1,6 +1,7 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/Messages.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -166,15 +167,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("abort");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("abort is silent") << true << QStringList();
-        QTest::newRow("error is shown") << false << QStringList{u"记录已锁定"_s};
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("abort is silent") << true << QStringList() << QStringList();
+        QTest::newRow("error is reported") << false << QStringList{u"保存出错！"_s} << QStringList{u"记录已锁定"_s};
     }
 
     void refusedEditRestoresTheEditor()
     {
         QFETCH(bool, abort);
         QFETCH(QStringList, messages);
+        QFETCH(QStringList, logged);
         mv::MessageRecorder rec;
+        mvtest::FailureLog failures;
         t->beforeEdit = [abort](DataSet &) {
             if (abort)
                 throw mv::Abort();
@@ -188,6 +192,7 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"Name"_s), u"甲"_s);
         QCOMPARE(e->text(), u"甲"_s);
         QCOMPARE(rec.texts(), messages);
+        QCOMPARE(failures.lines(), logged);
     }
 
     void memoTypingEditsAndCodeDoesNot()

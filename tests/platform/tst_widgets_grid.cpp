@@ -2,6 +2,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/Messages.h"
+#include "support/TestSupport.h"
 #include "support/UserInput.h"
 
 #include <QAbstractItemModelTester>
@@ -512,10 +513,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ownHandler");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("handled");
-        QTest::newRow("error, own handler") << false << true << QStringList() << QStringList{u"名称不能为空"_s};
-        QTest::newRow("error, default box") << false << false << QStringList{u"名称不能为空"_s} << QStringList();
-        QTest::newRow("abort, own handler") << true << true << QStringList() << QStringList{u"abort"_s};
-        QTest::newRow("abort, silent") << true << false << QStringList() << QStringList();
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("error, own handler") << false << true << QStringList() << QStringList{u"名称不能为空"_s}
+                                            << QStringList();
+        QTest::newRow("error, default box") << false << false << QStringList{u"保存出错！"_s} << QStringList()
+                                            << QStringList{u"名称不能为空"_s};
+        QTest::newRow("abort, own handler") << true << true << QStringList() << QStringList{u"abort"_s} << QStringList();
+        QTest::newRow("abort, silent") << true << false << QStringList() << QStringList() << QStringList();
     }
 
     void refusedPostKeepsTheRow()
@@ -524,7 +528,9 @@ private Q_SLOTS:
         QFETCH(bool, ownHandler);
         QFETCH(QStringList, boxes);
         QFETCH(QStringList, handled);
+        QFETCH(QStringList, logged);
         mv::MessageRecorder rec;
+        mvtest::FailureLog failures;
         QStringList seen;
         if (ownHandler) {
             grid->setErrorHandler([&seen](const std::exception &e) {
@@ -557,6 +563,7 @@ private Q_SLOTS:
         QVERIFY(!grid->selectionModel()->isRowSelected(2, {}));
         QCOMPARE(rec.texts(), boxes);
         QCOMPARE(seen, handled);
+        QCOMPARE(failures.lines(), logged);
         // The keyboard is refused the same way.
         mvtest::pressFocusKey(Qt::Key_Up);
         QCOMPARE(t->recNo(), 1);

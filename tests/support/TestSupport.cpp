@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/widgets/ErrorReport.h"
+
 #include "platform/db/SqlScript.h"
 
 #include <QCryptographicHash>
@@ -187,6 +189,16 @@ QString TestAppFolder::installDefaultDatabase() const
     QFile::copy(QStringLiteral(MARVESTA_TEMPLATE_DB), target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+FailureLog::FailureLog()
+{
+    previous_ = mv::ErrorReport::setLog([this](const QString &line) { lines_ << line; });
+}
+
+FailureLog::~FailureLog()
+{
+    mv::ErrorReport::setLog(previous_);
 }
 
 } // namespace mvtest

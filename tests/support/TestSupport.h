@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // Fixtures shared by the suites: a fresh application folder and a fresh database made from the
@@ -63,6 +64,20 @@ private:
 };
 
 mv::Backend backendFromName(const QString &name);
+
+// Captures the lines that failure reports write to the log while it lives.
+class FailureLog {
+public:
+    FailureLog();
+    ~FailureLog();
+    FailureLog(const FailureLog &) = delete;
+    FailureLog &operator=(const FailureLog &) = delete;
+    const QStringList &lines() const { return lines_; }
+
+private:
+    QStringList lines_;
+    std::function<void(const QString &)> previous_;
+};
 
 } // namespace mvtest
 
