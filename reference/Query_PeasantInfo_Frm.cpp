@@ -5,6 +5,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/sheet/Worksheet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QDate>
 
@@ -89,13 +90,13 @@ TQuery_PeasantInfo_Form::TQuery_PeasantInfo_Form(QWidget *parent) : TQuery_Base_
     DBG_BaoBiao->setColumns(columns);
 
     connect(RzBitBtn_Search, &QPushButton::clicked, this,
-            [this] { ProductGuarded([this] { RzBitBtn_SearchClick(); }); });
+            [this] { mv::Guarded([this] { RzBitBtn_SearchClick(); }); });
     connect(RzBitBtn_Excel, &QPushButton::clicked, this,
-            [this] { ProductGuarded([this] { RzBitBtn_ExcelClick(); }); });
+            [this] { mv::Guarded([this] { RzBitBtn_ExcelClick(); }); });
     connect(DBG_BaoBiao, &mv::DataGrid::sortMarkingChanged, this,
-            [this] { ProductGuarded([this] { DBG_BaoBiaoSortMarkingChanged(); }); });
+            [this] { mv::Guarded([this] { DBG_BaoBiaoSortMarkingChanged(); }); });
 
-    ProductGuarded([this] { FormCreate(); });
+    mv::Guarded([this] { FormCreate(); });
 }
 
 TQuery_PeasantInfo_Form::~TQuery_PeasantInfo_Form()
