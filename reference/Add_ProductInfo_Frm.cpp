@@ -158,7 +158,7 @@ bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &par
 }
 
 bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, const QStringList &trimmedFields,
-                     const std::function<void()> &fillNew)
+                     const std::function<void()> &fillNew, const mv::FailureStyle &failure)
 {
     bool written = false;
     try {
@@ -190,7 +190,7 @@ bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, con
             target->cancel();
         else if (written)
             target->refresh();
-        mv::ErrorReport::saveFailed(e);
+        mv::ErrorReport::saveFailed(e, failure);
         return false;
     }
     return true;

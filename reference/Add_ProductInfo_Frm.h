@@ -3,6 +3,7 @@
 #include "ProductInfoTreeFillThrd.h"
 #include "app/Add_Basal_Frm.h"
 #include "platform/widgets/DataEditors.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <functional>
 
@@ -44,9 +45,10 @@ bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &par
 // Saves an item dialog's buffer, in one transaction: fills a new item's own fields (`fillNew`),
 // trims the typed fields named, stamps InputPeople and InputDate, copies every buffer field by
 // name into a new (append) or the current row of the browser's list and posts it. False, after
-// the save message, when it could not be stored; the list then shows only stored rows.
+// the save message (reported in `failure`'s style), when it could not be stored; the list then
+// shows only stored rows.
 bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, const QStringList &trimmedFields,
-                     const std::function<void()> &fillNew = {});
+                     const std::function<void()> &fillNew = {}, const mv::FailureStyle &failure = {});
 
 // A data-aware memo that takes at most a given number of characters from the user.
 class TLimitedMemo : public mv::DBMemo {

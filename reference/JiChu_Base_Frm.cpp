@@ -1,5 +1,6 @@
 #include "JiChu_Base_Frm.h"
 
+#include "JiChu_PeasantInfo_Frm.h"
 #include "platform/widgets/ErrorReport.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
@@ -134,6 +135,15 @@ const QList<JiChuDescriptor> &JiChuDescriptors()
             {u"Remark"_s, u"备注"_s, 500, 200},
         };
         t << dept;
+        // Machine buyers: no number, the name first, checked among the buyers only.
+        JiChuDescriptor buyers = partyEditor(JiChuKind::PeasantInfo, u"PeasantInfo"_s, u"sal_tCustomer"_s,
+                                             u"CustomerKeyID"_s, 3, u"购机用户信息"_s, u"姓名"_s, u"姓名不能为空！"_s,
+                                             u"该姓名已存在,请重新输入！"_s);
+        buyers.numberField.clear();
+        buyers.numberCheckSql.clear();
+        buyers.nameColumn = 0;
+        buyers.columns = PeasantInfoColumns();
+        t << buyers;
         return t;
     }();
     return table;
@@ -405,9 +415,9 @@ void TJiChu_Base_Form::DSet_EditBeforePost()
     }
 
     // What the checks see is what is stored: the number and the name without outer blanks.
-    const QString number = DSet_Edit->text(desc_.numberField).trimmed();
+    const QString number = desc_.numberField.isEmpty() ? QString() : DSet_Edit->text(desc_.numberField).trimmed();
     const QString name = DSet_Edit->text(desc_.nameField).trimmed();
-    if (number != DSet_Edit->text(desc_.numberField))
+    if (!desc_.numberField.isEmpty() && number != DSet_Edit->text(desc_.numberField))
         DSet_Edit->setValue(desc_.numberField, number);
     if (name != DSet_Edit->text(desc_.nameField))
         DSet_Edit->setValue(desc_.nameField, name);
@@ -416,16 +426,16 @@ void TJiChu_Base_Form::DSet_EditBeforePost()
         && (inserting || number != OldNumber))
         refuse(kNumberTaken, 0);
     if (name.isEmpty())
-        refuse(desc_.emptyNameMessage, 1);
+        refuse(desc_.emptyNameMessage, desc_.nameColumn);
     if (valueTaken(desc_.nameCheckSql, desc_.nameField, name) && (inserting || name != OldName))
-        refuse(desc_.nameTakenMessage, 1);
+        refuse(desc_.nameTakenMessage, desc_.nameColumn);
 }
 
 void TJiChu_Base_Form::DS_EditDataChange()
 {
     if (!DSet_Edit->isActive() || DSet_Edit->isEditing())
         return;
-    OldNumber = DSet_Edit->text(desc_.numberField);
+    OldNumber = desc_.numberField.isEmpty() ? QString() : DSet_Edit->text(desc_.numberField);
     OldName = DSet_Edit->text(desc_.nameField);
 }
 

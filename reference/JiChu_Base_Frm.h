@@ -15,7 +15,8 @@ class DataGrid;
 class DataSet;
 } // namespace mv
 
-// The eleven small catalogues kept in the grid editors.
+// The small catalogues kept in the grid editors: eleven typed into the grid, and the machine
+// buyers, entered through dialogs.
 enum class JiChuKind {
     WareHousingType,
     DeliveryType,
@@ -28,6 +29,7 @@ enum class JiChuKind {
     ManuFacturer,
     Customer,
     ProductionDept,
+    PeasantInfo,
 };
 
 // One grid column of an editor, which is also a persistent field of its dataset.
@@ -46,8 +48,9 @@ struct JiChuDescriptor {
     QString selectSql;     // command text of DSet_Edit
     QString table;
     QString keyField;
-    QString numberField;
+    QString numberField;   // empty: the catalogue checks no number
     QString nameField;
+    int nameColumn = 1;    // grid column of the name, selected when a name check fails
     int ownerType = 0;     // kind of party in a party table; 0 for the type tables
     QStringList numberCheckSql; // the two lines of the uniqueness query on the number
     QStringList nameCheckSql;   // the same on the name

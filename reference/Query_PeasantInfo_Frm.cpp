@@ -1,7 +1,7 @@
 #include "Query_PeasantInfo_Frm.h"
 
 #include "JiChu_PeasantInfo_Frm.h"
-#include "ProductWindows.h"
+#include "platform/widgets/ErrorReport.h"
 #include "app/Sys_Functions.h"
 #include "platform/sheet/Worksheet.h"
 #include "platform/widgets/DataGrid.h"

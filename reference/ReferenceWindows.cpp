@@ -6,6 +6,7 @@
 #include "JiChu_GongYingShang_Frm.h"
 #include "JiChu_ManuFacturer_Frm.h"
 #include "JiChu_MeasureUnit_Frm.h"
+#include "JiChu_PeasantInfo_Frm.h"
 #include "JiChu_ProductColor_Frm.h"
 #include "JiChu_ProductionDept_Frm.h"
 #include "JiChu_RetreatLibraryType_Frm.h"
@@ -31,6 +32,7 @@ void RegisterReferenceWindows()
     RegisterCommandOpener(u"BarBt_ManuFacturer"_s, [] { ShowChildForm(JiChu_ManuFacturer_Form); });
     RegisterCommandOpener(u"BarBt_Customer"_s, [] { ShowChildForm(JiChu_Customer_Form); });
     RegisterCommandOpener(u"BarBt_ProductionDept"_s, [] { ShowChildForm(JiChu_ProductionDept_Form); });
+    RegisterCommandOpener(u"BarBt_PeasantInfo"_s, [] { ShowChildForm(JiChu_PeasantInfo_Form); });
     RegisterCommandOpener(u"BarBt_Query_PeasantInfo"_s, [] { ShowChildForm(Query_PeasantInfo_Form); });
     RegisterProductWindows();
 }
