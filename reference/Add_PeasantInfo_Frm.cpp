@@ -6,8 +6,8 @@
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/FieldLayout.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -48,95 +48,77 @@ TAdd_PeasantInfo_Form::TAdd_PeasantInfo_Form(mv::DataSet *target, QWidget *paren
 void TAdd_PeasantInfo_Form::buildLayout()
 {
     setFixedSize(775, 403);
-    auto *grid = new QGridLayout(RzPanel_Edit);
-    grid->setContentsMargins(16, 20, 24, 8);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(12);
+    RzPanel_Edit->setMinimumHeight(403 - 47);
+    // The base's name box gives way to the one of the rows below.
+    delete RzLab_Name;
+    delete cxDBTxt_Name;
 
-    auto label = [this](const QString &name, const QString &text) { return ItemLabel(RzPanel_Edit, name, text); };
-    auto text = [this](const QString &name) {
-        auto *e = new mv::DBTextEdit(RzPanel_Edit);
-        e->setObjectName(name);
-        return e;
+    mv::FieldLayoutStyle style;
+    style.columnLeft = {10, 380};
+    style.top = 20;
+    style.rowPitch = 34;
+    style.editorWidth = 250;
+    style.colourRequired = false;
+    style.colourFocus = false;
+    using K = mv::EditorKind;
+    auto row = [](const QString &name, const QString &field, const QString &label, int column, int line,
+                  K kind = K::Text) {
+        mv::FieldRow r;
+        r.name = name;
+        r.field = field;
+        r.label = label;
+        r.kind = kind;
+        r.column = column;
+        r.row = line;
+        r.labelName = u"RzLab_"_s + field;
+        return r;
     };
-    auto list = [this](const QString &name, const QStringList &items) {
-        mv::DBComboBox *box = ItemTextCombo(RzPanel_Edit, name);
-        box->addItems(items);
-        return box;
+    QList<mv::FieldRow> rows{
+        row(u"cxDBTxt_Name"_s, u"UnitName"_s, u"姓　　名："_s, 0, 0),
+        row(u"cxDBTxt_IDNumber"_s, u"IDNumber"_s, u"身份证号："_s, 1, 0),
+        row(u"cxDBCB_Sex"_s, u"Sex"_s, u"性　　别："_s, 0, 1, K::Combo),
+        row(u"cxDBTxt_Birthday"_s, u"Birthday"_s, u"出生日期："_s, 1, 1),
+        row(u"cxDBTxt_Culture"_s, u"Culture"_s, u"文化程度："_s, 0, 2),
+        row(u"cxDBCB_PeasantSort"_s, u"PeasantSort"_s, u"农户种类："_s, 1, 2, K::Combo),
+        row(u"cxDBTxt_UnitAddress"_s, u"UnitAddress"_s, u"地　　址："_s, 0, 3),
+        row(u"cxDBTxt_LinkmanTel"_s, u"LinkmanTel"_s, u"联系电话："_s, 0, 4),
+        row(u"cxDBTxt_LinkmanMobileTel"_s, u"LinkmanMobileTel"_s, u"手机号码："_s, 1, 4),
+        row(u"cxDBTxt_SmallTowns"_s, u"SmallTowns"_s, u"乡　　镇："_s, 0, 5),
+        row(u"cxDBTxt_Bidada"_s, u"Bidada"_s, u"村　　名："_s, 1, 5),
+        row(u"cxDBMemo_Remark"_s, u"Remark"_s, u"备　　注："_s, 0, 6, K::Memo),
     };
+    rows[0].labelName = u"RzLab_Name"_s;
+    rows[2].items = QStringList{QString(), u"男"_s, u"女"_s};
+    rows[5].items = QStringList{QString(), u"农民"_s, u"牧民"_s, u"渔民"_s, u"农场职工"_s, u"林场职工"_s, u"其它"_s};
+    rows[6].width = 622;
+    rows[11].width = 622;
+    rows[11].height = 60;
+    rows[11].maxLength = 100;
+    auto *fields = new mv::FieldLayout(this, MT_Info, style);
+    fields->addRows(RzPanel_Edit, rows);
 
-    RzLab_Name->setText(u"姓　　名："_s);
-    RzLab_IDNumber = label(u"RzLab_IDNumber"_s, u"身份证号："_s);
-    cxDBTxt_IDNumber = text(u"cxDBTxt_IDNumber"_s);
-    RzLab_Sex = label(u"RzLab_Sex"_s, u"性　　别："_s);
-    cxDBCB_Sex = list(u"cxDBCB_Sex"_s, {QString(), u"男"_s, u"女"_s});
-    RzLab_Birthday = label(u"RzLab_Birthday"_s, u"出生日期："_s);
-    cxDBTxt_Birthday = text(u"cxDBTxt_Birthday"_s);
-    RzLab_Culture = label(u"RzLab_Culture"_s, u"文化程度："_s);
-    cxDBTxt_Culture = text(u"cxDBTxt_Culture"_s);
-    RzLab_PeasantSort = label(u"RzLab_PeasantSort"_s, u"农户种类："_s);
-    cxDBCB_PeasantSort = list(u"cxDBCB_PeasantSort"_s,
-                              {QString(), u"农民"_s, u"牧民"_s, u"渔民"_s, u"农场职工"_s, u"林场职工"_s, u"其它"_s});
-    RzLab_UnitAddress = label(u"RzLab_UnitAddress"_s, u"地　　址："_s);
-    cxDBTxt_UnitAddress = text(u"cxDBTxt_UnitAddress"_s);
-    RzLab_LinkmanTel = label(u"RzLab_LinkmanTel"_s, u"联系电话："_s);
-    cxDBTxt_LinkmanTel = text(u"cxDBTxt_LinkmanTel"_s);
-    RzLab_LinkmanMobileTel = label(u"RzLab_LinkmanMobileTel"_s, u"手机号码："_s);
-    cxDBTxt_LinkmanMobileTel = text(u"cxDBTxt_LinkmanMobileTel"_s);
-    RzLab_SmallTowns = label(u"RzLab_SmallTowns"_s, u"乡　　镇："_s);
-    cxDBTxt_SmallTowns = text(u"cxDBTxt_SmallTowns"_s);
-    RzLab_Bidada = label(u"RzLab_Bidada"_s, u"村　　名："_s);
-    cxDBTxt_Bidada = text(u"cxDBTxt_Bidada"_s);
-    RzLab_Remark = label(u"RzLab_Remark"_s, u"备　　注："_s);
-    cxDBMemo_Remark = new TLimitedMemo(100, RzPanel_Edit);
-    cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
+    RzLab_Name = fields->label(u"cxDBTxt_Name"_s);
+    cxDBTxt_Name = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_Name"_s);
+    cxDBTxt_IDNumber = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_IDNumber"_s);
+    cxDBCB_Sex = fields->editorAs<mv::DBComboBox>(u"cxDBCB_Sex"_s);
+    cxDBTxt_Birthday = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_Birthday"_s);
+    cxDBTxt_Culture = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_Culture"_s);
+    cxDBCB_PeasantSort = fields->editorAs<mv::DBComboBox>(u"cxDBCB_PeasantSort"_s);
+    cxDBTxt_UnitAddress = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_UnitAddress"_s);
+    cxDBTxt_LinkmanTel = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_LinkmanTel"_s);
+    cxDBTxt_LinkmanMobileTel = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_LinkmanMobileTel"_s);
+    cxDBTxt_SmallTowns = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_SmallTowns"_s);
+    cxDBTxt_Bidada = fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_Bidada"_s);
+    cxDBMemo_Remark = fields->editorAs<mv::DBMemo>(u"cxDBMemo_Remark"_s);
+    // The memo's label stands at its top.
+    fields->label(u"cxDBMemo_Remark"_s)->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    // Row by row: label, editor, field; a null second pair spans the row.
-    struct Cell {
-        QLabel *label;
-        QWidget *editor;
-        QString field;
-    };
-    const QList<QPair<Cell, Cell>> rows{
-        {{RzLab_Name, cxDBTxt_Name, u"UnitName"_s}, {RzLab_IDNumber, cxDBTxt_IDNumber, u"IDNumber"_s}},
-        {{RzLab_Sex, cxDBCB_Sex, u"Sex"_s}, {RzLab_Birthday, cxDBTxt_Birthday, u"Birthday"_s}},
-        {{RzLab_Culture, cxDBTxt_Culture, u"Culture"_s}, {RzLab_PeasantSort, cxDBCB_PeasantSort, u"PeasantSort"_s}},
-        {{RzLab_UnitAddress, cxDBTxt_UnitAddress, u"UnitAddress"_s}, {}},
-        {{RzLab_LinkmanTel, cxDBTxt_LinkmanTel, u"LinkmanTel"_s},
-         {RzLab_LinkmanMobileTel, cxDBTxt_LinkmanMobileTel, u"LinkmanMobileTel"_s}},
-        {{RzLab_SmallTowns, cxDBTxt_SmallTowns, u"SmallTowns"_s}, {RzLab_Bidada, cxDBTxt_Bidada, u"Bidada"_s}},
-        {{RzLab_Remark, cxDBMemo_Remark, u"Remark"_s}, {}},
-    };
     QWidget *previous = nullptr;
-    auto place = [&](const Cell &c, int row, int column, int width, int span) {
-        c.label->setBuddy(c.editor);
-        c.editor->setFixedWidth(width);
-        grid->addWidget(c.label, row, column, c.editor == cxDBMemo_Remark ? Qt::AlignRight | Qt::AlignTop
-                                                                          : Qt::Alignment(Qt::AlignRight));
-        grid->addWidget(c.editor, row, column + 1, 1, span, Qt::AlignLeft);
-        if (auto *t = qobject_cast<mv::DBTextEdit *>(c.editor))
-            t->bind(MT_Info, c.field);
-        else if (auto *b = qobject_cast<mv::DBComboBox *>(c.editor))
-            b->bind(MT_Info, c.field);
-        else
-            cxDBMemo_Remark->bind(MT_Info, c.field);
+    for (QWidget *e : fields->editors()) {
         if (previous)
-            setTabOrder(previous, c.editor);
-        previous = c.editor;
-    };
-    for (int r = 0; r < rows.size(); ++r) {
-        const auto &[left, right] = rows.at(r);
-        if (right.label) {
-            place(left, r, 0, 250, 1);
-            place(right, r, 2, 250, 1);
-        } else {
-            place(left, r, 0, 622, 3);
-        }
+            setTabOrder(previous, e);
+        previous = e;
     }
-    cxDBMemo_Remark->setFixedHeight(60);
-    grid->setColumnMinimumWidth(0, 90);
-    grid->setColumnMinimumWidth(2, 100);
-    grid->setRowStretch(rows.size(), 1);
     setTabOrder(previous, RzBt_Ok);
     setTabOrder(RzBt_Ok, RzBt_Cancel);
 }

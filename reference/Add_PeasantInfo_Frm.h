@@ -2,11 +2,9 @@
 
 #include "app/Add_Basal_Frm.h"
 
-class QLabel;
-class TLimitedMemo;
-
 namespace mv {
 class DBComboBox;
+class DBMemo;
 class DataSet;
 } // namespace mv
 
@@ -18,28 +16,17 @@ public:
     // `target` is the buyer list's dataset.
     explicit TAdd_PeasantInfo_Form(mv::DataSet *target, QWidget *parent = nullptr);
 
-    QLabel *RzLab_IDNumber = nullptr;
     mv::DBTextEdit *cxDBTxt_IDNumber = nullptr;
-    QLabel *RzLab_Sex = nullptr;
     mv::DBComboBox *cxDBCB_Sex = nullptr;
-    QLabel *RzLab_Birthday = nullptr;
     mv::DBTextEdit *cxDBTxt_Birthday = nullptr;
-    QLabel *RzLab_Culture = nullptr;
     mv::DBTextEdit *cxDBTxt_Culture = nullptr;
-    QLabel *RzLab_PeasantSort = nullptr;
     mv::DBComboBox *cxDBCB_PeasantSort = nullptr;
-    QLabel *RzLab_UnitAddress = nullptr;
     mv::DBTextEdit *cxDBTxt_UnitAddress = nullptr;
-    QLabel *RzLab_LinkmanTel = nullptr;
     mv::DBTextEdit *cxDBTxt_LinkmanTel = nullptr;
-    QLabel *RzLab_LinkmanMobileTel = nullptr;
     mv::DBTextEdit *cxDBTxt_LinkmanMobileTel = nullptr;
-    QLabel *RzLab_SmallTowns = nullptr;
     mv::DBTextEdit *cxDBTxt_SmallTowns = nullptr;
-    QLabel *RzLab_Bidada = nullptr;
     mv::DBTextEdit *cxDBTxt_Bidada = nullptr;
-    QLabel *RzLab_Remark = nullptr;
-    TLimitedMemo *cxDBMemo_Remark = nullptr;
+    mv::DBMemo *cxDBMemo_Remark = nullptr;
 
     void InitInput();
 
