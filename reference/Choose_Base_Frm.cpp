@@ -17,56 +17,49 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-PartyDescriptor party(PartyKind kind, const QString &stem, const QString &table, const QString &keyField,
-                      int ownerType, const QString &pickerCaption, const QString &nameTitle, const QString &addWhat,
-                      const QString &nameLabel, const QString &numberLabel, const QString &nameTaken,
-                      const QString &numberTaken)
+PartyDescriptor PartyDescriptor::completed() const
 {
-    PartyDescriptor d;
-    d.kind = kind;
-    d.table = table;
-    d.keyField = keyField;
-    d.ownerType = ownerType;
+    PartyDescriptor d = *this;
+    const PartyKindInfo &k = PartyKindOf(kind);
+    d.table = k.table;
+    d.keyField = k.keyField;
+    d.ownerType = k.ownerType;
     d.pickerName = u"Choose_"_s + stem + u"_Form"_s;
-    d.pickerCaption = pickerCaption;
-    d.nameTitle = nameTitle;
-    d.listSql = u"select * from %1 where OwnerType = %2 order by UnitName"_s.arg(table).arg(ownerType);
+    d.listSql = k.listSql();
     d.searchSql = u"select * from %1 where OwnerType = %2 and (UnitName like :UnitName or UnitNum like :UnitNum) "
-                  u"order by UnitName"_s.arg(table)
-                      .arg(ownerType);
+                  u"order by UnitName"_s.arg(k.table)
+                      .arg(k.ownerType);
     d.addName = u"Add_Choose_"_s + stem + u"_Form"_s;
     d.addCaption = u"\"添加\""_s + addWhat;
-    d.nameLabel = nameLabel;
-    d.numberLabel = numberLabel;
-    d.nameCheckSql = {u"Select UnitName From "_s + table + u" "_s,
-                      u"Where OwnerType = %1 and UnitName = :UnitName"_s.arg(ownerType)};
-    d.numberCheckSql = {u"Select UnitNum From "_s + table + u" "_s,
-                        u"Where OwnerType = %1 and UnitNum = :UnitNum"_s.arg(ownerType)};
-    d.nameTakenMessage = nameTaken;
-    d.numberTakenMessage = numberTaken;
+    d.nameCheckSql = k.nameCheckSql();
+    d.numberCheckSql = k.numberCheckSql();
+    d.nameTakenMessage = k.nameTakenMessage;
+    d.numberTakenMessage = k.numberTakenMessage;
     return d;
 }
 
-} // namespace
-
 const QList<PartyDescriptor> &PartyDescriptors()
 {
-    static const QList<PartyDescriptor> table{
-        party(PartyKind::GongYingShang, u"GongYingShang"_s, u"sal_tExpressCompany"_s, u"ExpressCompanyKeyID"_s, 2,
-              u"选择供应商"_s, u"供应商名称"_s, u"供应商"_s, u"单位名称："_s, u"单位编号："_s,
-              u"该供应商名称已存在,请重新输入！"_s, u"该编号已存在,请重新输入！"_s),
-        party(PartyKind::ManuFacturer, u"ManuFacturer"_s, u"sal_tExpressCompany"_s, u"ExpressCompanyKeyID"_s, 3,
-              u"选择生产厂商"_s, u"生产厂商"_s, u"生产厂商"_s, u"单位名称："_s, u"单位编号："_s,
-              u"该生产厂商名称已存在,请重新输入！"_s, u"该编号已存在,请重新输入！"_s),
-        party(PartyKind::ProductionDept, u"ProductionDept"_s, u"sal_tCustomer"_s, u"CustomerKeyID"_s, 2,
-              u"选择生产部门"_s, u"生产部门"_s, u"生产部门"_s, u"部门名称："_s, u"部门编号："_s,
-              u"该部门名称已存在,请重新输入！"_s, u"该部门编号已存在,请重新输入！"_s),
-        party(PartyKind::Customer, u"Customer"_s, u"sal_tCustomer"_s, u"CustomerKeyID"_s, 1, u"选择客户"_s,
-              u"客户名称"_s, u"客户"_s, u"客户名称："_s, u"客户编号："_s, u"该客户名称已存在,请重新输入！"_s,
-              u"该客户编号已存在,请重新输入！"_s),
-    };
+    static const QList<PartyDescriptor> table = [] {
+        const QList<PartyDescriptor> given{
+            {.kind = PartyKind::GongYingShang, .stem = u"GongYingShang"_s, .pickerCaption = u"选择供应商"_s,
+             .nameTitle = u"供应商名称"_s, .addWhat = u"供应商"_s, .nameLabel = u"单位名称："_s,
+             .numberLabel = u"单位编号："_s},
+            {.kind = PartyKind::ManuFacturer, .stem = u"ManuFacturer"_s, .pickerCaption = u"选择生产厂商"_s,
+             .nameTitle = u"生产厂商"_s, .addWhat = u"生产厂商"_s, .nameLabel = u"单位名称："_s,
+             .numberLabel = u"单位编号："_s},
+            {.kind = PartyKind::ProductionDept, .stem = u"ProductionDept"_s, .pickerCaption = u"选择生产部门"_s,
+             .nameTitle = u"生产部门"_s, .addWhat = u"生产部门"_s, .nameLabel = u"部门名称："_s,
+             .numberLabel = u"部门编号："_s},
+            {.kind = PartyKind::Customer, .stem = u"Customer"_s, .pickerCaption = u"选择客户"_s,
+             .nameTitle = u"客户名称"_s, .addWhat = u"客户"_s, .nameLabel = u"客户名称："_s,
+             .numberLabel = u"客户编号："_s},
+        };
+        QList<PartyDescriptor> t;
+        for (const PartyDescriptor &d : given)
+            t << d.completed();
+        return t;
+    }();
     return table;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PartyKinds.h"
 #include "app/Base_Frm.h"
 
 #include <QPointer>
@@ -17,30 +18,32 @@ class DataGrid;
 class DataSet;
 } // namespace mv
 
-// The four kinds of party that a voucher or a catalogue item names.
-enum class PartyKind { GongYingShang, ManuFacturer, ProductionDept, Customer };
-
-// What sets one party picker and its quick-add dialog apart from the others.
+// What sets one party picker and its quick-add dialog apart from the others; where the party
+// is kept and its messages come from its kind (PartyKinds.h). completed() fills the rest.
 struct PartyDescriptor {
     PartyKind kind;
+    QString stem;          // the picker is Choose_<stem>_Form, the dialog Add_Choose_<stem>_Form
+    QString pickerCaption;
+    QString nameTitle;     // title of the name column
+    QString addWhat;       // what the quick-add dialog's caption names
+    QString nameLabel;
+    QString numberLabel;
+
+    // Derived by completed().
     QString table;
     QString keyField;
     int ownerType = 0;
-    // Picker.
     QString pickerName;    // objectName of the picker
-    QString pickerCaption;
-    QString nameTitle;     // title of the name column
     QString listSql;       // the whole list of the kind
     QString searchSql;     // the list narrowed by :UnitName or :UnitNum
-    // Quick-add dialog.
     QString addName;       // objectName of the dialog
     QString addCaption;
-    QString nameLabel;
-    QString numberLabel;
     QStringList nameCheckSql;   // the two lines of the uniqueness query on the name
     QStringList numberCheckSql; // the same on the number
     QString nameTakenMessage;
     QString numberTakenMessage;
+
+    PartyDescriptor completed() const;
 };
 
 const QList<PartyDescriptor> &PartyDescriptors();

@@ -1,6 +1,5 @@
 #include "JiChu_Base_Frm.h"
 
-#include "JiChu_PeasantInfo_Frm.h"
 #include "platform/widgets/ErrorReport.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
@@ -44,106 +43,90 @@ QList<JiChuColumn> partyColumns(const QString &nameLabel)
     };
 }
 
-JiChuDescriptor typeEditor(JiChuKind kind, const QString &stem, const QString &table, const QString &caption,
-                           const QString &nameLabel, const QString &emptyName, const QString &nameTaken)
-{
-    JiChuDescriptor d;
-    d.kind = kind;
-    d.formName = u"JiChu_"_s + stem + u"_Form"_s;
-    d.caption = caption;
-    d.selectSql = u"select * from "_s + table + u" order by Sequence"_s;
-    d.table = table;
-    d.keyField = stem + u"KeyID"_s;
-    d.numberField = stem + u"Number"_s;
-    d.nameField = stem + u"Name"_s;
-    d.ownerType = 0;
-    d.numberCheckSql = {u"Select "_s + d.numberField + u" From "_s + table + u" "_s,
-                        u"Where "_s + d.numberField + u" = :"_s + d.numberField};
-    d.nameCheckSql = {u"Select "_s + d.nameField + u" From "_s + table + u" "_s,
-                      u"Where "_s + d.nameField + u" = :"_s + d.nameField};
-    d.emptyNameMessage = emptyName;
-    d.nameTakenMessage = nameTaken;
-    d.columns = typeColumns(stem, nameLabel);
-    return d;
-}
-
-JiChuDescriptor partyEditor(JiChuKind kind, const QString &formStem, const QString &table, const QString &keyField,
-                            int ownerType, const QString &caption, const QString &nameLabel,
-                            const QString &emptyName, const QString &nameTaken)
-{
-    JiChuDescriptor d;
-    d.kind = kind;
-    d.formName = u"JiChu_"_s + formStem + u"_Form"_s;
-    d.caption = caption;
-    d.selectSql = u"select * from %1 where OwnerType = %2 order by UnitName"_s.arg(table).arg(ownerType);
-    d.table = table;
-    d.keyField = keyField;
-    d.numberField = u"UnitNum"_s;
-    d.nameField = u"UnitName"_s;
-    d.ownerType = ownerType;
-    d.numberCheckSql = {u"Select UnitNum From "_s + table + u" "_s,
-                        u"Where OwnerType = %1 and UnitNum = :UnitNum"_s.arg(ownerType)};
-    d.nameCheckSql = {u"Select UnitName From "_s + table + u" "_s,
-                      u"Where OwnerType = %1 and UnitName = :UnitName"_s.arg(ownerType)};
-    d.emptyNameMessage = emptyName;
-    d.nameTakenMessage = nameTaken;
-    d.columns = partyColumns(nameLabel);
-    return d;
-}
-
 // Raised by the before-post check when the user leaves a new row that was never touched: the
 // row is dropped instead of posted.
 class DropNewRow : public mv::Abort {};
 
 } // namespace
 
+JiChuDescriptor JiChuDescriptor::completed() const
+{
+    JiChuDescriptor d = *this;
+    d.formName = u"JiChu_"_s + stem + u"_Form"_s;
+    if (party) {
+        const PartyKindInfo &k = PartyKindOf(*party);
+        d.table = k.table;
+        d.keyField = k.keyField;
+        d.ownerType = k.ownerType;
+        d.emptyNameMessage = k.emptyNameMessage;
+        d.nameTakenMessage = k.nameTakenMessage;
+        d.selectSql = k.listSql();
+        d.nameField = PartyNameField;
+        d.nameCheckSql = k.nameCheckSql();
+        if (!k.numberTakenMessage.isEmpty()) {
+            d.numberField = PartyNumberField;
+            d.numberCheckSql = k.numberCheckSql();
+        }
+        if (d.columns.isEmpty())
+            d.columns = partyColumns(nameLabel);
+    } else {
+        d.selectSql = u"select * from "_s + table + u" order by Sequence"_s;
+        d.keyField = stem + u"KeyID"_s;
+        d.numberField = stem + u"Number"_s;
+        d.nameField = stem + u"Name"_s;
+        d.numberCheckSql = {u"Select "_s + d.numberField + u" From "_s + table + u" "_s,
+                            u"Where "_s + d.numberField + u" = :"_s + d.numberField};
+        d.nameCheckSql = {u"Select "_s + d.nameField + u" From "_s + table + u" "_s,
+                          u"Where "_s + d.nameField + u" = :"_s + d.nameField};
+        if (d.columns.isEmpty())
+            d.columns = typeColumns(stem, nameLabel);
+    }
+    return d;
+}
+
 const QList<JiChuDescriptor> &JiChuDescriptors()
 {
     static const QList<JiChuDescriptor> table = [] {
-        QList<JiChuDescriptor> t;
-        t << typeEditor(JiChuKind::WareHousingType, u"WareHousingType"_s, u"sal_tWareHousingType"_s, u"入库类型"_s,
-                        u"入库类型"_s, u"入库类型不能为空！"_s, u"该入库类型已存在,请重新输入！"_s);
-        t << typeEditor(JiChuKind::DeliveryType, u"DeliveryType"_s, u"sal_tDeliveryType"_s, u"出库类型"_s,
-                        u"出库类型"_s, u"出库类型不能为空！"_s, u"该出库类型已存在,请重新输入！"_s);
-        t << typeEditor(JiChuKind::RetreatLibraryType, u"RetreatLibraryType"_s, u"sal_tRetreatLibraryType"_s,
-                        u"退库类型"_s, u"退库类型"_s, u"退库类型不能为空！"_s, u"该退库类型已存在,请重新输入！"_s);
-        t << typeEditor(JiChuKind::WareHouse, u"WareHouse"_s, u"sal_tWareHouse"_s, u"仓库"_s, u"仓库名称"_s,
-                        u"仓库名称不能为空！"_s, u"该仓库名称已存在,请重新输入！"_s);
-        t << typeEditor(JiChuKind::BalanceMode, u"BalanceMode"_s, u"sal_tBalanceMode"_s, u"结算方式"_s,
-                        u"结算方式"_s, u"结算方式不能为空！"_s, u"该结算方式已存在,请重新输入！"_s);
-        t << typeEditor(JiChuKind::MeasureUnit, u"MeasureUnit"_s, u"sal_tMeasureUnit"_s, u"计量单位"_s,
-                        u"计量单位"_s, u"计量单位不能为空！"_s, u"该计量单位已存在,请重新输入！"_s);
-        t << typeEditor(JiChuKind::ProductColor, u"ProductColor"_s, u"sal_tProductColor"_s, u"颜色"_s, u"颜色"_s,
-                        u"颜色不能为空！"_s, u"该颜色已存在,请重新输入！"_s);
-        t << partyEditor(JiChuKind::GongYingShang, u"GongYingShang"_s, u"sal_tExpressCompany"_s,
-                         u"ExpressCompanyKeyID"_s, 2, u"供应商"_s, u"供应商名称"_s, u"供应商名称不能为空！"_s,
-                         u"该供应商名称已存在,请重新输入！"_s);
-        t << partyEditor(JiChuKind::ManuFacturer, u"ManuFacturer"_s, u"sal_tExpressCompany"_s,
-                         u"ExpressCompanyKeyID"_s, 3, u"生产厂商"_s, u"生产厂商"_s, u"生产厂商名称不能为空！"_s,
-                         u"该生产厂商名称已存在,请重新输入！"_s);
-        t << partyEditor(JiChuKind::Customer, u"Customer"_s, u"sal_tCustomer"_s, u"CustomerKeyID"_s, 1,
-                         u"客户信息"_s, u"客户名称"_s, u"客户名称不能为空！"_s, u"该客户名称已存在,请重新输入！"_s);
-        JiChuDescriptor dept = partyEditor(JiChuKind::ProductionDept, u"ProductionDept"_s, u"sal_tCustomer"_s,
-                                           u"CustomerKeyID"_s, 2, u"生产部门"_s, u"部门名称"_s,
-                                           u"部门名称不能为空！"_s, u"该部门名称已存在,请重新输入！"_s);
-        // Production departments show fewer columns than the other parties.
-        dept.columns = {
-            {u"UnitNum"_s, u"编号"_s, 50, 80},
-            {u"UnitName"_s, u"部门名称"_s, 200, 300},
-            {u"Linkman"_s, u"联系人"_s, 50, 100},
-            {u"LinkmanTel"_s, u"联系电话"_s, 100, 200},
-            {u"Remark"_s, u"备注"_s, 500, 200},
+        const QList<JiChuDescriptor> given{
+            {.kind = JiChuKind::WareHousingType, .stem = u"WareHousingType"_s, .caption = u"入库类型"_s,
+             .nameLabel = u"入库类型"_s, .table = u"sal_tWareHousingType"_s,
+             .emptyNameMessage = u"入库类型不能为空！"_s, .nameTakenMessage = u"该入库类型已存在,请重新输入！"_s},
+            {.kind = JiChuKind::DeliveryType, .stem = u"DeliveryType"_s, .caption = u"出库类型"_s,
+             .nameLabel = u"出库类型"_s, .table = u"sal_tDeliveryType"_s,
+             .emptyNameMessage = u"出库类型不能为空！"_s, .nameTakenMessage = u"该出库类型已存在,请重新输入！"_s},
+            {.kind = JiChuKind::RetreatLibraryType, .stem = u"RetreatLibraryType"_s, .caption = u"退库类型"_s,
+             .nameLabel = u"退库类型"_s, .table = u"sal_tRetreatLibraryType"_s,
+             .emptyNameMessage = u"退库类型不能为空！"_s, .nameTakenMessage = u"该退库类型已存在,请重新输入！"_s},
+            {.kind = JiChuKind::WareHouse, .stem = u"WareHouse"_s, .caption = u"仓库"_s,
+             .nameLabel = u"仓库名称"_s, .table = u"sal_tWareHouse"_s,
+             .emptyNameMessage = u"仓库名称不能为空！"_s, .nameTakenMessage = u"该仓库名称已存在,请重新输入！"_s},
+            {.kind = JiChuKind::BalanceMode, .stem = u"BalanceMode"_s, .caption = u"结算方式"_s,
+             .nameLabel = u"结算方式"_s, .table = u"sal_tBalanceMode"_s,
+             .emptyNameMessage = u"结算方式不能为空！"_s, .nameTakenMessage = u"该结算方式已存在,请重新输入！"_s},
+            {.kind = JiChuKind::MeasureUnit, .stem = u"MeasureUnit"_s, .caption = u"计量单位"_s,
+             .nameLabel = u"计量单位"_s, .table = u"sal_tMeasureUnit"_s,
+             .emptyNameMessage = u"计量单位不能为空！"_s, .nameTakenMessage = u"该计量单位已存在,请重新输入！"_s},
+            {.kind = JiChuKind::ProductColor, .stem = u"ProductColor"_s, .caption = u"颜色"_s,
+             .nameLabel = u"颜色"_s, .table = u"sal_tProductColor"_s,
+             .emptyNameMessage = u"颜色不能为空！"_s, .nameTakenMessage = u"该颜色已存在,请重新输入！"_s},
+            {.kind = JiChuKind::GongYingShang, .stem = u"GongYingShang"_s, .caption = u"供应商"_s,
+             .nameLabel = u"供应商名称"_s, .party = PartyKind::GongYingShang},
+            {.kind = JiChuKind::ManuFacturer, .stem = u"ManuFacturer"_s, .caption = u"生产厂商"_s,
+             .nameLabel = u"生产厂商"_s, .party = PartyKind::ManuFacturer},
+            {.kind = JiChuKind::Customer, .stem = u"Customer"_s, .caption = u"客户信息"_s,
+             .nameLabel = u"客户名称"_s, .party = PartyKind::Customer},
+            // Production departments show fewer columns than the other parties.
+            {.kind = JiChuKind::ProductionDept, .stem = u"ProductionDept"_s, .caption = u"生产部门"_s,
+             .nameLabel = u"部门名称"_s, .party = PartyKind::ProductionDept,
+             .columns = {{u"UnitNum"_s, u"编号"_s, 50, 80},
+                         {u"UnitName"_s, u"部门名称"_s, 200, 300},
+                         {u"Linkman"_s, u"联系人"_s, 50, 100},
+                         {u"LinkmanTel"_s, u"联系电话"_s, 100, 200},
+                         {u"Remark"_s, u"备注"_s, 500, 200}}},
         };
-        t << dept;
-        // Machine buyers: no number, the name first, checked among the buyers only.
-        JiChuDescriptor buyers = partyEditor(JiChuKind::PeasantInfo, u"PeasantInfo"_s, u"sal_tCustomer"_s,
-                                             u"CustomerKeyID"_s, 3, u"购机用户信息"_s, u"姓名"_s, u"姓名不能为空！"_s,
-                                             u"该姓名已存在,请重新输入！"_s);
-        buyers.numberField.clear();
-        buyers.numberCheckSql.clear();
-        buyers.nameColumn = 0;
-        buyers.columns = PeasantInfoColumns();
-        t << buyers;
+        QList<JiChuDescriptor> t;
+        for (const JiChuDescriptor &d : given)
+            t << d.completed();
         return t;
     }();
     return table;
@@ -161,7 +144,11 @@ const JiChuDescriptor &JiChuDescriptorOf(JiChuKind kind)
 // ---------------------------------------------------------------- TJiChu_Base_Form
 
 TJiChu_Base_Form::TJiChu_Base_Form(JiChuKind kind, QWidget *parent)
-    : TBase_Form(parent), desc_(JiChuDescriptorOf(kind))
+    : TJiChu_Base_Form(JiChuDescriptorOf(kind), parent)
+{
+}
+
+TJiChu_Base_Form::TJiChu_Base_Form(const JiChuDescriptor &desc, QWidget *parent) : TBase_Form(parent), desc_(desc)
 {
     setObjectName(desc_.formName);
     setWindowTitle(desc_.caption);
@@ -201,6 +188,8 @@ TJiChu_Base_Form::TJiChu_Base_Form(JiChuKind kind, QWidget *parent)
 
     connect(SpB_Insert, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_InsertClick);
     connect(SpB_Post, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_PostClick);
+    if (BitBtn_Modify)
+        connect(BitBtn_Modify, &QToolButton::clicked, this, &TJiChu_Base_Form::BitBtn_ModifyClick);
     connect(SpB_Cancel, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_CancelClick);
     connect(SpeedButton_Del, &QToolButton::clicked, this, &TJiChu_Base_Form::SpeedButton_DelClick);
     connect(SpBt_First, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_FirstClick);
@@ -242,6 +231,10 @@ void TJiChu_Base_Form::buildLayout()
     };
     SpB_Insert = button(u"SpB_Insert"_s, u"增加"_s, QStyle::SP_FileDialogNewFolder);
     SpB_Post = button(u"SpB_Post"_s, u"保存"_s, QStyle::SP_DialogSaveButton);
+    if (desc_.modify) {
+        BitBtn_Modify = button(u"BitBtn_Modify"_s, u"修改"_s, QStyle::SP_FileDialogDetailedView);
+        SpB_Post->hide();
+    }
     SpB_Cancel = button(u"SpB_Cancel"_s, u"取消"_s, QStyle::SP_DialogCancelButton);
     SpeedButton_Del = button(u"SpeedButton_Del"_s, u"删除"_s, QStyle::SP_TrashIcon);
     SpBt_First = button(u"SpBt_First"_s, u"首条"_s, QStyle::SP_MediaSkipBackward);
@@ -306,6 +299,10 @@ void TJiChu_Base_Form::FormClose()
 
 void TJiChu_Base_Form::SpB_InsertClick()
 {
+    if (desc_.insert) {
+        desc_.insert(*this);
+        return;
+    }
     // A blank new row is already waiting for the user.
     if (untouchedNewRow())
         return;
@@ -317,6 +314,12 @@ void TJiChu_Base_Form::SpB_PostClick()
 {
     if (DSet_Edit->isEditing())
         postPending();
+}
+
+void TJiChu_Base_Form::BitBtn_ModifyClick()
+{
+    if (desc_.modify && DSet_Edit->isActive() && !DSet_Edit->isEmpty())
+        desc_.modify(*this);
 }
 
 void TJiChu_Base_Form::SpB_CancelClick()
@@ -415,20 +418,24 @@ void TJiChu_Base_Form::DSet_EditBeforePost()
     }
 
     // What the checks see is what is stored: the number and the name without outer blanks.
-    const QString number = desc_.numberField.isEmpty() ? QString() : DSet_Edit->text(desc_.numberField).trimmed();
+    const bool numbered = !desc_.numberField.isEmpty();
+    const QString number = numbered ? DSet_Edit->text(desc_.numberField).trimmed() : QString();
     const QString name = DSet_Edit->text(desc_.nameField).trimmed();
-    if (!desc_.numberField.isEmpty() && number != DSet_Edit->text(desc_.numberField))
+    if (numbered && number != DSet_Edit->text(desc_.numberField))
         DSet_Edit->setValue(desc_.numberField, number);
     if (name != DSet_Edit->text(desc_.nameField))
         DSet_Edit->setValue(desc_.nameField, name);
 
+    int nameColumn = 0;
+    while (nameColumn + 1 < desc_.columns.size() && desc_.columns[nameColumn].field != desc_.nameField)
+        ++nameColumn;
     if (!number.isEmpty() && valueTaken(desc_.numberCheckSql, desc_.numberField, number)
         && (inserting || number != OldNumber))
         refuse(kNumberTaken, 0);
     if (name.isEmpty())
-        refuse(desc_.emptyNameMessage, desc_.nameColumn);
+        refuse(desc_.emptyNameMessage, nameColumn);
     if (valueTaken(desc_.nameCheckSql, desc_.nameField, name) && (inserting || name != OldName))
-        refuse(desc_.nameTakenMessage, desc_.nameColumn);
+        refuse(desc_.nameTakenMessage, nameColumn);
 }
 
 void TJiChu_Base_Form::DS_EditDataChange()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "PartyKinds.h"
 #include "app/Base_Frm.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QToolButton;
 class QWidget;
@@ -15,8 +17,8 @@ class DataGrid;
 class DataSet;
 } // namespace mv
 
-// The small catalogues kept in the grid editors: eleven typed into the grid, and the machine
-// buyers, entered through dialogs.
+// The small catalogues kept in the grid editors: eleven typed into the grid (their descriptors
+// are JiChuDescriptors()), and the machine buyers, entered through dialogs (theirs is their own).
 enum class JiChuKind {
     WareHousingType,
     DeliveryType,
@@ -32,6 +34,8 @@ enum class JiChuKind {
     PeasantInfo,
 };
 
+class TJiChu_Base_Form;
+
 // One grid column of an editor, which is also a persistent field of its dataset.
 struct JiChuColumn {
     QString field;
@@ -40,25 +44,38 @@ struct JiChuColumn {
     int width = 0; // pixels
 };
 
-// What sets one catalogue editor apart from the others.
+// What sets one catalogue editor apart from the others. A type table is named by its stem (its
+// columns are <stem>KeyID, <stem>Number, <stem>Name); a party editor by its party kind, which
+// gives the table, key, OwnerType and messages. JiChuDescriptor::completed() fills the rest.
 struct JiChuDescriptor {
     JiChuKind kind;
-    QString formName;      // objectName of the window
+    QString stem;             // the window is JiChu_<stem>_Form
     QString caption;
-    QString selectSql;     // command text of DSet_Edit
-    QString table;
+    QString nameLabel;        // title of the name column
+    QString table;            // type tables only
+    QString emptyNameMessage; // type tables only
+    QString nameTakenMessage; // type tables only
+    std::optional<PartyKind> party;
+    QList<JiChuColumn> columns; // empty: the standard columns of a type table or a party
+    // A kind entered through dialogs: 增加 runs `insert` instead of appending a row to the grid,
+    // and a 修改 button (BitBtn_Modify) running `modify` on the current row takes the place of
+    // 保存, which is hidden.
+    std::function<void(TJiChu_Base_Form &)> insert;
+    std::function<void(TJiChu_Base_Form &)> modify;
+
+    // Derived by completed().
+    QString formName;
+    QString selectSql;        // command text of DSet_Edit
     QString keyField;
-    QString numberField;   // empty: the catalogue checks no number
+    QString numberField;      // empty when the kind has no number
     QString nameField;
-    int nameColumn = 1;    // grid column of the name, selected when a name check fails
-    int ownerType = 0;     // kind of party in a party table; 0 for the type tables
+    int ownerType = 0;        // kind of party in a party table; 0 for the type tables
     QStringList numberCheckSql; // the two lines of the uniqueness query on the number
     QStringList nameCheckSql;   // the same on the name
-    QString emptyNameMessage;
-    QString nameTakenMessage;
-    QList<JiChuColumn> columns; // grid columns in order: the number first, the name second
 
-    bool isPartyTable() const { return ownerType != 0; }
+    bool isPartyTable() const { return party.has_value(); }
+    // The descriptor with its derived members filled in.
+    JiChuDescriptor completed() const;
 };
 
 const QList<JiChuDescriptor> &JiChuDescriptors();
@@ -76,6 +93,7 @@ public:
     QWidget *Panel_Bottom = nullptr;
     QToolButton *SpB_Insert = nullptr;
     QToolButton *SpB_Post = nullptr;
+    QToolButton *BitBtn_Modify = nullptr; // only with a modify hook
     QToolButton *SpB_Cancel = nullptr;
     QToolButton *SpeedButton_Del = nullptr;
     QToolButton *SpBt_First = nullptr;
@@ -95,6 +113,7 @@ public:
 
     void SpB_InsertClick();
     void SpB_PostClick();
+    void BitBtn_ModifyClick();
     void SpB_CancelClick();
     void SpeedButton_DelClick();
     void SpBt_FirstClick();
@@ -109,6 +128,8 @@ public:
 
 protected:
     TJiChu_Base_Form(JiChuKind kind, QWidget *parent = nullptr);
+    // A member whose descriptor is not in the table; `desc` must outlive the window.
+    TJiChu_Base_Form(const JiChuDescriptor &desc, QWidget *parent = nullptr);
 
     void FormCreate();
     bool FormCloseQuery() override;

@@ -3,45 +3,39 @@
 #include "Add_PeasantInfo_Frm.h"
 #include "Modify_PeasantInfo_Frm.h"
 
-#include <QHBoxLayout>
-#include <QStyle>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 TJiChu_PeasantInfo_Form *JiChu_PeasantInfo_Form = nullptr;
 
-TJiChu_PeasantInfo_Form::TJiChu_PeasantInfo_Form(QWidget *parent) : TJiChu_Base_Form(JiChuKind::PeasantInfo, parent)
+namespace {
+
+// Buyers are entered through dialogs: 增加 opens the new-buyer dialog, 修改 the edit dialog.
+const JiChuDescriptor &peasantInfoDescriptor()
 {
-    // 增加 opens the new-buyer dialog; 修改 stands where 保存 was.
-    disconnect(SpB_Insert, &QToolButton::clicked, this, nullptr);
-    connect(SpB_Insert, &QToolButton::clicked, this, [] { AddPeasantInfo(); });
-    SpB_Post->hide();
-    BitBtn_Modify = new QToolButton(Panel_Bottom);
-    BitBtn_Modify->setObjectName(u"BitBtn_Modify"_s);
-    BitBtn_Modify->setText(u"修改"_s);
-    BitBtn_Modify->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    BitBtn_Modify->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BitBtn_Modify->setAutoRaise(true);
-    BitBtn_Modify->setFixedSize(70, 25);
-    BitBtn_Modify->setCursor(Qt::PointingHandCursor);
-    BitBtn_Modify->setFocusPolicy(Qt::NoFocus);
-    auto *strip = qobject_cast<QHBoxLayout *>(Panel_Bottom->layout());
-    strip->insertWidget(strip->indexOf(SpB_Post), BitBtn_Modify);
-    connect(BitBtn_Modify, &QToolButton::clicked, this, &TJiChu_PeasantInfo_Form::BitBtn_ModifyClick);
+    static const JiChuDescriptor d = JiChuDescriptor{
+        .kind = JiChuKind::PeasantInfo,
+        .stem = u"PeasantInfo"_s,
+        .caption = u"购机用户信息"_s,
+        .nameLabel = u"姓名"_s,
+        .party = PartyKind::PeasantInfo,
+        .columns = PeasantInfoColumns(),
+        .insert = [](TJiChu_Base_Form &) { AddPeasantInfo(); },
+        .modify = [](TJiChu_Base_Form &) { ModifyPeasantInfo(); },
+    }.completed();
+    return d;
+}
+
+} // namespace
+
+TJiChu_PeasantInfo_Form::TJiChu_PeasantInfo_Form(QWidget *parent) : TJiChu_Base_Form(peasantInfoDescriptor(), parent)
+{
 }
 
 TJiChu_PeasantInfo_Form::~TJiChu_PeasantInfo_Form()
 {
     if (JiChu_PeasantInfo_Form == this)
         JiChu_PeasantInfo_Form = nullptr;
-}
-
-void TJiChu_PeasantInfo_Form::BitBtn_ModifyClick()
-{
-    if (!DSet_Edit->isActive() || DSet_Edit->isEmpty())
-        return;
-    ModifyPeasantInfo();
 }
 
 QList<JiChuColumn> PeasantInfoColumns()

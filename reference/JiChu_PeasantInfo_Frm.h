@@ -15,10 +15,6 @@ class TJiChu_PeasantInfo_Form : public TJiChu_Base_Form {
 public:
     explicit TJiChu_PeasantInfo_Form(QWidget *parent = nullptr);
     ~TJiChu_PeasantInfo_Form() override;
-
-    QToolButton *BitBtn_Modify = nullptr;
-
-    void BitBtn_ModifyClick();
 };
 
 // The open list (ShowChildForm keeps it here), or null. The buyer dialogs write into its list.

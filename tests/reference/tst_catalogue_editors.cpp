@@ -23,6 +23,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A catalogue entered through dialogs, as the machine buyers are: its hooks count their calls.
+struct DialogKind {
+    int inserts = 0;
+    int modifies = 0;
+    JiChuDescriptor desc;
+    DialogKind()
+    {
+        desc = JiChuDescriptor{
+            .kind = JiChuKind::Customer,
+            .stem = u"PeasantInfo"_s,
+            .caption = u"购机用户信息"_s,
+            .party = PartyKind::PeasantInfo,
+            .columns = {{u"UnitName"_s, u"姓名"_s, 200, 100}, {u"IDNumber"_s, u"身份证号"_s, 100, 150}},
+            .insert = [this](TJiChu_Base_Form &) { ++inserts; },
+            .modify = [this](TJiChu_Base_Form &) { ++modifies; },
+        }.completed();
+    }
+};
+
+class DialogKindEditor : public TJiChu_Base_Form {
+public:
+    explicit DialogKindEditor(const JiChuDescriptor &d) : TJiChu_Base_Form(d) {}
+};
+
 // One catalogue as the user meets it: the menu command, the window and its table.
 struct Catalogue {
     QString command;
@@ -666,6 +690,48 @@ private Q_SLOTS:
     }
 
     // The command of an open editor brings it forward instead of opening a second one.
+    // A kind entered through dialogs: 增加 and 修改 run its own commands, 保存 is not offered, and
+    // the grid's checks are those of its party kind.
+    void dialogKindHasItsOwnCommands()
+    {
+        DialogKind kind;
+        conn().exec(u"insert into sal_tCustomer (CustomerKeyID, UnitName, OwnerType, Sequence) "
+                    u"values ('k1', '张三', 3, 1), ('k2', '李四', 1, 2)"_s);
+        mv::MessageRecorder rec;
+        auto *w = new DialogKindEditor(kind.desc);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(button(w, u"SpB_Post"_s)->isHidden());
+        QCOMPARE(button(w, u"BitBtn_Modify"_s)->text(), u"修改"_s);
+        click(w, u"SpB_Insert"_s);
+        QCOMPARE(kind.inserts, 1);
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Browse);
+        click(w, u"BitBtn_Modify"_s);
+        QCOMPARE(kind.modifies, 1);
+        // A name another buyer has is refused in the grid; a customer's name is not.
+        mv::DataGrid *g = grid(w);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QCOMPARE(cell(g, 0, 0), u"张三"_s);
+        w->DSet_Edit->append();
+        typeCell(g, 0, u"李四"_s);
+        w->DSet_Edit->post();
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(conn().scalar(u"select OwnerType from sal_tCustomer where UnitName = '李四' and CustomerKeyID <> 'k2'"_s)
+                     .toInt(),
+                 3);
+        w->DSet_Edit->append();
+        typeCell(g, 0, u"张三"_s);
+        QVERIFY_THROWS_EXCEPTION(mv::Abort, w->DSet_Edit->post());
+        QCOMPARE(rec.lastText(), u"该姓名已存在,请重新输入！"_s);
+        w->DSet_Edit->cancel();
+        // 修改 on an empty list does nothing.
+        conn().exec(u"delete from sal_tCustomer where OwnerType = 3"_s);
+        w->DSet_Edit->refresh();
+        click(w, u"BitBtn_Modify"_s);
+        QCOMPARE(kind.modifies, 1);
+        delete w;
+    }
+
     void oneEditorPerCommand()
     {
         const Catalogue &c = catalogue(u"BarBt_Customer"_s);
