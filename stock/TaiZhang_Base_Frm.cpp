@@ -11,8 +11,14 @@
 #include "platform/widgets/FieldLayout.h"
 #include "platform/widgets/GridFooter.h"
 #include "platform/widgets/Messages.h"
+#include "Choose_DeliveryChengPin_Frm.h"
+#include "Choose_DeliveryProduct_Frm.h"
+#include "Choose_StockpileChengPinInfo_Frm.h"
+#include "Choose_StockpileProductInfo_Frm.h"
+#include "reference/Choose_ChengPinInfo_Frm.h"
 #include "reference/Choose_Customer_Frm.h"
 #include "reference/Choose_GongYingShang_Frm.h"
+#include "reference/Choose_ProductInfo_Frm.h"
 #include "reference/Choose_ProductionDept_Frm.h"
 
 #include <QAction>
@@ -277,6 +283,25 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
     d.pendingLines = s.finished ? u"成品列表数据已更改，是/否保存？"_s : u"原材料列表数据已更改，是/否保存？"_s;
     d.menuAdd = s.finished ? u"新增成品"_s : u"新增原材料"_s;
     d.menuDelete = s.finished ? u"删除成品"_s : u"删除原材料"_s;
+    d.unitPriceField = c == u"WareHousing"_s ? u"StockUnitPrice"_s : u"SalesUnitPrice"_s;
+    d.totalPriceField = c == u"WareHousing"_s ? u"StockTotalPrice"_s : u"SalesTotalPrice"_s;
+    d.enterVoucherFirst = u"请先输入"_s + s.caption + u"信息！"_s;
+    if (!s.finished) {
+        d.addHint = c == u"WareHousing"_s ? u"选择原材料"_s : c == u"Delivery"_s ? u"选择库存原材料"_s : u"选择已出库原材料"_s;
+        d.deleteHint = u"删除原材料"_s;
+    }
+    d.lineTab = !s.finished ? u"<原材料、外协件>列表"_s : c == u"WareHousing"_s ? u"<生产成品>列表"_s : u"<成品>列表"_s;
+    if (!s.finished || c == u"WareHousing"_s) {
+        d.sourceSql = s.finished ? u"select * from sal_tChengPinInfo where (ChengPinInfoKeyID = :ChengPinInfoKeyID)"_s
+                                 : u"select * from sal_tProductInfo where (ProductInfoKeyID = :ProductInfoKeyID)"_s;
+    } else {
+        // A machine without a factory number is found by the empty text, whether stored empty or null.
+        const bool stock = c == u"Delivery"_s;
+        d.sourceSql = (stock ? u"select * from view_StockpileFactoryChengPin"_s : u"select * from view_DeliveryChengPin"_s)
+                      + u" where (ChengPinInfoKeyID = :ChengPinInfoKeyID)\n"_s
+                      + (stock ? u" AND (WareHouseKeyID = :WareHouseKeyID) \n"_s : u" AND (CustomerKeyID = :CustomerKeyID) \n"_s)
+                      + u" AND (COALESCE(FactoryNumber, '') = :FactoryNumber) "_s;
+    }
     switch (s.party) {
     case PartyKind::GongYingShang:
         d.partyKeyField = u"SupplierKeyID"_s;
@@ -435,6 +460,32 @@ void TTaiZhang_Base_Form::buildLists()
                                    u"select * from sal_tCustomer where OwnerType = 1 and CustomerKeyID = :CustomerKeyID"_s);
     QueryID = new mv::DataSet(mv::ConnectMain(), this);
     QueryID->setObjectName(u"QueryID"_s);
+    PubQuery = new mv::DataSet(mv::ConnectMain(), this);
+    PubQuery->setObjectName(u"PubQuery"_s);
+    // The lines: titles from the labels, the amount computed and stored on every post.
+    const QString number = desc_.finished ? u"出厂编号"_s : u"原材料编号"_s;
+    const QString name = desc_.finished ? u"成品名称"_s : u"原材料名称"_s;
+    const std::pair<QString, QString> labels[] = {
+        {u"ProductNumber"_s, number},        {u"FactoryNumber"_s, u"出厂编号"_s},  {u"ProductName"_s, name},
+        {u"ProductModel"_s, u"规格型号"_s}, {u"MeasureUnitName"_s, u"单位"_s}, {u"ProductAmount"_s, u"数量"_s},
+        {desc_.unitPriceField, u"单价(元)"_s}, {u"Remark"_s, u"备注"_s},
+    };
+    for (const auto &[field, label] : labels) {
+        mv::FieldDef def;
+        def.name = field;
+        def.label = label;
+        def.kind = field == u"ProductAmount"_s || field == desc_.unitPriceField ? mv::FieldKind::Decimal
+                                                                                : mv::FieldKind::String;
+        DSet_Detail->addField(def);
+    }
+    mv::FieldDef amount;
+    amount.name = u"Cal_StockTotalPrice"_s;
+    amount.label = u"金额(元)"_s;
+    amount.kind = mv::FieldKind::Decimal;
+    amount.calculated = true;
+    DSet_Detail->addField(amount);
+    DSet_Detail->calcFields = [this](mv::DataSet &) { DSet_DetailCalcFields(); };
+    DSet_Detail->beforePost = [this](mv::DataSet &) { DSet_DetailBeforePost(); };
     MT_Content = new mv::MemTable(this);
     MT_Content->setObjectName(u"MT_Content"_s);
 }
@@ -545,13 +596,38 @@ void TTaiZhang_Base_Form::buildLayout()
     linesPage->setContentsMargins(2, 2, 2, 2);
     buildLineGrid();
     linesPage->addWidget(DBG_Detail);
-    RzPC_Browse->addTab(TabSheet_Edit, desc_.finished
-                                           ? (desc_.kind == TaiZhangKind::ChengPinRuKu ? u"<生产成品>列表"_s : u"<成品>列表"_s)
-                                           : u"<原材料、外协件>列表"_s);
+    RzPC_Browse->addTab(TabSheet_Edit, desc_.lineTab);
     lower->addWidget(RzPC_Browse, 1);
     RzP_Btn = new QWidget(RzP_Browse_Client);
     RzP_Btn->setObjectName(u"RzP_Btn"_s);
     RzP_Btn->setFixedWidth(90);
+    auto *lineButtons = new QVBoxLayout(RzP_Btn);
+    lineButtons->setContentsMargins(10, 10, 10, 10);
+    auto lineButton = [this, lineButtons](const QString &name, const QString &text, const QString &hint,
+                                          QStyle::StandardPixmap glyph) {
+        auto *b = new QToolButton(RzP_Btn);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint.isEmpty() ? text : hint);
+        b->setIcon(style()->standardIcon(glyph));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setFixedSize(70, 25);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        lineButtons->addWidget(b);
+        return b;
+    };
+    SpBt_Add_Detail = lineButton(u"SpBt_Add_Detail"_s, u"新增"_s, desc_.addHint, QStyle::SP_FileIcon);
+    SpBt_Delete_Detail = lineButton(u"SpBt_Delete_Detail"_s, u"删除"_s, desc_.deleteHint, QStyle::SP_TrashIcon);
+    SpBt_Save_Detail = lineButton(u"SpBt_Save_Detail"_s, u"保存"_s, {}, QStyle::SP_DialogSaveButton);
+    SpBt_Save_Detail->hide();
+    lineButtons->addStretch(1);
+    connect(SpBt_Add_Detail, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpBt_Add_DetailClick);
+    connect(SpBt_Delete_Detail, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpBt_Delete_DetailClick);
+    connect(SpBt_Save_Detail, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpBt_Save_DetailClick);
+    connect(BarBt_Add_Edit, &QAction::triggered, this, &TTaiZhang_Base_Form::SpBt_Add_DetailClick);
+    connect(BarBt_Del_Edit, &QAction::triggered, this, &TTaiZhang_Base_Form::SpBt_Delete_DetailClick);
     lower->addWidget(RzP_Btn);
     cxSplitter_Tools->addWidget(RzP_Browse_Client);
     cxSplitter_Tools->setStretchFactor(0, 1);
@@ -741,7 +817,30 @@ void TTaiZhang_Base_Form::buildLineGrid()
     DBG_Detail->horizontalHeader()->setFont(songTi(15));
     DBG_Detail->setDataSet(DSet_Detail);
     DBG_Detail->setSortMarking(false);
+    DBG_Detail->setGridReadOnly(false);
+    const auto column = [](const QString &field, int width, bool readOnly) {
+        mv::GridColumn g;
+        g.field = field;
+        g.width = width;
+        g.readOnly = readOnly;
+        return g;
+    };
+    mv::GridColumn first = column(desc_.finished ? u"FactoryNumber"_s : u"ProductNumber"_s, 100, !desc_.finished);
+    first.footer = mv::GridColumn::Footer::Text;
+    first.footerText = u"合 计"_s;
+    first.footerAlignment = Qt::AlignCenter;
+    mv::GridColumn unit = column(u"MeasureUnitName"_s, 50, true);
+    unit.alignment = Qt::AlignCenter;
+    mv::GridColumn quantity = column(u"ProductAmount"_s, 60, false);
+    quantity.footer = mv::GridColumn::Footer::Sum;
+    mv::GridColumn total = column(u"Cal_StockTotalPrice"_s, 100, true);
+    total.footer = mv::GridColumn::Footer::Sum;
+    DBG_Detail->setColumns({first, column(u"ProductName"_s, 200, true), column(u"ProductModel"_s, 150, true), unit,
+                            quantity, column(desc_.unitPriceField, 80, false), total, column(u"Remark"_s, 200, false)});
     DBG_Detail->setFooterVisible(true);
+    DBG_Detail->footer()->setFont(songTi(15, true));
+    // Lines come only through the add command, never from the grid's own insert keys.
+    DBG_Detail->installEventFilter(this);
 }
 
 QWidget *TTaiZhang_Base_Form::headerEditor(const QString &objectName) const
@@ -1051,6 +1150,147 @@ void TTaiZhang_Base_Form::PostDetailEdits()
         DSet_Detail->post();
 }
 
+void TTaiZhang_Base_Form::SpBt_Save_DetailClick()
+{
+    mv::Guarded([this] { PostDetailEdits(); }, mv::SaveFailedText);
+}
+
+void TTaiZhang_Base_Form::DSet_DetailCalcFields()
+{
+    // quantity x unit price to two places, exactly (half away from zero)
+    if (DSet_Detail->isNull(u"ProductAmount"_s) || DSet_Detail->isNull(desc_.unitPriceField)) {
+        DSet_Detail->setValue(u"Cal_StockTotalPrice"_s, QVariant());
+        return;
+    }
+    const mv::Decimal total = mv::Decimal::mulRound(DSet_Detail->asDecimal(desc_.unitPriceField),
+                                                    DSet_Detail->asDecimal(u"ProductAmount"_s), 2);
+    DSet_Detail->setValue(u"Cal_StockTotalPrice"_s, QVariant::fromValue(RoundDecimals(total, 2)));
+}
+
+void TTaiZhang_Base_Form::DSet_DetailBeforePost()
+{
+    DSet_Detail->setValue(desc_.totalPriceField, DSet_Detail->value(u"Cal_StockTotalPrice"_s));
+}
+
+bool TTaiZhang_Base_Form::AddDetailLine(const QString &itemKey, const QString &scopeKey, const QString &factoryNumber)
+{
+    PubQuery->close();
+    PubQuery->clearParams();
+    PubQuery->setSql(desc_.sourceSql);
+    PubQuery->setParam(desc_.itemKeyField, itemKey);
+    if (desc_.linesPerMachine()) {
+        PubQuery->setParam(desc_.kind == TaiZhangKind::ChengPinChuKu ? u"WareHouseKeyID"_s : u"CustomerKeyID"_s, scopeKey);
+        PubQuery->setParam(u"FactoryNumber"_s, factoryNumber);
+    }
+    PubQuery->open();
+    if (PubQuery->isEmpty()) {
+        PubQuery->close();
+        return false;
+    }
+    if (nextLineSequence_ <= 0)
+        nextLineSequence_ = NextFieldValue(u"Sequence"_s, desc_.lineTable);
+    DSet_Detail->append();
+    try {
+        DSet_Detail->setValue(desc_.lineKeyField, NewGuidString());
+        DSet_Detail->setValue(desc_.keyField, MT_Content->value(desc_.keyField));
+        DSet_Detail->setValue(desc_.itemKeyField, itemKey);
+        if (desc_.linesPerMachine()) {
+            if (!PubQuery->isNull(u"FactoryNumber"_s))
+                DSet_Detail->setValue(u"FactoryNumber"_s, PubQuery->value(u"FactoryNumber"_s));
+        } else if (desc_.finished) {
+            DSet_Detail->setValue(u"FactoryNumber"_s, QString());
+        }
+        for (const QString &f : {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s, u"MeasureUnitKeyID"_s,
+                                 u"MeasureUnitName"_s}) {
+            if (PubQuery->hasField(f) && !PubQuery->isNull(f))
+                DSet_Detail->setValue(f, PubQuery->value(f));
+        }
+        DSet_Detail->setValue(u"Sequence"_s, nextLineSequence_);
+        DSet_Detail->setValue(u"IsVisible"_s, true);
+        DSet_Detail->setValue(u"InputPeople"_s, CurrentOperator.ZhangHao);
+        DSet_Detail->setValue(u"InputDate"_s, QDateTime::currentDateTime());
+        DSet_Detail->post();
+    } catch (...) {
+        DSet_Detail->cancel();
+        PubQuery->close();
+        applyLineLocks();
+        throw;
+    }
+    ++nextLineSequence_;
+    PubQuery->close();
+    applyLineLocks();
+    return true;
+}
+
+void TTaiZhang_Base_Form::SpBt_Add_DetailClick()
+{
+    // A line that fails to post ends the command; the lines added before it stay.
+    mv::Guarded(
+        [this] {
+            PostDetailEdits();
+            if (!SaveInfo())
+                return;
+            if (MT_Content->asString(desc_.keyField).isEmpty()) {
+                MsgInfo(desc_.enterVoucherFirst);
+                cxDBTxt_DanHao->setFocus();
+                return;
+            }
+            // The chosen rows travel as values, so a factory number holding "," or "|" stays whole.
+            TChosenStockRows rows;
+            if (desc_.linesFromStock()) {
+                const QString warehouse = DBLCB_WareHouse->keyValue().toString();
+                const QString party = PartyCombo->keyValue().toString();
+                switch (desc_.kind) {
+                case TaiZhangKind::PeiJianChuKu:
+                    rows = ChooseStockpileProducts(warehouse);
+                    break;
+                case TaiZhangKind::PeiJianTuiKu:
+                    rows = ChooseDeliveredProducts(party);
+                    break;
+                case TaiZhangKind::ChengPinChuKu:
+                    rows = ChooseStockpileChengPin(warehouse);
+                    break;
+                default:
+                    rows = ChooseDeliveredChengPin(party);
+                    break;
+                }
+            } else {
+                const QString keys = desc_.finished ? ChooseChengPinInfo(true) : ChooseProductInfo();
+                for (const QString &key : SplitString(keys, u','))
+                    rows << TChosenStockRow{key, {}, {}};
+            }
+            if (rows.isEmpty())
+                return;
+            nextLineSequence_ = 0;
+            int gone = 0;
+            try {
+                for (const TChosenStockRow &r : std::as_const(rows)) {
+                    if (!AddDetailLine(r.ItemKeyID, r.ScopeKeyID, r.FactoryNumber))
+                        ++gone;
+                }
+            } catch (...) {
+                nextLineSequence_ = 0;
+                mv::ErrorReport::failedNow(mv::SaveFailedText);
+                return;
+            }
+            nextLineSequence_ = 0;
+            if (gone > 0)
+                MsgWarning(u"所选记录中有%1条已不存在，未能添加！"_s.arg(gone));
+        },
+        mv::SaveFailedText);
+}
+
+void TTaiZhang_Base_Form::SpBt_Delete_DetailClick()
+{
+    if (!DSet_Detail->isActive() || DSet_Detail->isEmpty())
+        return;
+    const QString word = desc_.finished ? u"成品"_s : u"原材料"_s;
+    if (!MsgConfirm(u"确定要删除"_s + word + u"名称（"_s + DSet_Detail->text(u"ProductName"_s) + u"）的记录吗？"_s))
+        return;
+    mv::DeleteCurrentRow(*DSet_Detail, {desc_.lineKeyField, u"该"_s + word + u"信息已被引用，不能删除！"_s, {}});
+    applyLineLocks();
+}
+
 // ---------------------------------------------------------------- commands
 
 void TTaiZhang_Base_Form::guarded(const std::function<void()> &op)
@@ -1322,6 +1562,13 @@ void TTaiZhang_Base_Form::resizeEvent(QResizeEvent *event)
 
 bool TTaiZhang_Base_Form::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == DBG_Detail && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool atEnd = DSet_Detail->isEmpty() || DBG_Detail->currentRecord() == DSet_Detail->recordCount() - 1;
+        if (key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down && atEnd)))
+            return true;
+    }
     if (watched == DBG_Edit->viewport() && event->type() == QEvent::MouseButtonPress)
         pressRow_ = DSet_Edit->recNo();
     else if (watched == RzPanel_Client && event->type() == QEvent::Resize)

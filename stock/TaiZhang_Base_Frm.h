@@ -110,6 +110,13 @@ struct TaiZhangDescriptor {
     QString lineKeyField;
     QString itemKeyField;
     bool finished = false;        // finished products rather than raw materials
+    QString unitPriceField;       // StockUnitPrice or SalesUnitPrice
+    QString totalPriceField;      // StockTotalPrice or SalesTotalPrice
+    QString enterVoucherFirst;
+    QString addHint;              // hint of the add button (empty: none)
+    QString deleteHint;
+    QString lineTab;              // caption of the line grid's page
+    QString sourceSql;            // the source row of a new line
     // Messages.
     QString typeMissing;
     QString partyMissing;
@@ -130,6 +137,9 @@ struct TaiZhangDescriptor {
     QString listSql() const;    // the whole list, by number descending
     QString headerSql() const;  // one stored header by key
     QString linesSql() const;   // the lines of one header
+    // Lines come from the stock of the warehouse or the deliveries to the party, one per machine.
+    bool linesFromStock() const { return partyRequired; }
+    bool linesPerMachine() const { return finished && partyRequired; }
 };
 
 const QList<TaiZhangDescriptor> &TaiZhangDescriptors();
@@ -165,6 +175,8 @@ public:
     void ShowBrowseState();
     void LoadDetailLines();
     void PostDetailEdits();
+    // Appends one line from its source row; false (nothing added) when the source row is gone.
+    bool AddDetailLine(const QString &itemKey, const QString &scopeKey = {}, const QString &factoryNumber = {});
     void SetEditorWidths(int w);
 
     // Toolbar.
@@ -195,6 +207,9 @@ public:
     QWidget *TabSheet_Edit = nullptr;
     mv::DataGrid *DBG_Detail = nullptr;
     QWidget *RzP_Btn = nullptr;
+    QToolButton *SpBt_Add_Detail = nullptr;
+    QToolButton *SpBt_Delete_Detail = nullptr;
+    QToolButton *SpBt_Save_Detail = nullptr;
     QWidget *RzP_Bottom = nullptr;
     QLabel *RzLab_Info = nullptr;
     QWidget *RzStatusBar_TaiZhang = nullptr;
@@ -217,6 +232,7 @@ public:
     mv::DataSet *DSet_Party = nullptr;
     mv::DataSet *DSet_GetCustomer = nullptr;
     mv::DataSet *QueryID = nullptr;
+    mv::DataSet *PubQuery = nullptr;
 
     // Handlers.
     void SpBt_AddClick();
@@ -226,6 +242,11 @@ public:
     void SpB_PriorClick();
     void SpB_NextClick();
     void SpBt_CloseClick();
+    void SpBt_Add_DetailClick();
+    void SpBt_Delete_DetailClick();
+    void SpBt_Save_DetailClick();
+    void DSet_DetailCalcFields();
+    void DSet_DetailBeforePost();
     void DBG_EditCellClick();
     void DS_EditDataChange();
     void DS_ContentDataChange();
@@ -276,6 +297,7 @@ private:
     const TaiZhangDescriptor &desc_;
     mv::FieldLayout *layout_ = nullptr;
     QList<QWidget *> editors_;
+    int nextLineSequence_ = 0;  // while a command adds lines: the Sequence of the next one
     int pressRow_ = -2;         // list row when the mouse went down on it
     bool activatedOnce_ = false;
     bool subWindowHooked_ = false;

@@ -205,6 +205,23 @@ inline TTaiZhang_Base_Form *openLedger(const Ledger &l)
     return nullptr;
 }
 
+// The steps around every ledger test: the signed-in account and the data module before, the
+// windows and the database gone after.
+inline void beginLedgerTest()
+{
+    CurrentOperator.ZhangHao = u"tester"_s;
+    if (!DM_Form)
+        DM_Form = new TDM_Form();
+}
+
+inline void endLedgerTest(std::unique_ptr<mvtest::TestDb> &db)
+{
+    for (TBase_Form *f : TBase_Form::openForms())
+        delete f;
+    mv::DialogRunner::clear();
+    db.reset();
+}
+
 inline QString headerCaption(TTaiZhang_Base_Form *w)
 {
     return w->RzPageControl_Content->tabText(0);

@@ -34,18 +34,10 @@ private Q_SLOTS:
     void init()
     {
         MV_OPEN_TEST_DB(db);
-        CurrentOperator.ZhangHao = u"tester"_s;
-        if (!DM_Form)
-            DM_Form = new TDM_Form();
+        beginLedgerTest();
     }
 
-    void cleanup()
-    {
-        for (TBase_Form *f : TBase_Form::openForms())
-            delete f;
-        mv::DialogRunner::clear();
-        db.reset();
-    }
+    void cleanup() { endLedgerTest(db); }
 
     void voucherNumbers_data()
     {

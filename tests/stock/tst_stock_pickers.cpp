@@ -11,6 +11,7 @@
 #include "stock/Choose_StockpileChengPinInfo_Frm.h"
 #include "stock/Choose_StockpileProductInfo_Frm.h"
 #include "support/UserInput.h"
+#include "PickerInput.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,6 +23,8 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(StockChooseKind)
+
+using namespace mvpick;
 
 namespace {
 
@@ -57,73 +60,6 @@ Picker pickerOf(StockChooseKind kind)
 bool isMachines(StockChooseKind kind)
 {
     return kind == StockChooseKind::StockpileChengPin || kind == StockChooseKind::DeliveredChengPin;
-}
-
-// A listed row as the tests name it: the item's name and, for machines, "/" and the factory number.
-using Listed = QStringList;
-
-mv::DataGrid *grid(QDialog *d)
-{
-    return d->findChild<mv::DataGrid *>(u"DBG_ProductInfo"_s);
-}
-
-QString rowName(mv::DataSet *ds, int r)
-{
-    QString name = ds->value(r, ds->fieldIndex(u"ProductName"_s)).toString();
-    const int fn = ds->fieldIndex(u"FactoryNumber"_s);
-    if (fn >= 0)
-        name += u'/' + ds->value(r, fn).toString();
-    return name;
-}
-
-Listed listed(QDialog *d)
-{
-    mv::DataSet *ds = grid(d)->dataSet();
-    Listed out;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << rowName(ds, r);
-    return out;
-}
-
-Listed sorted(Listed l)
-{
-    l.sort();
-    return l;
-}
-
-void clickTick(QDialog *d, const QString &name)
-{
-    mv::DataGrid *g = grid(d);
-    mv::DataSet *ds = g->dataSet();
-    for (int r = 0; r < ds->recordCount(); ++r) {
-        if (rowName(ds, r) != name)
-            continue;
-        auto *fixed = g->findChild<QTableView *>(u"DBG_ProductInfo_Fixed"_s);
-        QVERIFY(fixed && fixed->isVisible());
-        const QRect rect = fixed->visualRect(fixed->model()->index(g->dataModel()->modelRow(r), 0));
-        QVERIFY(rect.isValid());
-        QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, rect.center());
-        return;
-    }
-    QFAIL(qPrintable(u"not listed: "_s + name));
-}
-
-void selectNode(QDialog *d, const QString &caption)
-{
-    auto *tree = d->findChild<QTreeWidget *>(u"RzTv_Catalog"_s);
-    tree->expandAll();
-    const QList<QTreeWidgetItem *> found = tree->findItems(caption, Qt::MatchRecursive | Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
-    QCOMPARE(tree->currentItem(), found.first());
-}
-
-void search(QDialog *d, const QString &text)
-{
-    auto *box = d->findChild<QLineEdit *>(u"RzEd_DingWei"_s);
-    box->clear();
-    mvtest::typeKeys(box, text);
-    mvtest::clickButton(d, u"Btn_Find"_s);
 }
 
 } // namespace
