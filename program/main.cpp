@@ -1,8 +1,8 @@
-#include "AccountsCommands.h"
-#include "Application.h"
-#include "DM_Frm.h"
-#include "Main_Frm.h"
-#include "Translations.h"
+#include "app/AccountsCommands.h"
+#include "app/Application.h"
+#include "app/DM_Frm.h"
+#include "app/Main_Frm.h"
+#include "app/Translations.h"
 #include "reference/ReferenceWindows.h"
 #include "stock/StockWindows.h"
 
