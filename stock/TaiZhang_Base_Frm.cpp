@@ -19,6 +19,7 @@
 #include "reference/Choose_Customer_Frm.h"
 #include "reference/Choose_GongYingShang_Frm.h"
 #include "reference/Choose_ProductInfo_Frm.h"
+#include "reference/PartyKinds.h"
 #include "reference/Choose_ProductionDept_Frm.h"
 
 #include <QAction>
@@ -328,8 +329,7 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
         d.enterChain = chainB(d.dateEditor, d.typeEditor);
         d.columns = stockOutColumns(word, c, u"生产部门"_s);
         break;
-    case PartyKind::Customer:
-    case PartyKind::ManuFacturer:
+    default: // customers
         d.partyMissing = u"请选择客户名称！"_s;
         d.partyKeyField = u"CustomerKeyID"_s;
         d.partyNameField = u"CustomerName"_s;
@@ -454,7 +454,7 @@ void TTaiZhang_Base_Form::buildLists()
     DSet_Type = dataSet(desc_.typeListName, u"select * from "_s + desc_.typeTable + u" order by Sequence"_s);
     DSet_WareHouse = dataSet(u"DSet_WareHouse"_s, u"select * from sal_tWareHouse order by Sequence"_s);
     DSet_BalanceMode = dataSet(u"DSet_BalanceMode"_s, u"select * from sal_tBalanceMode order by Sequence"_s);
-    DSet_Party = dataSet(desc_.partyListName, PartyDescriptorOf(desc_.party).listSql);
+    DSet_Party = dataSet(desc_.partyListName, PartyKindOf(desc_.party).listSql());
     if (desc_.customerContact)
         DSet_GetCustomer = dataSet(u"DSet_GetCustomer"_s,
                                    u"select * from sal_tCustomer where OwnerType = 1 and CustomerKeyID = :CustomerKeyID"_s);
@@ -711,7 +711,7 @@ void TTaiZhang_Base_Form::buildHeaderPage()
     style.editorHeight = EditorHeight;
     style.labelFont = songTi(15);
     layout_ = new mv::FieldLayout(this, MT_Content, style);
-    const PartyDescriptor &party = PartyDescriptorOf(desc_.party);
+    const PartyKindInfo &party = PartyKindOf(desc_.party);
     for (int panel = 0; panel < 3; ++panel) {
         QList<mv::FieldRow> rows;
         for (const HeaderField &f : desc_.fields) {
