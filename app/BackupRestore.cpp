@@ -14,9 +14,12 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QUuid>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +67,7 @@ QString chooseFile(const BackupFileRequest &r, QWidget *parent)
 QString prepareBackupFolder()
 {
     const QString path = mv::appPath(u"Backup"_s);
-    return QDir().mkpath(path) && QFileInfo(path).isDir() ? path : QString();
+    return mv::makePrivateFolder(path) ? path : QString();
 }
 
 // The save dialog of a backup: a dated file named after `prefix` in the backup folder.
@@ -88,19 +91,106 @@ QString liveDatabaseFile()
     return QFileInfo(c.params().path).absoluteFilePath();
 }
 
-// A consistent copy of the live database at `target`; an existing file there is left alone.
+void logFailure(const QString &text)
+{
+    try {
+        WriteLog(text);
+    } catch (...) {
+    }
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Temporary names carry the process id, so that the leftovers of a killed process can be told
+// from the work of one that still runs.
+QString temporaryName(const QString &folder, const QString &stem)
+{
+    return folder + u'/' + stem + u"-p"_s + QString::number(::getpid()) + u'-'
+           + QUuid::createUuid().toString(QUuid::Id128).left(8) + u".tmp"_s;
+}
+
+// Removes the files `stem`-p<pid>-*.tmp (with their journals) of processes that no longer run,
+// and those of the older form `stem`-* that carry no process id.
+void removeStaleTemporaries(const QString &folder, const QString &stem)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({stem + u"-*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString rest = name.mid(stem.size() + 1);
+        if (rest.startsWith(u'p')) {
+            bool ok = false;
+            const qint64 pid = rest.mid(1, rest.indexOf(u'-') - 1).toLongLong(&ok);
+            if (ok && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+                continue; // still at work
+        }
+        if (QFile::remove(dir.filePath(name)))
+            logFailure(u"已删除中断的备份或还原留下的临时文件：%1"_s.arg(dir.filePath(name)));
+    }
+}
+
+void removeWithJournals(const QString &path)
+{
+    for (const QString &suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(path + suffix);
+}
+
+bool syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A consistent copy of the live database at `target`, written under a temporary name in the
+// target's folder and given its name only when complete; an existing file there is left alone.
 bool backupTo(const QString &live, const QString &target)
 {
-    if (target.isEmpty() || QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+    if (target.isEmpty())
         return false;
-    try {
-        mv::ConnectMain().execRaw(u"VACUUM INTO "_s + mv::Connection::quoteText(target));
-    } catch (const mv::DbError &) {
-        // Whatever a failed copy left behind (a full disk) is not a backup.
-        QFile::remove(target);
+    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+        logFailure(u"备份数据库失败：目标文件已存在：%1"_s.arg(target));
         return false;
     }
-    QFile::setPermissions(target, QFile::permissions(live));
+    const QString folder = QFileInfo(target).absolutePath();
+    removeStaleTemporaries(folder, u".Korvane-backup"_s);
+    const QString tmp = temporaryName(folder, u".Korvane-backup"_s);
+    try {
+        mv::ConnectMain().execRaw(u"VACUUM INTO "_s + mv::Connection::quoteText(tmp));
+    } catch (const mv::DbError &e) {
+        // Whatever a failed copy left behind (a full disk) is not a backup.
+        removeWithJournals(tmp);
+        logFailure(u"备份数据库失败：%1 -> %2：%3"_s.arg(live, target, e.text()));
+        return false;
+    }
+    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner);
+    if (!syncPath(tmp, O_RDONLY)) {
+        const QString cause = systemError();
+        removeWithJournals(tmp);
+        logFailure(u"备份数据库失败：写入 %1 未能完成：%2"_s.arg(tmp, cause));
+        return false;
+    }
+    // A hard link gives the name only when no file has it; the temporary name then goes.
+    const QByteArray from = QFile::encodeName(tmp);
+    const QByteArray to = QFile::encodeName(target);
+    bool named = ::link(from.constData(), to.constData()) == 0;
+    QString cause = systemError();
+    if (!named && errno != EEXIST && !QFileInfo::exists(target)) {
+        // File systems without hard links: rename, having checked the name is free.
+        named = std::rename(from.constData(), to.constData()) == 0;
+        cause = systemError();
+    }
+    removeWithJournals(tmp);
+    if (!named) {
+        logFailure(u"备份数据库失败：不能命名为 %1：%2"_s.arg(target, cause));
+        return false;
+    }
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
     return true;
 }
 
@@ -151,20 +241,39 @@ enum class RestoreOutcome { Replaced, NotThisSystem, Failed };
 RestoreOutcome replaceLiveDatabase(const QString &source, const QString &live)
 {
     const QFileInfo liveInfo(live);
-    QTemporaryFile tmp(liveInfo.absolutePath() + u'/' + liveInfo.fileName() + u".restore-XXXXXX"_s);
-    if (!tmp.open() || !copyInto(source, tmp))
+    const QString stem = liveInfo.fileName() + u".restore"_s;
+    removeStaleTemporaries(liveInfo.absolutePath(), stem);
+    const QString tmpPath = temporaryName(liveInfo.absolutePath(), stem);
+    QFile tmp(tmpPath);
+    if (!tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        logFailure(u"还原数据库失败：不能建立 %1：%2"_s.arg(tmpPath, tmp.errorString()));
         return RestoreOutcome::Failed;
+    }
+    if (!copyInto(source, tmp)) {
+        const QString cause = systemError();
+        tmp.close();
+        removeWithJournals(tmpPath);
+        logFailure(u"还原数据库失败：复制 %1 未能完成：%2"_s.arg(source, cause));
+        return RestoreOutcome::Failed;
+    }
     tmp.close();
-    if (!isDatabaseOfThisSystem(tmp.fileName()))
+    if (!isDatabaseOfThisSystem(tmpPath)) {
+        removeWithJournals(tmpPath);
+        logFailure(u"还原数据库失败：%1 不是本系统的数据库"_s.arg(source));
         return RestoreOutcome::NotThisSystem;
-    QFile::setPermissions(tmp.fileName(), QFile::permissions(live));
+    }
+    QFile::setPermissions(tmpPath, QFile::permissions(live));
 
     mv::Connection &c = mv::ConnectMain();
     const mv::ConnectionParams params = c.params();
     c.close();
-    const bool renamed = std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(live).constData()) == 0;
-    if (renamed)
-        tmp.setAutoRemove(false);
+    const bool renamed = std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(live).constData()) == 0;
+    if (!renamed) {
+        logFailure(u"还原数据库失败：不能替换 %1：%2"_s.arg(live, systemError()));
+        removeWithJournals(tmpPath);
+    } else {
+        syncPath(liveInfo.absolutePath(), O_RDONLY | O_DIRECTORY);
+    }
     try {
         c.open(params);
     } catch (const mv::DbError &) {

@@ -1,13 +1,12 @@
 #include "Sys_Connection.h"
 
+#include "IniFile.h"
 #include "Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QSettings>
 #include <QSysInfo>
 #include <QUuid>
 #include <cstdio>
@@ -20,37 +19,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString KeyDatabaseType = u"DataBaseConnect/DatabaseType"_s;
-const QString KeyDatabasePath = u"DataBaseConnect/DatabasePath"_s;
-const QString KeyServerName = u"DataBaseConnect/ServerName"_s;
-const QString KeyDatabaseName = u"DataBaseConnect/DatabaseName"_s;
-const QString KeyUserName = u"DataBaseConnect/UserName"_s;
-const QString KeyPassWord = u"DataBaseConnect/PassWord"_s;
-const QString KeyAutoStartService = u"system/AutoStartService"_s;
+const QString SectionConnect = u"DataBaseConnect"_s;
+const QString KeyDatabaseType = u"DatabaseType"_s;
+const QString KeyDatabasePath = u"DatabasePath"_s;
+const QString KeyServerName = u"ServerName"_s;
+const QString KeyDatabaseName = u"DatabaseName"_s;
+const QString KeyUserName = u"UserName"_s;
+const QString KeyPassWord = u"PassWord"_s;
+const QString SectionSystem = u"system"_s;
+const QString KeyAutoStartService = u"AutoStartService"_s;
+
+// Diagnosis of the settings and the connection goes to the day's log; a log that cannot be
+// written changes nothing of what follows.
+void logCause(const QString &text)
+{
+    try {
+        WriteLog(text);
+    } catch (...) {
+    }
+}
 
 // Where the last ReadConnectionConfig found the database.
 mv::ConnectionParams &currentParams()
 {
     static mv::ConnectionParams params;
     return params;
-}
-
-// A value of the settings file as text. A hand-written value with commas comes back from
-// QSettings as a list; it is joined again. Values QSettings cannot turn into text count as empty.
-QString iniText(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.metaType().id()) {
-    case QMetaType::QString:
-        return v.toString();
-    case QMetaType::QStringList:
-        return v.toStringList().join(u',');
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        return v.canConvert<QString>() ? v.toString() : QString();
-    }
 }
 
 mv::ConnectionParams sqliteParams(const QString &path)
@@ -165,27 +158,34 @@ bool ReadConnectionConfig()
     if (!info.isFile() || !info.isReadable())
         throw ConfigError(u"无法读取配置文件：%1"_s.arg(path));
 
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        throw ConfigError(u"配置文件格式错误：%1"_s.arg(path));
+    IniFile ini;
+    if (!ini.load(path))
+        throw ConfigError(u"配置文件无法读取或不是文本文件：%1（%2）"_s.arg(path, ini.problems().join(u"; "_s)));
+    for (const QString &problem : ini.problems())
+        logCause(u"配置文件 %1 有无法识别的内容，已跳过：%2"_s.arg(path, problem));
 
-    const QString typeText = iniText(ini.value(KeyDatabaseType)).trimmed();
-    if (typeText.isEmpty())
+    const QString typeText = ini.value(SectionConnect, KeyDatabaseType).trimmed();
+    if (typeText.isEmpty()) {
+        logCause(u"配置文件 %1 未设置 [%2] %3，转入数据库连接设置"_s.arg(path, SectionConnect, KeyDatabaseType));
         return false;
+    }
     bool ok = false;
     const int type = typeText.toInt(&ok);
     if (!ok)
-        throw ConfigError(u"配置文件的DatabaseType不是整数：%1"_s.arg(typeText));
+        throw ConfigError(u"配置文件 %1 的 %2 不是整数：%3"_s.arg(path, KeyDatabaseType, typeText));
     DatabaseType = type;
 
-    DatabasePath = iniText(ini.value(KeyDatabasePath));
-    ServerName = iniText(ini.value(KeyServerName));
-    DatabaseName = iniText(ini.value(KeyDatabaseName));
-    UserName = iniText(ini.value(KeyUserName));
-    PassWord = DecodePassword(iniText(ini.value(KeyPassWord)), ConfigPasswordKey());
+    DatabasePath = ini.value(SectionConnect, KeyDatabasePath);
+    ServerName = ini.value(SectionConnect, KeyServerName);
+    DatabaseName = ini.value(SectionConnect, KeyDatabaseName);
+    UserName = ini.value(SectionConnect, KeyUserName);
+    PassWord = DecodePassword(ini.value(SectionConnect, KeyPassWord), ConfigPasswordKey());
     SqlQuote = u"'"_s;
-    AutoStartService = iniText(ini.value(KeyAutoStartService)) == u"ON";
+    AutoStartService = ini.value(SectionSystem, KeyAutoStartService) == u"ON";
 
+    if (type != 0 && type != 1)
+        logCause(u"配置文件 %1 的 %2=%3 不是已知的数据库类型（0 数据库文件，1 数据库服务器）"_s.arg(
+            path, KeyDatabaseType, QString::number(type)));
     if (type == 0)
         currentParams() = sqliteParams(DatabasePath);
     else if (type == 1)
@@ -205,25 +205,29 @@ bool ConnectDatabase(mv::Connection &connection)
             return false;
         connection.open(params);
         return connection.isOpen();
-    } catch (...) {
-        // The caller decides what follows (the wizard); nothing is shown or logged here.
-        return false;
+    } catch (const ConfigError &e) {
+        logCause(e.text());
+    } catch (const mv::DbError &e) {
+        logCause(u"无法连接数据库 %1：%2"_s.arg(ConnStr, e.text()));
+    } catch (const std::exception &e) {
+        logCause(u"无法连接数据库 %1：%2"_s.arg(ConnStr, QString::fromUtf8(e.what())));
     }
+    // The caller decides what follows (the wizard); nothing is shown here.
+    return false;
 }
 
 bool WriteConfig(const QString &server, const QString &database, const QString &user, const QString &password)
 {
     const QString path = ConfigFilePath();
-    QMap<QString, QVariant> kept;
-    if (QFileInfo::exists(path)) {
-        // Keep what the file holds besides our keys; a file we cannot read fully is left alone.
-        QSettings old(path, QSettings::IniFormat);
-        if (old.status() != QSettings::NoError)
-            return false;
-        const QStringList keys = old.allKeys();
-        for (const QString &k : keys)
-            kept.insert(k, old.value(k));
-    }
+    IniFile ini;
+    // Keep what the file holds besides our keys; a file we cannot read fully is left alone.
+    if (QFileInfo::exists(path) && !ini.load(path))
+        return false;
+    ini.setValue(SectionConnect, KeyDatabaseType, u"1"_s);
+    ini.setValue(SectionConnect, KeyServerName, server);
+    ini.setValue(SectionConnect, KeyDatabaseName, database);
+    ini.setValue(SectionConnect, KeyUserName, user);
+    ini.setValue(SectionConnect, KeyPassWord, EncodePassword(password, ConfigPasswordKey()));
 
     if (!QDir().mkpath(mv::appFolder()))
         return false;
@@ -236,19 +240,7 @@ bool WriteConfig(const QString &server, const QString &database, const QString &
             return false;
         tmp.close();
     }
-    bool written = false;
-    {
-        QSettings ini(tmpPath, QSettings::IniFormat);
-        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-            ini.setValue(it.key(), it.value());
-        ini.setValue(KeyDatabaseType, u"1"_s);
-        ini.setValue(KeyServerName, server);
-        ini.setValue(KeyDatabaseName, database);
-        ini.setValue(KeyUserName, user);
-        ini.setValue(KeyPassWord, EncodePassword(password, ConfigPasswordKey()));
-        ini.sync();
-        written = ini.status() == QSettings::NoError;
-    }
+    bool written = ini.save(tmpPath);
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     if (written && (QFile::permissions(tmpPath) & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser)))
         written = QFile::setPermissions(tmpPath, ownerOnly);

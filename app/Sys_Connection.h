@@ -44,7 +44,7 @@ mv::ConnectionParams ServerConnectionParams(const QString &server, const QString
 QString ConnectionText(const mv::ConnectionParams &params);
 
 // Reads the settings and (re)opens the connection; true when it is open. Any failure gives false,
-// with no message and nothing logged.
+// with no message; its cause (file, key, driver text) goes to the log.
 bool ConnectDatabase(mv::Connection &connection = mv::ConnectMain());
 
 // Writes DatabaseType=1 and the server settings (password enciphered) into ConfigParam.ini,

@@ -174,23 +174,27 @@ const bool DbLogToDayLog = [] {
 void AppendLogLine(const QString &message, const QString &fileName)
 {
     const QString folder = mv::appPath(u"log"_s);
-    if (!QDir().mkpath(folder)) {
+    if (!mv::makePrivateFolder(folder)) {
         MsgError(u"建立日志文件夹失败！"_s);
         return;
     }
+    // One entry, one line: the lines of a driver's error (its DETAIL, the statement) are joined.
+    QString text = message;
+    text.replace(u"\r\n"_s, u" | "_s).replace(u'\n', u" | "_s).replace(u'\r', u" | "_s);
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-                         locale.toString(now.time(), QLocale::LongFormat) + u'\t' + message + u"\r\n"_s;
+                         locale.toString(now.time(), QLocale::LongFormat) + u'\t' + text + u"\r\n"_s;
     const QByteArray bytes = line.toUtf8();
     QFile file(folder + u'/' + fileName + u".txt"_s);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner))
         throw mv::SilentAbort();
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw mv::SilentAbort();
     file.close();
     if (file.error() != QFileDevice::NoError)
         throw mv::SilentAbort();
+    mv::makePrivateFile(file.fileName()); // a file from before the folder was kept private
 }
 
 // --- texts

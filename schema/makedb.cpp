@@ -190,16 +190,18 @@ int main(int argc, char **argv)
         fs::create_directories(dir, ec);
         if (ec)
             throw Failure{"cannot create " + dir.string() + ": " + ec.message()};
+        // The database and its folder are the owner's alone.
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (ec)
+            throw Failure{"cannot set the mode of " + dir.string() + ": " + ec.message()};
 
         // A fresh, unique file in the output's folder, so that the rename is atomic.
         std::string pattern = (dir / (outPath.filename().string() + ".tmp-XXXXXX")).string();
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0)
             throw Failure{"cannot create a temporary file in " + dir.string()};
-        // mkstemp makes the file private; the database gets the usual mode of a new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        const bool modeSet = ::fchmod(fd, 0666 & ~mask) == 0;
+        // Readable and writable by its owner only, whatever the umask.
+        const bool modeSet = ::fchmod(fd, 0600) == 0;
         ::close(fd);
         tempPath = pattern;
         if (!modeSet)

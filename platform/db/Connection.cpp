@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
@@ -68,8 +69,14 @@ void Connection::open(const ConnectionParams &params)
 {
     close();
     if (params.backend == Backend::SQLite) {
-        if (params.path.isEmpty() || !QFile::exists(params.path))
+        const QFileInfo file(params.path);
+        if (params.path.isEmpty() || !file.exists())
             throw DbError(DbError::Kind::NotOpen, u"数据库文件不存在：%1"_s.arg(params.path));
+        if (!file.isFile() || !file.isReadable())
+            throw DbError(DbError::Kind::NotOpen, u"数据库文件不可读：%1"_s.arg(params.path));
+        // SQLite would take an empty file for a new database and write one into it.
+        if (file.size() == 0)
+            throw DbError(DbError::Kind::NotOpen, u"数据库文件为空（0字节），不是数据库：%1"_s.arg(params.path));
         openDriver(u"QSQLITE"_s, params, [&](QSqlDatabase &db) {
             db.setDatabaseName(params.path);
             db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(BusyTimeoutMs));

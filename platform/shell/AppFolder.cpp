@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace mv {
 
@@ -17,6 +19,26 @@ QString appFolder()
 QString appPath(const QString &relative)
 {
     return appFolder() + u'/' + relative;
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
+        return false;
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions all = QFile::permissions(path);
+    if (all & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser))
+        QFile::setPermissions(path, ownerOnly);
+    return true;
+}
+
+bool makePrivateFile(const QString &path)
+{
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions all = QFile::permissions(path);
+    if (!(all & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser)))
+        return true;
+    return QFile::setPermissions(path, ownerOnly);
 }
 
 } // namespace mv

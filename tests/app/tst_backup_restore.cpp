@@ -1,10 +1,16 @@
 #include "MainWindowFixture.h"
 #include "app/BackupRestore.h"
 #include "app/Sys_Functions.h"
+#include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,6 +19,9 @@
 #include <QTest>
 #include <QUuid>
 #include <QWidget>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +100,29 @@ void writeFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
+QString todaysLog()
+{
+    return QString::fromUtf8(
+        readAll(mv::appPath(u"log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s)));
+}
+
+const auto OthersMayRead = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                           | QFile::WriteOther | QFile::ExeOther;
+
+// The second program of the killed-backup test: backs the database up to `target` and is killed
+// while it writes.
+int backupWorker(const QString &database, const QString &target)
+{
+    mv::ConnectionParams p;
+    p.backend = mv::Backend::SQLite;
+    p.path = database;
+    mv::ConnectMain().open(p);
+    mv::MessageRecorder messages;
+    ScriptedChooser chooser({target});
+    BackupDatabase();
+    return 0;
+}
+
 } // namespace
 
 class TestBackupRestore : public QObject {
@@ -136,8 +168,80 @@ private Q_SLOTS:
         QCOMPARE(messages.last().icon, QMessageBox::Information);
         const QString copy = backupDir() + u'/' + r.fileName;
         QVERIFY(fileHasWareHouse(copy, u"备份前"_s));
-        QCOMPARE(QFile::permissions(copy), QFile::permissions(db->sqlitePath()));
+        QCOMPARE(QFile::permissions(copy) & OthersMayRead, QFile::Permissions());
+        QCOMPARE(QFile::permissions(backupDir()) & OthersMayRead, QFile::Permissions());
+        QCOMPARE(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList{r.fileName});
         QVERIFY(hasWareHouse(u"备份前"_s)); // the program goes on with its connection
+    }
+
+    void killedBackupLeavesNoBackup()
+    {
+        // Enough data that the copy takes a while.
+        mv::ConnectMain().execRaw(u"create table big (k integer primary key, b blob)"_s);
+        mv::ConnectMain().execRaw(u"with recursive n(x) as (select 1 union all select x + 1 from n where x < 300000) "
+                                  "insert into big select x, randomblob(120) from n"_s);
+        QVERIFY(QDir().mkpath(backupDir()));
+        const QString target = backupDir() + u"/killed.bak"_s;
+        QProcess worker;
+        worker.start(QCoreApplication::applicationFilePath(), {u"--backup-worker"_s, db->sqlitePath(), target});
+        QVERIFY(worker.waitForStarted());
+        bool killedWhileWriting = false;
+        while (!worker.waitForFinished(1)) {
+            if (!QDir(backupDir()).entryList({u".Korvane-backup-*"_s}, QDir::Files | QDir::Hidden).isEmpty()) {
+                ::kill(pid_t(worker.processId()), SIGKILL);
+                killedWhileWriting = true;
+                worker.waitForFinished();
+                break;
+            }
+        }
+        QVERIFY2(killedWhileWriting, "the backup ended before it could be killed");
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(backups().isEmpty());
+
+        // The next backup clears what the killed one left.
+        mv::MessageRecorder messages;
+        ScriptedChooser chooser({u"<proposed>"_s});
+        BackupDatabase();
+        QCOMPARE(messages.texts(), QStringList{BackupOk});
+        QCOMPARE(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), backups());
+        QCOMPARE(backups().size(), 1);
+    }
+
+    // A full file system: on a small tmpfs where this machine lets the test mount one, else with
+    // a file-size limit that makes every write past it fail.
+    void backupOnAFullFileSystemLeavesNothing()
+    {
+        QTemporaryDir small;
+        const bool mounted = ::geteuid() == 0
+                             && QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=256k"_s,
+                                                               u"tmpfs"_s, small.path()})
+                                    == 0;
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                QProcess::execute(u"umount"_s, {small.path()});
+        });
+        const QString folder = mounted ? small.path() : backupDir();
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + u"/full.bak"_s;
+        mv::MessageRecorder messages;
+        ScriptedChooser chooser({target});
+        {
+            rlimit old{};
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            if (!mounted) {
+                rlimit limited = old;
+                limited.rlim_cur = 128 * 1024;
+                ::setrlimit(RLIMIT_FSIZE, &limited);
+            }
+            BackupDatabase();
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        QCOMPARE(messages.texts(), QStringList{BackupFailed});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()); // nor its journal
+        QVERIFY2(todaysLog().contains(u"备份数据库失败"_s) && todaysLog().contains(target), qPrintable(todaysLog()));
+        QVERIFY(mv::ConnectMain().isOpen());
     }
 
     void backupFileName()
@@ -173,6 +277,7 @@ private Q_SLOTS:
         BackupDatabase();
         QCOMPARE(messages.texts(), QStringList{BackupFailed});
         QCOMPARE(messages.last().icon, QMessageBox::Critical);
+        QVERIFY2(todaysLog().contains(u"备份数据库失败"_s) && todaysLog().contains(target), qPrintable(todaysLog()));
         if (situation == u"existing")
             QCOMPARE(readAll(target), QByteArray("keep me"));
         else
@@ -203,6 +308,10 @@ private Q_SLOTS:
         const QString daily = backupDir() + u'/' + backups().first();
         addWareHouse(u"新数据"_s);
         const auto livePermissions = QFile::permissions(db->sqlitePath());
+        // What earlier restores left when they were killed (a process that no longer runs, and
+        // the older form of the name) goes first.
+        writeFile(db->appDir() + u"/Data/Korvane.db.restore-p2147483646-0badf00d.tmp"_s, "half");
+        writeFile(db->appDir() + u"/Data/Korvane.db.restore-AbC123"_s, "half");
 
         QWidget mainWindow;
         mainWindow.show();
@@ -388,5 +497,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBackupRestore)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == u"--backup-worker")
+        return backupWorker(args[2], args[3]);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestBackupRestore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_backup_restore.moc"

@@ -1,14 +1,15 @@
+#include "app/IniFile.h"
 #include "app/Sys_Connection.h"
 #include "app/Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
 #include "support/TestSupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
@@ -54,7 +55,11 @@ class TestConnectionConfig : public QObject {
 
     QString iniPath() const { return folder->path() + u"/ConfigParam.ini"_s; }
 
-    bool logWritten() const { return QFileInfo::exists(folder->path() + u"/log"_s); }
+    QString logText() const
+    {
+        const QString name = u"/log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s;
+        return QString::fromUtf8(readRaw(folder->path() + name));
+    }
 
 private Q_SLOTS:
     void init()
@@ -97,48 +102,60 @@ private Q_SLOTS:
         QTest::addColumn<QString>("connStr");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("autoStart");
+        QTest::addColumn<QString>("cause"); // what the log says
 
         QTest::newRow("blank type") << QByteArray("[DataBaseConnect]\nDatabaseType=   \nServerName=x\n") << int(False)
-                                    << QString() << QString() << false;
+                                    << QString() << QString() << false << u"DatabaseType"_s;
         QTest::newRow("no type key") << QByteArray("[DataBaseConnect]\nServerName=x\n") << int(False) << QString()
-                                     << QString() << false;
+                                     << QString() << false << u"DatabaseType"_s;
         QTest::newRow("no section") << QByteArray("[system]\nAutoStartService=ON\n") << int(False) << QString()
-                                    << QString() << false;
-        QTest::newRow("empty file") << QByteArray() << int(False) << QString() << QString() << false;
+                                    << QString() << false << u"DatabaseType"_s;
+        QTest::newRow("empty file") << QByteArray() << int(False) << QString() << QString() << false << u"DatabaseType"_s;
         // Server rows name socket folders that do not exist, so that connecting fails at once.
         QTest::newRow("server") << QByteArray("[DataBaseConnect]\nDatabaseType=1\nServerName=/no/such/dir:5433\n"
                                               "DatabaseName=Korvane\nUserName=sa\nPassWord=") +
                                        enciphered(u"秘密 pw"_s) + "\n[system]\nAutoStartService=ON\n"
                                 << int(True) << u"PostgreSQL:host=/no/such/dir;port=5433;dbname=Korvane;user=sa"_s
-                                << u"秘密 pw"_s << true;
+                                << u"秘密 pw"_s << true << u"/no/such/dir"_s;
         QTest::newRow("server without port, type with blanks")
             << QByteArray("[DataBaseConnect]\nDatabaseType= 1 \nServerName=/no/such/dir\nDatabaseName=K\nUserName=u\n")
-            << int(True) << u"PostgreSQL:host=/no/such/dir;dbname=K;user=u"_s << QString() << false;
+            << int(True) << u"PostgreSQL:host=/no/such/dir;dbname=K;user=u"_s << QString() << false << u"/no/such/dir"_s;
         QTest::newRow("file with its password")
             << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/data/k.db\nPassWord=") +
                    enciphered(u"filepw"_s).toLower() + "\n"
-            << int(True) << u"SQLite:/data/k.db"_s << u"filepw"_s << false;
+            << int(True) << u"SQLite:/data/k.db"_s << u"filepw"_s << false << u"/data/k.db"_s;
         QTest::newRow("file without password key")
             << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/data/k.db\n") << int(True)
-            << u"SQLite:/data/k.db"_s << QString() << false;
+            << u"SQLite:/data/k.db"_s << QString() << false << u"/data/k.db"_s;
         QTest::newRow("type 2") << QByteArray("[DataBaseConnect]\nDatabaseType=2\nDatabasePath=/data/k.db\n")
-                                << int(True) << QString() << QString() << false;
+                                << int(True) << QString() << QString() << false << u"DatabaseType=2"_s;
         QTest::newRow("undecipherable password")
             << QByteArray("[DataBaseConnect]\nDatabaseType=1\nServerName=/no/such/dir\nPassWord=NOT-HEX\n")
-            << int(True) << u"PostgreSQL:host=/no/such/dir;dbname=;user="_s << QString() << false;
+            << int(True) << u"PostgreSQL:host=/no/such/dir;dbname=;user="_s << QString() << false << u"/no/such/dir"_s;
         QTest::newRow("lower-case on") << QByteArray("[DataBaseConnect]\nDatabaseType=0\n[system]\nAutoStartService=on\n")
-                                       << int(True) << u"SQLite:"_s << QString() << false;
+                                       << int(True) << u"SQLite:"_s << QString() << false << u"数据库文件不存在"_s;
         QTest::newRow("hand-written comma") << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/d/a,b.db\n")
-                                            << int(True) << u"SQLite:/d/a,b.db"_s << QString() << false;
+                                            << int(True) << u"SQLite:/d/a,b.db"_s << QString() << false << u"/d/a,b.db"_s;
         QTest::newRow("not a whole number") << QByteArray("[DataBaseConnect]\nDatabaseType=abc\n") << int(Throws)
-                                            << QString() << QString() << false;
+                                            << QString() << QString() << false << u"abc"_s;
         QTest::newRow("fraction") << QByteArray("[DataBaseConnect]\nDatabaseType=1.5\n") << int(Throws) << QString()
-                                  << QString() << false;
+                                  << QString() << false << u"1.5"_s;
         QTest::newRow("unterminated section") << QByteArray("[DataBaseConnect\nDatabaseType=1\n") << int(Throws)
-                                              << QString() << QString() << false;
-        QTest::newRow("garbage bytes") << QByteArray("\x01\xff\xfe\x00zz[=\n==\n\x80\x81", 14) << int(False)
-                                       << QString() << QString() << false;
+                                              << QString() << QString() << false << u"unclosed section"_s;
+        QTest::newRow("garbage bytes") << QByteArray("\x01\xff\xfe\x00zz[=\n==\n\x80\x81", 14) << int(Throws)
+                                       << QString() << QString() << false << u"UTF-8"_s;
+        // Values as they stand, key names in any letter case.
+        QTest::newRow("semicolon in the path") << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=/data/a;b.db\n")
+                                               << int(True) << u"SQLite:/data/a;b.db"_s << QString() << false
+                                               << u"/data/a;b.db"_s;
+        QTest::newRow("backslash in the path") << QByteArray("[DataBaseConnect]\nDatabaseType=0\nDatabasePath=D:\\data\\k.db\n")
+                                               << int(True) << u"SQLite:D:\\data\\k.db"_s << QString() << false
+                                               << u"D:\\data\\k.db"_s;
+        QTest::newRow("names in other letter cases")
+            << QByteArray("[database CONNECT]\n[DATABASECONNECT]\r\ndatabasetype=0\r\ndatabasepath=/data/k.db\r\n[SYSTEM]\nautostartservice=ON\n")
+            << int(True) << u"SQLite:/data/k.db"_s << QString() << true << u"/data/k.db"_s;
     }
+
     void readSettings()
     {
         QFETCH(QByteArray, ini);
@@ -146,6 +163,7 @@ private Q_SLOTS:
         QFETCH(QString, connStr);
         QFETCH(QString, password);
         QFETCH(bool, autoStart);
+        QFETCH(QString, cause);
 
         writeRaw(iniPath(), ini);
         ConnStr = u"earlier"_s;
@@ -164,11 +182,12 @@ private Q_SLOTS:
         QCOMPARE(ZhengShuWakeDays, 30);
         QCOMPARE(BiaoZhunWakeDays, 30);
 
-        // Whatever the file holds, connecting fails quietly unless it names a reachable database.
+        // Whatever the file holds, connecting fails without a message unless it names a reachable
+        // database, and the log says why.
         QVERIFY(!ConnectDatabase(*conn));
         QVERIFY(!conn->isOpen());
         QVERIFY(messages.isEmpty());
-        QVERIFY(!logWritten());
+        QVERIFY2(logText().contains(cause), qPrintable(logText()));
     }
 
     void serverSettingsGiveTheParameters()
@@ -232,23 +251,30 @@ private Q_SLOTS:
 
     void databaseFileThatCannotBeOpened_data()
     {
-        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("configured");
-        QTest::newRow("default file missing") << QByteArray() << false;
-        QTest::newRow("default file damaged") << QByteArray("this is no database \x01\x02\x03 at all.........") << false;
-        QTest::newRow("configured file missing") << QByteArray() << true;
-        QTest::newRow("configured file damaged") << QByteArray(4096, '\x5a') << true;
+        QTest::addColumn<QString>("cause"); // what the log says besides the file
+        QTest::newRow("default file missing") << false << QByteArray() << false << u"不存在"_s;
+        QTest::newRow("default file damaged") << true << QByteArray("this is no database \x01\x02\x03 at all.........")
+                                              << false << u"not a database"_s;
+        QTest::newRow("default file empty") << true << QByteArray() << false << u"0字节"_s;
+        QTest::newRow("configured file missing") << false << QByteArray() << true << u"不存在"_s;
+        QTest::newRow("configured file damaged") << true << QByteArray(4096, '\x5a') << true << u"not a database"_s;
+        QTest::newRow("configured file empty") << true << QByteArray() << true << u"0字节"_s;
     }
     void databaseFileThatCannotBeOpened()
     {
+        QFETCH(bool, exists);
         QFETCH(QByteArray, content);
         QFETCH(bool, configured);
+        QFETCH(QString, cause);
         QString file = folder->path() + u"/Data/Korvane.db"_s;
         if (configured) {
             file = folder->path() + u"/other.db"_s;
             writeRaw(iniPath(), "[DataBaseConnect]\nDatabaseType=0\nDatabasePath=" + file.toUtf8() + "\n");
         }
-        if (!content.isEmpty()) {
+        if (exists) {
             QDir().mkpath(QFileInfo(file).path());
             writeRaw(file, content);
         }
@@ -256,8 +282,8 @@ private Q_SLOTS:
         QVERIFY(!ConnectDatabase(*conn));
         QVERIFY(!conn->isOpen());
         QVERIFY(messages.isEmpty());
-        QVERIFY(!logWritten());
-        if (!content.isEmpty())
+        QVERIFY2(logText().contains(file) && logText().contains(cause), qPrintable(logText()));
+        if (exists)
             QCOMPARE(readRaw(file), content); // left as it was
         else
             QVERIFY(!QFileInfo::exists(file)); // and not created
@@ -300,7 +326,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ConfigError, ReadConnectionConfig());
         QVERIFY(!ConnectDatabase(*conn));
         QVERIFY(!WriteConfig(u"h"_s, u"d"_s, u"u"_s, u"p"_s));
-        QCOMPARE(folderEntries(folder->path()), QStringList{u"ConfigParam.ini"_s});
+        QCOMPARE(folderEntries(folder->path()), (QStringList{u"ConfigParam.ini"_s, u"log"_s}));
     }
 
     void connectsToTheServer()
@@ -345,12 +371,13 @@ private Q_SLOTS:
         QCOMPARE(folderEntries(folder->path()), QStringList{u"ConfigParam.ini"_s});
         QVERIFY(!QString::fromUtf8(readRaw(iniPath())).contains(u"秘密"_s));
 
-        QSettings ini(iniPath(), QSettings::IniFormat);
-        QCOMPARE(ini.value(u"DataBaseConnect/DatabaseType"_s).toString(), u"1"_s);
-        QCOMPARE(ini.value(u"DataBaseConnect/ServerName"_s).toString(), u"db.example.org:5433"_s);
-        QCOMPARE(ini.value(u"DataBaseConnect/DatabaseName"_s).toString(), u"Korvane"_s);
-        QCOMPARE(ini.value(u"DataBaseConnect/UserName"_s).toString(), u"sa"_s);
-        QCOMPARE(ini.value(u"DataBaseConnect/PassWord"_s).toString(), EncodePassword(u"秘密"_s, ConfigPasswordKey()));
+        IniFile ini;
+        QVERIFY(ini.load(iniPath()));
+        QCOMPARE(ini.value(u"DataBaseConnect"_s, u"DatabaseType"_s), u"1"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect"_s, u"ServerName"_s), u"db.example.org:5433"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect"_s, u"DatabaseName"_s), u"Korvane"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect"_s, u"UserName"_s), u"sa"_s);
+        QCOMPARE(ini.value(u"DataBaseConnect"_s, u"PassWord"_s), EncodePassword(u"秘密"_s, ConfigPasswordKey()));
 
         QVERIFY(ReadConnectionConfig());
         QCOMPARE(PassWord, u"秘密"_s);
@@ -367,10 +394,11 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(iniPath()) & ~OwnerReadWrite, QFile::Permissions());
         QCOMPARE(folderEntries(folder->path()), QStringList{u"ConfigParam.ini"_s});
 
-        QSettings ini(iniPath(), QSettings::IniFormat);
-        QCOMPARE(ini.value(u"DataBaseConnect/DatabasePath"_s).toString(), u"/data/k.db"_s);
-        QCOMPARE(ini.value(u"system/AutoStartService"_s).toString(), u"ON"_s);
-        QCOMPARE(ini.value(u"Extra/Note"_s).toString(), u"kept"_s);
+        IniFile ini;
+        QVERIFY(ini.load(iniPath()));
+        QCOMPARE(ini.value(u"DataBaseConnect"_s, u"DatabasePath"_s), u"/data/k.db"_s);
+        QCOMPARE(ini.value(u"system"_s, u"AutoStartService"_s), u"ON"_s);
+        QCOMPARE(ini.value(u"Extra"_s, u"Note"_s), u"kept"_s);
 
         QVERIFY(ReadConnectionConfig());
         QCOMPARE(DatabaseType, 1);

@@ -377,6 +377,24 @@ private Q_SLOTS:
         QCOMPARE(QDir(mv::appPath(u"log"_s)).entryList(QDir::Files).size(), 1);
     }
 
+    // An error with a DETAIL and its statement is one entry, on one line; the folder and the
+    // files are the owner's alone.
+    void logEntryIsOneLineAndPrivate()
+    {
+        WriteLog(u"ERROR: insert or update violates foreign key\nDETAIL: Key (x)=(1) is not present.\r\n"
+                 "[delete from t]"_s);
+        WriteLog(u"next"_s);
+        const QStringList lines = QString::fromUtf8(readAll(todaysLogPath())).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].endsWith(u"\tERROR: insert or update violates foreign key | DETAIL: Key (x)=(1) is not "
+                                   "present. | [delete from t]"_s),
+                 qPrintable(lines[0]));
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(mv::appPath(u"log"_s)) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(todaysLogPath()) & others, QFile::Permissions());
+    }
+
     void appendLogLineToANamedFile()
     {
         AppendLogLine(u"one"_s, u"Other"_s);

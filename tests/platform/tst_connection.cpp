@@ -2,6 +2,8 @@
 #include "platform/db/SqlScript.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("create");
         QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("zero bytes") << QByteArray() << true;
         QTest::newRow("garbage") << QByteArray(4096, 'x') << true;
         QTest::newRow("empty header") << QByteArray("SQLite format 3") + QByteArray(200, '\0') << true;
     }
@@ -48,9 +51,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.path() + u"/t.db"_s;
         {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
+            // A database file with its header (an empty file is no database).
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"make"_s);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(u"PRAGMA user_version = 1"_s);
+            db.close();
         }
+        QSqlDatabase::removeDatabase(u"make"_s);
         mv::Connection c;
         mv::ConnectionParams p;
         p.backend = mv::Backend::SQLite;

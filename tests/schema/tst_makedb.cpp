@@ -76,6 +76,9 @@ void TestMakeDb::buildsTheShippedSchema()
     const Run r = makedb({QStringLiteral(MARVESTA_SCHEMA_DIR) + u"/sqlite.sql"_s, out});
     QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
     QCOMPARE(QDir(dir.filePath(u"Data"_s)).entryList(QDir::Files), QStringList{u"Korvane.db"_s});
+    QCOMPARE(QFile::permissions(out) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFile::permissions(dir.filePath(u"Data"_s)) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     mv::Connection c(u"made"_s);
     c.open({mv::Backend::SQLite, out});
