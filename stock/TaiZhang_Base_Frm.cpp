@@ -329,7 +329,9 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
         d.enterChain = chainB(d.dateEditor, d.typeEditor);
         d.columns = stockOutColumns(word, c, u"生产部门"_s);
         break;
-    default: // customers
+    case PartyKind::Customer:
+    case PartyKind::ManuFacturer:
+    case PartyKind::PeasantInfo: // no ledger names a buyer
         d.partyMissing = u"请选择客户名称！"_s;
         d.partyKeyField = u"CustomerKeyID"_s;
         d.partyNameField = u"CustomerName"_s;
@@ -818,7 +820,8 @@ void TTaiZhang_Base_Form::buildLineGrid()
     DBG_Detail->horizontalHeader()->setFont(songTi(15));
     DBG_Detail->setDataSet(DSet_Detail);
     DBG_Detail->setSortMarking(false);
-    DBG_Detail->setGridReadOnly(false);
+    // Lines come only through the add command: the grid edits and deletes, never inserts.
+    DBG_Detail->setAllowedOperations(mv::DataGrid::Operation::Edit | mv::DataGrid::Operation::Delete);
     const auto column = [](const QString &field, int width, bool readOnly) {
         mv::GridColumn g;
         g.field = field;
@@ -840,8 +843,8 @@ void TTaiZhang_Base_Form::buildLineGrid()
                             quantity, column(desc_.unitPriceField, 80, false), total, column(u"Remark"_s, 200, false)});
     DBG_Detail->setFooterVisible(true);
     DBG_Detail->footer()->setFont(songTi(15, true));
-    // Lines come only through the add command, never from the grid's own insert keys.
-    DBG_Detail->installEventFilter(this);
+    // A line deleted through the grid itself frees the warehouse and party as the command does.
+    connect(DSet_Detail, &mv::DataSet::rowRemoved, this, [this] { applyLineLocks(); });
 }
 
 QWidget *TTaiZhang_Base_Form::headerEditor(const QString &objectName) const
@@ -1563,13 +1566,6 @@ void TTaiZhang_Base_Form::resizeEvent(QResizeEvent *event)
 
 bool TTaiZhang_Base_Form::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBG_Detail && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool atEnd = DSet_Detail->isEmpty() || DBG_Detail->currentRecord() == DSet_Detail->recordCount() - 1;
-        if (key->modifiers() == Qt::NoModifier
-            && (key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down && atEnd)))
-            return true;
-    }
     if (watched == DBG_Edit->viewport() && event->type() == QEvent::MouseButtonPress)
         pressRow_ = DSet_Edit->recNo();
     else if (watched == RzPanel_Client && event->type() == QEvent::Resize)
