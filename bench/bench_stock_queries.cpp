@@ -18,6 +18,7 @@
 #include "platform/widgets/DialogRunner.h"
 #include "stock/Query_StockpileChengPinInfo_Frm.h"
 #include "stock/Query_StockpileProductInfo_Frm.h"
+#include "stock/StockReports.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -143,7 +144,7 @@ void measureReport(int repeat)
 {
     auto *w = new TQuery_StockpileProductInfo_Form;
     Query_StockpileProductInfo_Form = w;
-    mv::report::Report report(mv::report::ReportTemplate::load(w->descriptor().reportTemplate));
+    mv::report::Report report(StockReportTemplate(w->descriptor().reportTemplate));
     report.setTitle(w->windowTitle());
     report.setVariable(u"DanName"_s, w->windowTitle());
     mv::DataSet *ds = w->Query_BaoBiao;
@@ -209,7 +210,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Q_INIT_RESOURCE(resources); // the report templates
     const bench::Options options = bench::parseOptions(app.arguments());
     mv::DialogRunner::setScripted(true);
     return bench::runOnDatabases(options, mv::ConnectMain(), [&](mv::Connection &c, const char *name, int lines) {

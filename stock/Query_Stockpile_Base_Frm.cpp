@@ -1,5 +1,6 @@
 #include "Query_Stockpile_Base_Frm.h"
 
+#include "StockReports.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportEngine.h"
@@ -17,13 +18,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-// The report templates are resources of the app library, which a static link only keeps when
-// they are named.
-static void loadReportResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -73,7 +67,7 @@ QList<TStockpileQueryDesc> makeDescriptors()
           column(u"MeasureUnitName"_s, u"单位"_s, 60, true, Centred),
           withFooter(column(u"StockpileProductAmount"_s, u"库存数量"_s, 100), Col::Footer::Sum),
           column(u"WareHouseName"_s, u"仓库"_s, 100)},
-         u"原材料库存表"_s, 2, 7, 6, u":/reports/StockpileProductInfo.json"_s},
+         u"原材料库存表"_s, 2, 7, 6, u"StockpileProductInfo"_s},
         {StockpileQueryKind::ChengPinInfo, u"Query_StockpileChengPinInfo_Form"_s, u"成品库存"_s,
          u"view_StockpileFactoryChengPin"_s, u"ChengPinInfoKeyID"_s,
          filtersWith(u"成品名称"_s, {u"cxLCB_MatchedPower"_s, u"配套动力"_s, u"MatchedPower"_s, false}),
@@ -86,7 +80,7 @@ QList<TStockpileQueryDesc> makeDescriptors()
           column(u"MeasureUnitName"_s, u"单位"_s, 50, true, Centred),
           withFooter(column(u"StockpileProductAmount"_s, u"库存数量"_s, 90), Col::Footer::Sum),
           column(u"WareHouseName"_s, u"仓库"_s, 120)},
-         u"成品库存表"_s, 3, 9, 8, u":/reports/StockpileChengPinInfo.json"_s},
+         u"成品库存表"_s, 3, 9, 8, u"StockpileChengPinInfo"_s},
     };
 }
 
@@ -340,14 +334,12 @@ void TQuery_Stockpile_Form::RzBitBtn_PrintClick()
     Query_BaoBiao->disableControls();
     const int mark = Query_BaoBiao->recNo();
     guarded(u"打印预览"_s, [this] {
-        loadReportResources();
-        mv::report::Report report(mv::report::ReportTemplate::load(desc_.reportTemplate));
+        mv::report::Report report(StockReportTemplate(desc_.reportTemplate));
         report.setTitle(windowTitle());
         report.setVariable(u"TempPara"_s, QString());
         report.setVariable(u"DanName"_s, windowTitle());
         report.setVariable(u"BianZhi"_s, CurrentOperator.ZhangHao);
-        if (Query_BaoBiao->isActive())
-            report.setDataSet(*Query_BaoBiao);
+        report.setDataSet(*Query_BaoBiao);
         report.showPreview(this);
     });
     if (mark >= 0 && mark < Query_BaoBiao->recordCount())

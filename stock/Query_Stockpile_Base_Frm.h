@@ -35,7 +35,7 @@ struct TStockpileQueryDesc {
     int sheetTitleColumn;            // 1-based
     int borderColumns;
     int stockColumn;                 // 1-based grid column whose footer sum is exported
-    QString reportTemplate;          // resource path
+    QString reportTemplate;          // name of the report template (StockReportTemplate)
 };
 
 const TStockpileQueryDesc &StockpileQueryDescOf(StockpileQueryKind kind);

@@ -674,6 +674,7 @@ void TTaiZhang_Base_Form::buildLayout()
     connect(SpBt_Add, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpBt_AddClick);
     connect(SpB_Cancel, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpB_CancelClick);
     connect(SpBt_Save, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpBt_SaveClick);
+    connect(SpBt_Print, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpBt_PrintClick);
     connect(SpBt_Delete, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpBt_DeleteClick);
     connect(SpB_Prior, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpB_PriorClick);
     connect(SpB_Next, &QToolButton::clicked, this, &TTaiZhang_Base_Form::SpB_NextClick);

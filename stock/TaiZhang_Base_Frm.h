@@ -238,6 +238,8 @@ public:
     void SpBt_AddClick();
     void SpB_CancelClick();
     void SpBt_SaveClick();
+    // Previews the shown voucher as printed (TaiZhang_Print.cpp).
+    void SpBt_PrintClick();
     void SpBt_DeleteClick();
     void SpB_PriorClick();
     void SpB_NextClick();

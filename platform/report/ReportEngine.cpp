@@ -22,16 +22,11 @@ namespace mv::report {
 
 ReportData ReportData::fromDataSet(const DataSet &ds, const QStringList &fields)
 {
-    QStringList present;
+    // A field the dataset lacks is an empty column.
     QList<int> columns;
-    for (const QString &f : fields) {
-        const int c = ds.fieldIndex(f);
-        if (c >= 0) {
-            present.append(ds.field(c).name);
-            columns.append(c);
-        }
-    }
-    ReportData data(present);
+    for (const QString &f : fields)
+        columns.append(ds.fieldIndex(f));
+    ReportData data(fields);
     data.values_.reserve(ds.recordCount());
     data.texts_.reserve(ds.recordCount());
     for (int r = 0; r < ds.recordCount(); ++r) {
@@ -40,8 +35,8 @@ ReportData ReportData::fromDataSet(const DataSet &ds, const QStringList &fields)
         values.reserve(columns.size());
         texts.reserve(columns.size());
         for (int c : std::as_const(columns)) {
-            values.append(ds.value(r, c));
-            texts.append(ds.text(r, c));
+            values.append(c < 0 ? QVariant() : ds.value(r, c));
+            texts.append(c < 0 ? QString() : ds.text(r, c));
         }
         data.values_.append(values);
         data.texts_.append(texts);
@@ -275,7 +270,9 @@ QString Report::variable(const QString &name) const
 
 void Report::setDataSet(const DataSet &ds)
 {
-    setData(ReportData::fromDataSet(ds, template_.referencedNames()));
+    QStringList fields = template_.referencedNames();
+    fields.removeIf([this](const QString &name) { return variables_.contains(name.toLower()); });
+    setData(ReportData::fromDataSet(ds, fields));
 }
 
 std::shared_ptr<PreparedReport> Report::prepare() const

@@ -29,7 +29,7 @@ class ReportData {
 public:
     ReportData() = default;
     explicit ReportData(const QStringList &fields) : fields_(fields) {}
-    // The rows of a dataset from its first to its last record; only `fields` that it has.
+    // The rows of a dataset from its first to its last record; a field it lacks is empty.
     static ReportData fromDataSet(const DataSet &ds, const QStringList &fields);
 
     void addRow(const QVariantList &values, const QStringList &texts);
@@ -59,7 +59,7 @@ public:
     void setVariable(const QString &name, const QString &value);
     QString variable(const QString &name) const;
     void setData(const ReportData &data) { data_ = std::make_shared<const ReportData>(data); }
-    // Copies the fields the template uses from the dataset's rows.
+    // Copies the fields the template uses from the dataset's rows (all but the variables).
     void setDataSet(const DataSet &ds);
     // The date the report prints (today unless set).
     void setPrintDate(const QDate &date) { date_ = date; }
