@@ -231,8 +231,7 @@ void ReportPreview::attach(std::shared_ptr<PreparedReport> prepared)
 double ReportPreview::pixelsPerMm() const
 {
     const double screen = logicalDpiX() / 25.4;
-    const QSizeF paper = view_ && prepared_ && prepared_->pageCount() > 0 ? prepared_->page(current_).size
-                                                                            : QSizeF(210, 297);
+    const QSizeF paper = paper_.isEmpty() ? QSizeF(210, 297) : paper_;
     const QSize room = scroll_->viewport()->size() - QSize(24, 24);
     if (zoom_ == 0)
         return std::max(0.5, room.width() / paper.width());
@@ -248,6 +247,7 @@ void ReportPreview::showPage(int index)
         return;
     current_ = std::clamp(index, 0, count - 1);
     const PreparedPage page = prepared_->page(current_);
+    paper_ = page.size;
     QRectF mark;
     if (findItem_ >= 0 && findPage_ == current_ && findItem_ < page.items.size())
         mark = page.items[findItem_].rect;

@@ -79,6 +79,7 @@ private:
     QScrollArea *scroll_ = nullptr;
     QPrinter printer_;
     int current_ = 0;
+    QSizeF paper_; // of the page shown
     int zoom_ = 0;
     QString lastFind_;
     int findPage_ = 0;
