@@ -43,9 +43,6 @@ QList<JiChuColumn> partyColumns(const QString &nameLabel)
     };
 }
 
-// Raised by the before-post check when the user leaves a new row that was never touched: the
-// row is dropped instead of posted.
-class DropNewRow : public mv::Abort {};
 
 } // namespace
 
@@ -181,10 +178,6 @@ TJiChu_Base_Form::TJiChu_Base_Form(const JiChuDescriptor &desc, QWidget *parent)
     connect(DSet_Edit, &mv::DataSet::afterScroll, this, &TJiChu_Base_Form::DS_EditDataChange);
     connect(DSet_Edit, &mv::DataSet::stateChanged, this, &TJiChu_Base_Form::DS_EditDataChange);
     connect(DSet_Edit, &mv::DataSet::rowChanged, this, &TJiChu_Base_Form::DS_EditDataChange);
-    connect(DSet_Edit, &mv::DataSet::fieldChanged, this, [this] {
-        if (!inAfterInsert_ && DSet_Edit->state() == mv::DataSet::State::Insert)
-            newRowTouched_ = true;
-    });
 
     connect(SpB_Insert, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_InsertClick);
     connect(SpB_Post, &QToolButton::clicked, this, &TJiChu_Base_Form::SpB_PostClick);
@@ -197,7 +190,7 @@ TJiChu_Base_Form::TJiChu_Base_Form(const JiChuDescriptor &desc, QWidget *parent)
     connect(SpBt_Next, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_NextClick);
     connect(SpBt_Last, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_LastClick);
     connect(SpBt_Close, &QToolButton::clicked, this, &TJiChu_Base_Form::SpBt_CloseClick);
-    DBG_Edit->setErrorHandler([this](const std::exception &e) { gridFailed(e); });
+    DBG_Edit->setErrorHandler([](const std::exception &e) { mv::ErrorReport::saveFailed(e); });
 
     FormCreate();
 }
@@ -259,6 +252,7 @@ void TJiChu_Base_Form::buildLayout()
     }
     DBG_Edit->setColumns(columns);
     DBG_Edit->setGridReadOnly(false);
+    DBG_Edit->setDropUntouchedNewRow(true);
     DBG_Edit->setSortMarking(false);
     QPalette pal = DBG_Edit->palette();
     pal.setColor(QPalette::Base, QColor(227, 232, 242));
@@ -304,7 +298,7 @@ void TJiChu_Base_Form::SpB_InsertClick()
         return;
     }
     // A blank new row is already waiting for the user.
-    if (untouchedNewRow())
+    if (DBG_Edit->isUntouchedNewRow())
         return;
     guarded([this] { DSet_Edit->append(); });
     DBG_Edit->setFocus();
@@ -338,8 +332,8 @@ void TJiChu_Base_Form::SpeedButton_DelClick()
 
 void TJiChu_Base_Form::SpBt_FirstClick()
 {
-    if (untouchedNewRow()) {
-        dropNewRowAndMove(0);
+    if (DBG_Edit->isUntouchedNewRow()) {
+        DBG_Edit->dropNewRow(0);
         return;
     }
     guarded([this] { DSet_Edit->first(); });
@@ -347,9 +341,9 @@ void TJiChu_Base_Form::SpBt_FirstClick()
 
 void TJiChu_Base_Form::SpBt_PriorClick()
 {
-    if (untouchedNewRow()) {
+    if (DBG_Edit->isUntouchedNewRow()) {
         // After the drop the row above the new one has the index one below the new row's.
-        dropNewRowAndMove(DSet_Edit->recNo() - 1);
+        DBG_Edit->dropNewRow(DSet_Edit->recNo() - 1);
         return;
     }
     guarded([this] { DSet_Edit->prior(); });
@@ -357,9 +351,9 @@ void TJiChu_Base_Form::SpBt_PriorClick()
 
 void TJiChu_Base_Form::SpBt_NextClick()
 {
-    if (untouchedNewRow()) {
+    if (DBG_Edit->isUntouchedNewRow()) {
         // The row below the new one moves up into its place.
-        dropNewRowAndMove(DSet_Edit->recNo());
+        DBG_Edit->dropNewRow(DSet_Edit->recNo());
         return;
     }
     guarded([this] { DSet_Edit->next(); });
@@ -367,8 +361,8 @@ void TJiChu_Base_Form::SpBt_NextClick()
 
 void TJiChu_Base_Form::SpBt_LastClick()
 {
-    if (untouchedNewRow()) {
-        dropNewRowAndMove(DSet_Edit->recordCount() - 2);
+    if (DBG_Edit->isUntouchedNewRow()) {
+        DBG_Edit->dropNewRow(DSet_Edit->recordCount() - 2);
         return;
     }
     guarded([this] { DSet_Edit->last(); });
@@ -383,7 +377,6 @@ void TJiChu_Base_Form::SpBt_CloseClick()
 
 void TJiChu_Base_Form::DSet_EditAfterInsert()
 {
-    inAfterInsert_ = true;
     try {
         DSet_Edit->setValue(desc_.keyField, NewGuidString());
         DSet_Edit->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, desc_.table));
@@ -395,12 +388,9 @@ void TJiChu_Base_Form::DSet_EditAfterInsert()
         DSet_Edit->setValue(u"InputDate"_s, QDateTime::currentDateTime());
     } catch (...) {
         // Without its key and order the row cannot be kept.
-        inAfterInsert_ = false;
         DSet_Edit->cancel();
         throw;
     }
-    inAfterInsert_ = false;
-    newRowTouched_ = false;
 }
 
 void TJiChu_Base_Form::DSet_EditBeforePost()
@@ -408,14 +398,6 @@ void TJiChu_Base_Form::DSet_EditBeforePost()
     if (removingEditedRow_)
         throw mv::Abort();
     const bool inserting = DSet_Edit->state() == mv::DataSet::State::Insert;
-    if (inserting && !newRowTouched_ && !explicitPost_) {
-        // Leaving a new row that the user never touched: drop it rather than post it.
-        const int target = DBG_Edit->currentRecord();
-        if (target >= 0 && target != DSet_Edit->recNo()) {
-            leaveTarget_ = target;
-            throw DropNewRow();
-        }
-    }
 
     // What the checks see is what is stored: the number and the name without outer blanks.
     const bool numbered = !desc_.numberField.isEmpty();
@@ -468,66 +450,20 @@ void TJiChu_Base_Form::refuse(const QString &message, int column)
     throw mv::Abort();
 }
 
-bool TJiChu_Base_Form::untouchedNewRow() const
-{
-    return DSet_Edit->state() == mv::DataSet::State::Insert && !newRowTouched_;
-}
-
-void TJiChu_Base_Form::dropNewRowAndMove(int target)
-{
-    DSet_Edit->cancel();
-    if (DSet_Edit->isEmpty())
-        return;
-    DSet_Edit->moveTo(std::clamp(target, 0, DSet_Edit->recordCount() - 1));
-}
-
 bool TJiChu_Base_Form::postPending()
 {
     if (!DSet_Edit->isEditing())
         return true;
-    explicitPost_ = true;
-    bool ok = false;
     try {
         DSet_Edit->post();
-        ok = true;
+        return true;
     } catch (const std::exception &e) {
-        reportFailure(e);
+        mv::ErrorReport::saveFailed(e);
+        return false;
     }
-    explicitPost_ = false;
-    return ok;
 }
 
 void TJiChu_Base_Form::guarded(const std::function<void()> &op)
 {
-    try {
-        op();
-    } catch (const std::exception &e) {
-        reportFailure(e);
-    }
-}
-
-void TJiChu_Base_Form::gridFailed(const std::exception &e)
-{
-    if (dynamic_cast<const DropNewRow *>(&e)) {
-        // The grid moved away from the untouched new row: drop it and go where the user went.
-        const int target = leaveTarget_ > DSet_Edit->recNo() ? leaveTarget_ - 1 : leaveTarget_;
-        dropNewRowAndMove(target);
-        return;
-    }
-    reportFailure(e);
-}
-
-void TJiChu_Base_Form::reportFailure(const std::exception &e)
-{
-    mv::ErrorReport::saveFailed(e);
-}
-
-bool TJiChu_Base_Form::FormKeyDown(QKeyEvent *event)
-{
-    // The grid's own insertion while a blank new row is waiting adds nothing.
-    if (untouchedNewRow() && DBG_Edit->hasFocus() && event->modifiers() == Qt::NoModifier
-        && (event->key() == Qt::Key_Insert
-            || (event->key() == Qt::Key_Down && DSet_Edit->recNo() == DSet_Edit->recordCount() - 1)))
-        return true;
-    return TBase_Form::FormKeyDown(event);
+    mv::Guarded(op, mv::SaveFailedText);
 }

@@ -134,7 +134,6 @@ protected:
     void FormCreate();
     bool FormCloseQuery() override;
     void FormClose() override;
-    bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     void buildLayout();
@@ -143,19 +142,9 @@ private:
     bool postPending();
     // Runs a dataset operation of a button, reporting what fails.
     void guarded(const std::function<void()> &op);
-    void gridFailed(const std::exception &e);
-    void reportFailure(const std::exception &e);
     bool valueTaken(const QStringList &sqlLines, const QString &param, const QString &value);
     [[noreturn]] void refuse(const QString &message, int column);
-    // A new row holding only its insert defaults.
-    bool untouchedNewRow() const;
-    // Drops the pending new row and moves to `target` (an index among the remaining rows).
-    void dropNewRowAndMove(int target);
 
     const JiChuDescriptor &desc_;
-    bool inAfterInsert_ = false;
-    bool newRowTouched_ = false;
-    bool explicitPost_ = false; // 保存 or the close question, not a move away from the row
-    int leaveTarget_ = -1;      // the row the grid was moving to when it left a new row
     bool removingEditedRow_ = false; // a cancel is taking the edited row out of the list
 };

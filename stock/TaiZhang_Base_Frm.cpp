@@ -330,6 +330,7 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
         break;
     case PartyKind::Customer:
     case PartyKind::ManuFacturer:
+    case PartyKind::PeasantInfo: // no ledger names a buyer
         d.partyMissing = u"请选择客户名称！"_s;
         d.partyKeyField = u"CustomerKeyID"_s;
         d.partyNameField = u"CustomerName"_s;

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -711,14 +712,58 @@ int DataGrid::columnOf(const QString &field) const
     return -1;
 }
 
+void DataGrid::setAllowedOperations(Operations ops)
+{
+    ops_ = ops;
+    readOnly_ = !ops.testFlag(Operation::Edit);
+    model_->setReadOnly(readOnly_);
+    setEditTriggers(readOnly_ ? QAbstractItemView::NoEditTriggers
+                              : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    viewport()->update();
+}
+
 void DataGrid::setGridReadOnly(bool readOnly)
 {
-    readOnly_ = readOnly;
-    model_->setReadOnly(readOnly);
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    viewport()->update();
+    setAllowedOperations(readOnly ? Operations() : Operation::Insert | Operation::Edit | Operation::Delete);
+}
+
+bool DataGrid::isUntouchedNewRow() const
+{
+    const DataSet *ds = dataSet();
+    return ds && ds->state() == DataSet::State::Insert && !newRowTouched_;
+}
+
+void DataGrid::dropNewRow(int target)
+{
+    DataSet *ds = dataSet();
+    if (!ds)
+        return;
+    guarded([ds, target] {
+        ds->cancel();
+        if (!ds->isEmpty())
+            ds->moveTo(std::clamp(target, 0, ds->recordCount() - 1));
+    });
+}
+
+void DataGrid::deleteCurrentRow()
+{
+    DataSet *ds = dataSet();
+    if (!ds || ds->isEmpty())
+        return;
+    MessageRequest r;
+    r.text = u"删除记录吗？"_s;
+    r.caption = ProgramCaption;
+    r.icon = QMessageBox::Question;
+    r.buttons = QMessageBox::Yes | QMessageBox::No;
+    r.defaultButton = QMessageBox::No;
+    if (MessageService::show(r, this) != QMessageBox::Yes)
+        return;
+    try {
+        ds->remove();
+    } catch (const std::exception &e) {
+        ErrorReport::deleteFailed(e);
+    }
 }
 
 void DataGrid::applyWidths()
@@ -857,6 +902,16 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     const int r = model_->dataSetRow(current.row());
     if (r < 0 || r == ds->recNo())
         return;
+    if (dropUntouched_ && isUntouchedNewRow()) {
+        // The rows below the dropped one move up into its place.
+        const int target = r > ds->recNo() ? r - 1 : r;
+        syncing_ = true;
+        dropNewRow(target);
+        syncing_ = false;
+        resync_ = true;
+        syncFromDataSet();
+        return;
+    }
     syncing_ = true;
     try {
         ds->moveTo(r); // posts a pending edit
@@ -898,8 +953,16 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
         return;
     }
     DataSet *ds = dataSet();
-    if (ds && ds->isActive() && state() != QAbstractItemView::EditingState && !readOnly_
+    if (ds && ds->isActive() && state() != QAbstractItemView::EditingState && ops_
+        && e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_Delete) {
+        if (allows(Operation::Delete))
+            deleteCurrentRow();
+        e->accept();
+        return;
+    }
+    if (ds && ds->isActive() && state() != QAbstractItemView::EditingState && ops_
         && e->modifiers() == Qt::NoModifier) {
+        const bool inserts = allows(Operation::Insert);
         switch (e->key()) {
         case Qt::Key_Escape:
             if (ds->isEditing()) {
@@ -909,13 +972,15 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
             }
             break;
         case Qt::Key_Insert:
-            guarded([ds] { ds->insert(); });
+            // Nothing is added while a blank new row is waiting, when the grid drops those.
+            if (inserts && !(dropUntouched_ && isUntouchedNewRow()))
+                guarded([ds] { ds->insert(); });
             e->accept();
             return;
         case Qt::Key_Down:
             // Down from the last row appends a record (unless a blank new one is already there).
-            if (currentRecord() == ds->recordCount() - 1 || ds->isEmpty()) {
-                if (!(ds->state() == DataSet::State::Insert && !newRowTouched_))
+            if (inserts && (currentRecord() == ds->recordCount() - 1 || ds->isEmpty())) {
+                if (!isUntouchedNewRow())
                     guarded([ds] { ds->append(); });
                 e->accept();
                 return;

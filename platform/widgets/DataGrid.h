@@ -99,8 +99,24 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const;
     int columnOf(const QString &field) const;
+    // What the user may do through the grid itself: type into cells (Edit), add rows with Insert
+    // or Down from the last row (Insert), delete the current row with Ctrl+Delete after the grid's
+    // own question (Delete). Read-only is none of them, editable all of them.
+    enum class Operation { Insert = 0x1, Edit = 0x2, Delete = 0x4 };
+    Q_DECLARE_FLAGS(Operations, Operation)
+    void setAllowedOperations(Operations ops);
+    Operations allowedOperations() const { return ops_; }
+    bool allows(Operation op) const { return ops_.testFlag(op); }
     void setGridReadOnly(bool readOnly);
     bool isGridReadOnly() const { return readOnly_; }
+
+    // A new row the user leaves (or would add another to) without having changed anything after
+    // its insert defaults is dropped instead of posted.
+    void setDropUntouchedNewRow(bool on) { dropUntouched_ = on; }
+    bool isUntouchedNewRow() const;
+    // Drops the new row and makes the row `target` current (an index among the rows that stay,
+    // kept within them).
+    void dropNewRow(int target);
 
     void setFooterVisible(bool on);
     bool isFooterVisible() const;
@@ -155,6 +171,8 @@ private:
     DataSetModel *model_;
     GridFooter *footer_;
     bool readOnly_ = true;
+    Operations ops_;
+    bool dropUntouched_ = false;
     bool sortMarking_ = true;
     bool syncing_ = false;
     bool sortPending_ = false;  // Ctrl-click markings are reported when Ctrl is released
@@ -163,6 +181,9 @@ private:
     bool newRowTouched_ = false; // the new record was changed after its defaults
     std::function<void(const std::exception &)> errorHandler_;
     QList<QMetaObject::Connection> dsConns_;
+    void deleteCurrentRow();
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataGrid::Operations)
 
 } // namespace mv

@@ -597,6 +597,114 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->headerData(t->recNo(), Qt::Vertical, Qt::DisplayRole).toString(), u"*"_s);
     }
 
+    // Each operation of the grid itself is there only when allowed.
+    void allowedOperations_data()
+    {
+        QTest::addColumn<int>("ops");
+        QTest::addColumn<int>("rowsAfterInsertKey");
+        QTest::addColumn<int>("rowsAfterDownAtTheEnd");
+        QTest::addColumn<bool>("cellEdits");
+        QTest::addColumn<int>("rowsAfterCtrlDelete");
+        using O = DataGrid::Operation;
+        QTest::newRow("all") << int(O::Insert | O::Edit | O::Delete) << 4 << 4 << true << 2;
+        QTest::newRow("edit and delete (voucher lines)") << int(O::Edit | O::Delete) << 3 << 3 << true << 2;
+        QTest::newRow("insert only") << int(DataGrid::Operations(O::Insert)) << 4 << 4 << false << 3;
+        QTest::newRow("none") << 0 << 3 << 3 << false << 3;
+    }
+    void allowedOperations()
+    {
+        QFETCH(int, ops);
+        QFETCH(int, rowsAfterInsertKey);
+        QFETCH(int, rowsAfterDownAtTheEnd);
+        QFETCH(bool, cellEdits);
+        QFETCH(int, rowsAfterCtrlDelete);
+        mv::MessageRecorder rec;
+        grid->setColumns(standardColumns());
+        grid->setAllowedOperations(DataGrid::Operations::fromInt(ops));
+        showGrid();
+        clickCell(0, 0);
+        mvtest::pressFocusKey(Qt::Key_Insert);
+        QCOMPARE(t->recordCount(), rowsAfterInsertKey);
+        if (t->isEditing())
+            t->cancel();
+        clickCell(2, 0);
+        mvtest::pressFocusKey(Qt::Key_Down);
+        QCOMPARE(t->recordCount(), rowsAfterDownAtTheEnd);
+        if (t->isEditing())
+            t->cancel();
+        clickCell(1, 0);
+        mvtest::pressFocusKey(Qt::Key_F2);
+        QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr, cellEdits);
+        if (cellEdits)
+            mvtest::pressFocusKey(Qt::Key_Escape);
+        clickCell(1, 0);
+        rec.answer(QMessageBox::Yes);
+        mvtest::pressFocusKey(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(t->recordCount(), rowsAfterCtrlDelete);
+        if (rowsAfterCtrlDelete == 2) {
+            QCOMPARE(rec.texts(), QStringList{u"删除记录吗？"_s});
+            QCOMPARE(t->asString(u"Name"_s), u"丙"_s);
+        } else {
+            QVERIFY(rec.isEmpty());
+        }
+    }
+
+    void ctrlDeleteAsksFirst()
+    {
+        mv::MessageRecorder rec;
+        grid->setColumns(standardColumns());
+        grid->setGridReadOnly(false);
+        showGrid();
+        clickCell(0, 0);
+        rec.answer(QMessageBox::No);
+        mvtest::pressFocusKey(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(t->recordCount(), 3);
+        QCOMPARE(rec.last().defaultButton, QMessageBox::No);
+    }
+
+    // A new row left as its insert defaults made it is dropped, not posted; one typed into stays.
+    void untouchedNewRowIsDroppedOnLeaving_data()
+    {
+        QTest::addColumn<bool>("drops");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("dropped") << true << false << 3 << u"甲"_s;
+        QTest::newRow("typed into: posted") << true << true << 4 << u"甲"_s;
+        QTest::newRow("grid that keeps new rows") << false << false << 4 << u"甲"_s;
+    }
+    void untouchedNewRowIsDroppedOnLeaving()
+    {
+        QFETCH(bool, drops);
+        QFETCH(bool, typed);
+        QFETCH(int, rows);
+        QFETCH(QString, current);
+        t->afterInsert = [](DataSet &d) { d.setValue(u"Qty"_s, 9); };
+        grid->setColumns(standardColumns());
+        grid->setGridReadOnly(false);
+        grid->setDropUntouchedNewRow(drops);
+        showGrid();
+        clickCell(2, 0);
+        mvtest::pressFocusKey(Qt::Key_Down);
+        QCOMPARE(t->state(), DataSet::State::Insert);
+        QCOMPARE(grid->isUntouchedNewRow(), true);
+        if (typed) {
+            mvtest::pressFocusKey(Qt::Key_F2);
+            mvtest::typeIntoFocus(u"丁"_s);
+            mvtest::pressFocusKey(Qt::Key_Return);
+            QVERIFY(!grid->isUntouchedNewRow());
+        } else if (drops) {
+            // Another Insert adds nothing while the blank row waits.
+            mvtest::pressFocusKey(Qt::Key_Insert);
+            QCOMPARE(t->recordCount(), 4);
+        }
+        clickCell(0, 0);
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        QCOMPARE(t->recordCount(), rows);
+        QCOMPARE(t->asString(u"Name"_s), current);
+        QCOMPARE(grid->currentRecord(), 0);
+    }
+
     void findNextFromTheCurrentCell()
     {
         grid->setColumns(standardColumns());
