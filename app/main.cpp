@@ -3,6 +3,7 @@
 #include "DM_Frm.h"
 #include "Main_Frm.h"
 #include "Translations.h"
+#include "documents/DocumentWindows.h"
 #include "reference/ReferenceWindows.h"
 #include "stock/StockWindows.h"
 
@@ -16,7 +17,7 @@ void RegisterLibraryOpeners()
     RegisterAccountCommands();
     RegisterReferenceWindows();
     RegisterStockWindows();
-    // The documents windows register here when their library joins the program.
+    RegisterDocumentWindows();
 }
 
 } // namespace

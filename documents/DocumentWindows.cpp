@@ -1,0 +1,14 @@
+#include "DocumentWindows.h"
+
+#include "TaiZhang_BiaoZhunManage_Frm.h"
+#include "TaiZhang_ZhengShuManage_Frm.h"
+#include "app/Commands.h"
+
+using namespace Qt::StringLiterals;
+
+void RegisterDocumentWindows()
+{
+    // From the menu: no record to find, the root category.
+    RegisterCommandOpener(u"BarBt_ZhengShuManage"_s, [] { ShowZhengShuManage(TParaPack{-1, 0}); });
+    RegisterCommandOpener(u"BarBt_BiaoZhunManage"_s, [] { ShowBiaoZhunManage(TParaPack{-1, 0}); });
+}

@@ -1,0 +1,199 @@
+#include "FileManageTreeUtils.h"
+
+#include "GeneratedKeys.h"
+#include "platform/db/ParentKeyTree.h"
+
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+TFileManageTreeUtils::TFileManageTreeUtils(QTreeWidget *treeView, const TChildTablePack &childPack,
+                                           const TTreeFieldPack &fieldPack, const QString &tableName,
+                                           mv::Connection &connection)
+    : treeView_(treeView),
+      conn_(connection),
+      childTable_(childPack.ChildTable),
+      childKeyField_(childPack.ChildKeyField),
+      tableName_(tableName),
+      fieldPack_(fieldPack)
+{
+}
+
+QTreeWidgetItem *TFileManageTreeUtils::rootNode() const
+{
+    return treeView_->topLevelItemCount() > 0 ? treeView_->topLevelItem(0) : nullptr;
+}
+
+void TFileManageTreeUtils::FillTree()
+{
+    TFileManageTreeFill(treeView_, fieldPack_, tableName_, conn_);
+    // Labels are edited by the program only (the windows start it); the root is no category.
+    for (QTreeWidgetItemIterator it(treeView_); *it; ++it) {
+        if ((*it)->parent())
+            (*it)->setFlags((*it)->flags() | Qt::ItemIsEditable);
+    }
+}
+
+int TFileManageTreeUtils::MaxNodeId() const
+{
+    int top = 0;
+    for (QTreeWidgetItemIterator it(treeView_); *it; ++it)
+        top = std::max(top, TFileManageTreeFill::nodeData(*it).ID);
+    return top;
+}
+
+void TFileManageTreeUtils::run(const QString &statement, const mv::SqlParams &params)
+{
+    QStringList values;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        values << u':' + it.key() + u'=' + it.value().toString();
+    sqlText_ = values.isEmpty() ? statement : statement + u" ["_s + values.join(u", "_s) + u']';
+    conn_.exec(statement, params);
+}
+
+bool TFileManageTreeUtils::ExecSql(const QString &statement, const mv::SqlParams &params)
+{
+    try {
+        run(statement, params);
+    } catch (const mv::DbError &) {
+        WriteLog(sqlText_);
+        return false;
+    }
+    return true;
+}
+
+QTreeWidgetItem *TFileManageTreeUtils::AddSiblingNode(const QString &name, const QString &code, QTreeWidgetItem *node)
+{
+    return addNode(name, code, node, Placement::Beside);
+}
+
+QTreeWidgetItem *TFileManageTreeUtils::AddChildNode(const QString &name, const QString &code, QTreeWidgetItem *node)
+{
+    return addNode(name, code, node, Placement::Under);
+}
+
+QTreeWidgetItem *TFileManageTreeUtils::addNode(const QString &name, const QString &code, QTreeWidgetItem *node,
+                                               Placement placement)
+{
+    if (!node)
+        node = treeView_->currentItem();
+    if (!node)
+        node = rootNode();
+    if (!node)
+        return nullptr;
+    const bool onRoot = !node->parent();
+    int parentId = 0;
+    if (!onRoot)
+        parentId = placement == Placement::Beside ? TFileManageTreeFill::nodeData(node->parent()).ID
+                                                  : TFileManageTreeFill::nodeData(node).ID;
+
+    // The id is taken from the table inside the insert's transaction, so that rows the view
+    // does not show and categories another user added meanwhile never clash with it.
+    TNodeData data{0, QString(), name};
+    const QString sql = u"insert into "_s + tableName_ + u" ("_s + fieldPack_.KeyField + u", "_s
+                        + fieldPack_.ParentField + u", "_s + fieldPack_.NameField + u", "_s + fieldPack_.NumberField
+                        + u") values (:ID, :ParentID, :Name, :Code)"_s;
+    try {
+        SaveWithGeneratedKeys(conn_, [&](TGeneratedKeys &keys) {
+            data.ID = keys.next(fieldPack_.KeyField, tableName_);
+            run(sql, {{u"ID"_s, data.ID}, {u"ParentID"_s, parentId}, {u"Name"_s, name}, {u"Code"_s, code}});
+        });
+    } catch (const mv::DbError &) {
+        WriteLog(sqlText_);
+        return nullptr;
+    }
+
+    QTreeWidgetItem *parentNode = placement == Placement::Beside && !onRoot ? node->parent() : node;
+    auto *item = new QTreeWidgetItem(parentNode, QStringList{name});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    TFileManageTreeFill::setNodeData(item, data);
+    TFileManageTreeFill::setNodeImages(item, fieldPack_.LeafImage, fieldPack_.LeafSelectedImage);
+    if (parentNode->parent())
+        TFileManageTreeFill::setNodeImages(parentNode, fieldPack_.ParentImage, fieldPack_.ParentSelectedImage);
+    parentNode->setExpanded(true);
+    treeView_->setCurrentItem(item);
+    treeView_->scrollToItem(item);
+    treeView_->editItem(item, 0);
+    return item;
+}
+
+bool TFileManageTreeUtils::RenameNode(QTreeWidgetItem *node, const QString &name, const QString &code)
+{
+    if (!node || !node->parent())
+        return false; // the root is no row of the table
+    TNodeData data = TFileManageTreeFill::nodeData(node);
+    const QString sql = u"update "_s + tableName_ + u" set "_s + fieldPack_.NameField + u" = :Name, "_s
+                        + fieldPack_.NumberField + u" = :Code where "_s + fieldPack_.KeyField + u" = :ID"_s;
+    if (!ExecSql(sql, {{u"Name"_s, name}, {u"Code"_s, code}, {u"ID"_s, data.ID}}))
+        return false;
+    data.Name = name;
+    data.Code = code;
+    TFileManageTreeFill::setNodeData(node, data);
+    node->setText(0, name);
+    return true;
+}
+
+bool TFileManageTreeUtils::DeleteNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return false;
+    if (node == rootNode())
+        throw TFileManageTreeError(u"禁止删除根节点！"_s);
+    // The category goes with every descendant and item, or nothing of it goes.
+    try {
+        mv::Transaction transaction(conn_);
+        deleteCategoryTree(TFileManageTreeFill::nodeData(node).ID);
+        sqlText_ = u"commit"_s;
+        transaction.commit();
+    } catch (const mv::DbError &) {
+        WriteLog(sqlText_);
+        return false;
+    }
+    delete node;
+    return true;
+}
+
+void TFileManageTreeUtils::deleteCategoryTree(int id)
+{
+    // The branch as the table holds it now, descendants before their parents, so that no row
+    // is left pointing at a deleted one.
+    sqlText_ = u"select * from "_s + tableName_;
+    const mv::ParentKeyTree tree
+        = mv::ParentKeyTree::load(conn_, TFileManageTreeFill::treeDesc(tableName_, fieldPack_));
+    QVariantList branch = tree.branchKeysDeepestFirst(id);
+    if (branch.isEmpty())
+        branch << id; // a row no chain joins to the root still goes by itself
+    for (const QVariant &category : std::as_const(branch)) {
+        run(u"Delete from "_s + childTable_ + u" where "_s + childKeyField_ + u" = :ID"_s, {{u"ID"_s, category}});
+        run(u"Delete from "_s + tableName_ + u" where "_s + fieldPack_.KeyField + u" = :ID"_s, {{u"ID"_s, category}});
+    }
+}
+
+TTreeFieldPack CategoryTreeFieldPack(const QString &rootCaption)
+{
+    TTreeFieldPack pack;
+    pack.KeyField = u"ID"_s;
+    pack.ParentField = u"ParentID"_s;
+    pack.NameField = u"Name"_s;
+    pack.NumberField = u"Code"_s;
+    pack.RootCaption = rootCaption;
+    pack.RootImage = 2;
+    pack.RootSelectedImage = 2;
+    pack.ParentImage = 5;
+    pack.ParentSelectedImage = 6;
+    pack.LeafImage = 5;
+    pack.LeafSelectedImage = 6;
+    return pack;
+}
+
+QTreeWidgetItem *SelectNodeById(QTreeWidget *treeView, int id)
+{
+    QTreeWidgetItem *found = nullptr;
+    for (QTreeWidgetItemIterator it(treeView); *it; ++it) {
+        if (TFileManageTreeFill::nodeData(*it).ID == id) {
+            treeView->setCurrentItem(*it);
+            found = *it;
+        }
+    }
+    return found;
+}

@@ -1,0 +1,166 @@
+#include "StoredFiles.h"
+
+#include "platform/db/DataSet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+int FileExtImageIndex(const QString &ext)
+{
+    static const QStringList known{u".doc"_s, u".xls"_s, u".bmp"_s, u".jpg"_s, u".gif"_s};
+    return int(known.indexOf(ext));
+}
+
+QIcon FileExtIcon(int index)
+{
+    switch (index) {
+    case 0:
+        return QIcon::fromTheme(u"x-office-document"_s, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    case 1:
+        return QIcon::fromTheme(u"x-office-spreadsheet"_s, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    case 2:
+    case 3:
+    case 4:
+        return QIcon::fromTheme(u"image-x-generic"_s, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    default:
+        return {};
+    }
+}
+
+QString CleanStoredFileName(const QString &name)
+{
+    QString clean = name;
+    clean.remove(QChar(0));
+    clean.replace(u'/', u'_');
+    clean.replace(u'\\', u'_');
+    while (clean.contains(u".."_s))
+        clean.replace(u".."_s, u"_"_s);
+    if (clean.isEmpty() || clean == u".")
+        clean = u"_"_s;
+    return clean;
+}
+
+QString StoredFileTempFolder()
+{
+    const QString folder = EnsureAppSubDir(u"temp"_s);
+    if (folder.isEmpty())
+        return {};
+    // The files opened from the database are the user's own business.
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+void EmptyTempFolder(const QString &folder)
+{
+    DeleteTree(folder);
+}
+
+QString ExtractStoredFile(const QString &folder, const QString &fileTable, int fileId)
+{
+    try {
+        mv::DataSet file(mv::ConnectMain());
+        file.setSql(u"select * from "_s + fileTable + u" where FileID = :FileID"_s);
+        file.setParam(u"FileID"_s, fileId);
+        file.open();
+        if (file.isEmpty())
+            return {};
+        const QDir dir(folder);
+        const QString path = dir.absoluteFilePath(CleanStoredFileName(file.asString(u"FileName"_s)
+                                                                      + file.asString(u"FileExt"_s)));
+        // Never outside the folder, whatever the stored name.
+        if (QFileInfo(path).absolutePath() != QFileInfo(dir.absolutePath()).absoluteFilePath())
+            return {};
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return {};
+        out.write(file.value(u"FileContent"_s).toByteArray());
+        if (!out.commit())
+            return {};
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    } catch (const mv::DbError &) {
+        return {};
+    }
+}
+
+void ViewStoredFile(QWidget *parent, const QString &fileTable, int fileId)
+{
+    const QString folder = StoredFileTempFolder();
+    if (folder.isEmpty())
+        return;
+    EmptyTempFolder(folder);
+    const QString path = ExtractStoredFile(folder, fileTable, fileId);
+    if (OpenWithShell(parent, path))
+        return;
+    const QString ext = path.isEmpty() ? QString() : u'.' + QFileInfo(path).suffix().toLower();
+    if (ext == u".doc")
+        MsgError(u"无法打开文件，可能是系统中未安装Word！"_s);
+    else if (ext == u".xls")
+        MsgError(u"无法打开文件，可能是系统中未安装Excel！"_s);
+    else if (FileExtImageIndex(ext) < 0)
+        MsgError(u"文件不存在，无法打开文件！"_s);
+}
+
+bool DeleteStoredFile(const QString &fileTable, int fileId)
+{
+    try {
+        mv::ConnectMain().exec(u"delete From "_s + fileTable + u" where FileID = :FileID"_s, {{u"FileID"_s, fileId}});
+    } catch (const mv::DbError &) {
+        MsgWarning(u"删除文件出错！"_s);
+        return false;
+    }
+    return true;
+}
+
+void RenameStoredFile(const QString &fileTable, int fileId, const QString &name)
+{
+    mv::ConnectMain().exec(u"UPDATE "_s + fileTable + u" "_s + u"SET FileName = :FileName "_s + u"where FileID = :FileID"_s,
+                           {{u"FileName"_s, name}, {u"FileID"_s, fileId}});
+}
+
+QListWidget *NewStoredFileList(QWidget *parent, const QString &objectName)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(objectName);
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(32, 32));
+    list->setGridSize(QSize(96, 72));
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setWordWrap(true);
+    list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return list;
+}
+
+QListWidgetItem *AddFileItem(QListWidget *list, const TFileData &file)
+{
+    auto *item = new QListWidgetItem(FileExtIcon(FileExtImageIndex(file.FileExt)), file.FileName, list);
+    item->setData(Qt::UserRole, file.FileID);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    return item;
+}
+
+int FileItemId(const QListWidgetItem *item)
+{
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+TLabelEditDelegate::TLabelEditDelegate(Handler handler, QObject *parent)
+    : QStyledItemDelegate(parent), handler_(std::move(handler))
+{
+}
+
+void TLabelEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && handler_)
+        handler_(index, line->text());
+}

@@ -1,0 +1,23 @@
+#include "TaiZhang_BiaoZhunManage_Frm.h"
+
+TTaiZhang_BiaoZhunManage_Form *TaiZhang_BiaoZhunManage_Form = nullptr;
+
+TTaiZhang_BiaoZhunManage_Form::TTaiZhang_BiaoZhunManage_Form(QWidget *parent)
+    : TTaiZhang_Register_Form(BiaoZhunRegisterDesc(), parent)
+{
+    DSet_BiaoZhunInfo = DSet_Info;
+    DS_BiaoZhunInfo = DSet_Info;
+    DSet_BiaoZhun_JiLu = DSet_JiLu;
+    DBG_BiaoZhun_JiLu = DBG_JiLu;
+}
+
+TTaiZhang_BiaoZhunManage_Form::~TTaiZhang_BiaoZhunManage_Form()
+{
+    if (TaiZhang_BiaoZhunManage_Form == this)
+        TaiZhang_BiaoZhunManage_Form = nullptr;
+}
+
+void ShowBiaoZhunManage(const TParaPack &pack)
+{
+    ShowRegister(TaiZhang_BiaoZhunManage_Form, pack);
+}

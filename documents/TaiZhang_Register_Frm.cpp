@@ -1,0 +1,790 @@
+#include "TaiZhang_Register_Frm.h"
+
+#include "Add_BiaoZhunFile_Frm.h"
+#include "Add_BiaoZhunInfo_Frm.h"
+#include "Add_ZhengShuFile_Frm.h"
+#include "Add_ZhengShuInfo_Frm.h"
+#include "Modify_BiaoZhunInfo_Frm.h"
+#include "Modify_ZhengShuInfo_Frm.h"
+#include "StoredFiles.h"
+#include "platform/db/DataSet.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs a handler body; an error that ends it is shown as the program shows any error.
+template <class F>
+void guarded(F &&body)
+{
+    try {
+        std::forward<F>(body)();
+    } catch (const mv::SilentAbort &) {
+    } catch (const mv::Abort &) {
+    } catch (const mv::DbError &e) {
+        MsgError(e.text());
+    } catch (const TFileManageTreeError &e) {
+        MsgError(e.text());
+    } catch (const std::exception &e) {
+        MsgError(QString::fromUtf8(e.what()));
+    }
+}
+
+QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QAction *menuAction(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+mv::DataGrid *newGrid(QWidget *parent, const QString &name)
+{
+    auto *grid = new mv::DataGrid(parent);
+    grid->setObjectName(name);
+    grid->setGridReadOnly(true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return grid;
+}
+
+// The category tree reports the end of a label edit here instead of taking the text itself.
+class TreeLabelEvents : public QObject {
+public:
+    TreeLabelEvents(QTreeWidget *tree, TTaiZhang_Register_Form *form) : QObject(tree), tree_(tree), form_(form) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // A right click selects the node under the mouse before the menu opens.
+        if (event->type() == QEvent::ContextMenu) {
+            auto *menu = static_cast<QContextMenuEvent *>(event);
+            guarded([&] { form_->RzTv_CatalogContextPopup(menu->pos()); });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget *tree_;
+    TTaiZhang_Register_Form *form_;
+};
+
+} // namespace
+
+TTaiZhang_Register_Form::TTaiZhang_Register_Form(const TRegisterDesc &desc, QWidget *parent)
+    : TBase_Form(parent), desc_(desc)
+{
+    setObjectName(desc_.formName);
+    setWindowTitle(desc_.caption);
+    setMdiChild(true);
+    setMinimumSize(600, 500);
+    resize(900, 620);
+
+    DSet_Info = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_Info->setObjectName(desc_.infoDataSetName);
+    DSet_Info->setSql(desc_.recordSql.arg(u"0"_s));
+    DSet_Info->setUpdateTable(desc_.infoTable, desc_.keyField);
+    DSet_JiLu = new mv::DataSet(mv::ConnectMain(), this);
+    DSet_JiLu->setObjectName(desc_.historyDataSetName);
+    DSet_JiLu->setSql(desc_.historySql);
+    DSet_JiLu->setUpdateTable(desc_.historyTable, desc_.historyKeyField);
+    for (const mv::FieldDef &f : std::as_const(desc_.fields)) {
+        DSet_Info->addField(f);
+        DSet_JiLu->addField(f);
+    }
+    DSet_Info->beforePost = [this](mv::DataSet &ds) { DSet_InfoBeforePost(ds); };
+
+    buildLayout();
+}
+
+TTaiZhang_Register_Form::~TTaiZhang_Register_Form() = default;
+
+void TTaiZhang_Register_Form::buildLayout()
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    cxSplitter_Main = new QSplitter(Qt::Horizontal, this);
+    cxSplitter_Main->setObjectName(u"cxSplitter_Main"_s);
+    cxSplitter_Main->setChildrenCollapsible(false);
+    outer->addWidget(cxSplitter_Main);
+
+    RzTv_Catalog = new QTreeWidget(cxSplitter_Main);
+    RzTv_Catalog->setObjectName(u"RzTv_Catalog"_s);
+    RzTv_Catalog->setAccessibleName(desc_.rootCaption);
+    RzTv_Catalog->setHeaderHidden(true);
+    RzTv_Catalog->setRootIsDecorated(false);
+    RzTv_Catalog->setIconSize(QSize(18, 18));
+    RzTv_Catalog->setSelectionMode(QAbstractItemView::SingleSelection);
+    RzTv_Catalog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette pal = RzTv_Catalog->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    RzTv_Catalog->setPalette(pal);
+    RzTv_Catalog->viewport()->installEventFilter(new TreeLabelEvents(RzTv_Catalog, this));
+    RzTv_Catalog->setItemDelegate(new TLabelEditDelegate(
+        [this](const QModelIndex &index, const QString &text) {
+            guarded([&] { RzTv_CatalogEdited(RzTv_Catalog->itemFromIndex(index), text); });
+        },
+        RzTv_Catalog));
+
+    auto *right = new QWidget(cxSplitter_Main);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(2);
+    auto *bar = new QFrame(right);
+    bar->setObjectName(u"RzToolbar"_s);
+    bar->setFixedHeight(35);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 2, 4, 2);
+    SpB_Add = barButton(bar, u"SpB_Add"_s, u"增加"_s, QStyle::SP_FileIcon);
+    BitBtn_Modify = barButton(bar, u"BitBtn_Modify"_s, u"修改"_s, QStyle::SP_FileDialogDetailedView);
+    SpB_Delete = barButton(bar, u"SpB_Delete"_s, u"删除"_s, QStyle::SP_TrashIcon);
+    SpBt_Close = barButton(bar, u"SpBt_Close"_s, u"退出"_s, QStyle::SP_DialogCloseButton);
+    for (QPushButton *b : {SpB_Add, BitBtn_Modify, SpB_Delete, SpBt_Close})
+        barLayout->addWidget(b);
+    barLayout->addStretch(1);
+    rightLayout->addWidget(bar);
+
+    DBG_List = newGrid(right, u"DBG_List"_s);
+    DBG_List->setDataSet(DSet_Info);
+    DBG_List->setColumns(desc_.recordColumns);
+    rightLayout->addWidget(DBG_List, 1);
+
+    auto *bottom = new QWidget(right);
+    bottom->setFixedHeight(222);
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    RzPC_List = new QTabWidget(bottom);
+    RzPC_List->setObjectName(u"RzPC_List"_s);
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(u"TabSheet2"_s);
+    auto *historyLayout = new QVBoxLayout(TabSheet2);
+    historyLayout->setContentsMargins(2, 2, 2, 2);
+    DBG_JiLu = newGrid(TabSheet2, desc_.historyGridName);
+    DBG_JiLu->setDataSet(DSet_JiLu);
+    DBG_JiLu->setColumns(desc_.historyColumns);
+    historyLayout->addWidget(DBG_JiLu);
+    RzPC_List->addTab(TabSheet2, desc_.historyPageCaption);
+
+    TS_YiQiDocument = new QWidget;
+    TS_YiQiDocument->setObjectName(u"TS_YiQiDocument"_s);
+    auto *docLayout = new QHBoxLayout(TS_YiQiDocument);
+    docLayout->setContentsMargins(2, 2, 2, 2);
+    LV_ManageFile = NewStoredFileList(TS_YiQiDocument, u"LV_ManageFile"_s);
+    LV_ManageFile->setAccessibleName(desc_.filePageCaption);
+    LV_ManageFile->setItemDelegate(new TLabelEditDelegate(
+        [this](const QModelIndex &index, const QString &text) {
+            guarded([&] { LV_ManageFileEdited(LV_ManageFile->item(index.row()), text); });
+        },
+        LV_ManageFile));
+    docLayout->addWidget(LV_ManageFile, 1);
+    auto *fileButtons = new QVBoxLayout;
+    SpBt_Add_ManageFile = barButton(TS_YiQiDocument, u"SpBt_Add_ManageFile"_s, u"添加"_s, QStyle::SP_FileIcon);
+    SpBt_View_ManageFile = barButton(TS_YiQiDocument, u"SpBt_View_ManageFile"_s, u"查看"_s,
+                                     QStyle::SP_FileDialogContentsView);
+    SpBt_Del_ManageFile = barButton(TS_YiQiDocument, u"SpBt_Del_ManageFile"_s, u"删除"_s, QStyle::SP_TrashIcon);
+    fileButtons->addWidget(SpBt_Add_ManageFile);
+    fileButtons->addWidget(SpBt_View_ManageFile);
+    fileButtons->addWidget(SpBt_Del_ManageFile);
+    fileButtons->addStretch(1);
+    docLayout->addLayout(fileButtons);
+    RzPC_List->addTab(TS_YiQiDocument, desc_.filePageCaption);
+    RzPC_List->setCurrentWidget(TabSheet2);
+    bottomLayout->addWidget(RzPC_List, 1);
+
+    RzP_Btn = new QFrame(bottom);
+    RzP_Btn->setObjectName(u"RzP_Btn"_s);
+    RzP_Btn->setFixedWidth(80);
+    auto *historyButtons = new QVBoxLayout(RzP_Btn);
+    SpBt_Del = barButton(RzP_Btn, u"SpBt_Del"_s, u"删除"_s, QStyle::SP_TrashIcon);
+    SpBt_Del->setAccessibleName(desc_.historyPageCaption + u" 删除"_s);
+    historyButtons->addWidget(SpBt_Del);
+    historyButtons->addStretch(1);
+    bottomLayout->addWidget(RzP_Btn);
+    rightLayout->addWidget(bottom);
+
+    cxSplitter_Main->addWidget(RzTv_Catalog);
+    cxSplitter_Main->addWidget(right);
+    cxSplitter_Main->setStretchFactor(0, 0);
+    cxSplitter_Main->setStretchFactor(1, 1);
+    cxSplitter_Main->setSizes({200, 700});
+
+    PopupMenu_Catalog = new QMenu(this);
+    PopupMenu_Catalog->setObjectName(u"PopupMenu_Catalog"_s);
+    TreeAddItem = menuAction(PopupMenu_Catalog, u"TreeAddItem"_s, u"添加分类(&A)"_s);
+    TreeAddSubItem = menuAction(PopupMenu_Catalog, u"TreeAddSubItem"_s, u"添加子分类(&S)"_s);
+    PopupMenu_Catalog->addSeparator();
+    TreeDelItem = menuAction(PopupMenu_Catalog, u"TreeDelItem"_s, u"删除分类(&D)"_s);
+    TreeReNameItem = menuAction(PopupMenu_Catalog, u"TreeReNameItem"_s, u"重命名分类"_s);
+    TreeReNameItem->setShortcut(QKeySequence(Qt::Key_F2));
+    TreeReNameItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    RzTv_Catalog->addAction(TreeReNameItem);
+
+    PopupMenu_ManageFile = new QMenu(this);
+    PopupMenu_ManageFile->setObjectName(u"PopupMenu_ManageFile"_s);
+    BarBtn_Add_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Add_ManageFile"_s, u"添加文件"_s);
+    BarBtn_View_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_View_ManageFile"_s, u"查看文件"_s);
+    BarBtn_Del_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
+
+    connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { guarded([&] { RzTv_CatalogChange(current); }); });
+    connect(PopupMenu_Catalog, &QMenu::aboutToShow, this, &TTaiZhang_Register_Form::PopupMenu_CatalogPopup);
+    connect(TreeAddItem, &QAction::triggered, this, [this] { guarded([&] { TreeAddItemClick(); }); });
+    connect(TreeAddSubItem, &QAction::triggered, this, [this] { guarded([&] { TreeAddSubItemClick(); }); });
+    connect(TreeDelItem, &QAction::triggered, this, [this] { guarded([&] { TreeDelItemClick(); }); });
+    connect(TreeReNameItem, &QAction::triggered, this, [this] { guarded([&] { TreeReNameItemClick(); }); });
+    connect(DSet_Info, &mv::DataSet::afterScroll, this, [this] { guarded([&] { DS_InfoDataChange(); }); });
+    connect(RzPC_List, &QTabWidget::currentChanged, this, [this](int page) { guarded([&] { RzPC_ListChange(page); }); });
+    connect(SpB_Add, &QPushButton::clicked, this, [this] { guarded([&] { SpB_AddClick(); }); });
+    connect(BitBtn_Modify, &QPushButton::clicked, this, [this] { guarded([&] { BitBtn_ModifyClick(); }); });
+    connect(SpB_Delete, &QPushButton::clicked, this, [this] { guarded([&] { SpB_DeleteClick(); }); });
+    connect(SpBt_Close, &QPushButton::clicked, this, &TTaiZhang_Register_Form::SpBt_CloseClick);
+    connect(SpBt_Del, &QPushButton::clicked, this, [this] { guarded([&] { SpBt_DelClick(); }); });
+    connect(SpBt_Add_ManageFile, &QPushButton::clicked, this, [this] { guarded([&] { BarBtn_Add_ManageFileClick(); }); });
+    connect(SpBt_View_ManageFile, &QPushButton::clicked, this,
+            [this] { guarded([&] { BarBtn_View_ManageFileClick(); }); });
+    connect(SpBt_Del_ManageFile, &QPushButton::clicked, this, [this] { guarded([&] { BarBtn_Del_ManageFileClick(); }); });
+    connect(BarBtn_Add_ManageFile, &QAction::triggered, this, [this] { guarded([&] { BarBtn_Add_ManageFileClick(); }); });
+    connect(BarBtn_View_ManageFile, &QAction::triggered, this,
+            [this] { guarded([&] { BarBtn_View_ManageFileClick(); }); });
+    connect(BarBtn_Del_ManageFile, &QAction::triggered, this, [this] { guarded([&] { BarBtn_Del_ManageFileClick(); }); });
+    connect(LV_ManageFile, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([&] { BarBtn_View_ManageFileClick(); }); });
+    connect(LV_ManageFile, &QListWidget::currentItemChanged, this, [this] { UpdateFileButtons(); });
+    connect(LV_ManageFile, &QListWidget::itemSelectionChanged, this, [this] { UpdateFileButtons(); });
+    connect(PopupMenu_ManageFile, &QMenu::aboutToShow, this, &TTaiZhang_Register_Form::PopupMenu_ManageFilePopup);
+    connect(LV_ManageFile, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu_ManageFile->popup(LV_ManageFile->viewport()->mapToGlobal(pos)); });
+}
+
+// ---------------------------------------------------------------- opening
+
+void TTaiZhang_Register_Form::OpenOn(const TParaPack &pack)
+{
+    Pack = pack;
+    InitForm();
+    SelectNodeById(RzTv_Catalog, pack.CatalogID);
+    if (DSet_Info->isActive())
+        DSet_Info->locate(desc_.keyField, pack.RecordID);
+}
+
+void TTaiZhang_Register_Form::InitForm()
+{
+    const TTreeFieldPack fieldPack = CategoryTreeFieldPack(desc_.rootCaption);
+    TChildTablePack childPack;
+    childPack.ChildTable = desc_.infoTable;
+    childPack.ChildKeyField = u"CatalogID"_s;
+    TreeUtils = std::make_unique<TFileManageTreeUtils>(RzTv_Catalog, childPack, fieldPack, desc_.treeTable,
+                                                       mv::ConnectMain());
+    {
+        const QSignalBlocker block(RzTv_Catalog);
+        TreeUtils->FillTree();
+    }
+    RzTv_Catalog->expandAll();
+    QTreeWidgetItem *root = TreeUtils->rootNode();
+    RzTv_Catalog->setCurrentItem(root);
+    if (root && root->childCount() > 0)
+        RzTv_Catalog->setCurrentItem(root->child(0));
+    cxSplitter_Main->setSizes({200, std::max(width() - 200, 400)});
+    RefreshDetails();
+}
+
+// ---------------------------------------------------------------- lists
+
+bool TTaiZhang_Register_Form::isRoot(const QTreeWidgetItem *node) const
+{
+    return node && !node->parent();
+}
+
+bool TTaiZhang_Register_Form::hasRecords() const
+{
+    return DSet_Info->isActive() && !DSet_Info->isEmpty();
+}
+
+int TTaiZhang_Register_Form::CurrentID() const
+{
+    return hasRecords() ? DSet_Info->asInt(desc_.keyField) : 0;
+}
+
+QString TTaiZhang_Register_Form::NodeIdList(QTreeWidgetItem *node) const
+{
+    if (!node)
+        return {};
+    QStringList ids{QString::number(TFileManageTreeFill::nodeData(node).ID)};
+    std::function<void(QTreeWidgetItem *)> below = [&](QTreeWidgetItem *at) {
+        for (int i = 0; i < at->childCount(); ++i) {
+            below(at->child(i));
+            ids << QString::number(TFileManageTreeFill::nodeData(at->child(i)).ID);
+        }
+    };
+    below(node);
+    return ids.join(u',');
+}
+
+void TTaiZhang_Register_Form::LoadRecordsOfNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    DSet_Info->close();
+    DSet_Info->setSql(desc_.recordSql.arg(NodeIdList(node)));
+    DSet_Info->open();
+}
+
+void TTaiZhang_Register_Form::UpdateRecordButtons(QTreeWidgetItem *node)
+{
+    SpB_Add->setEnabled(node && !isRoot(node));
+    BitBtn_Modify->setEnabled(hasRecords());
+    SpB_Delete->setEnabled(hasRecords());
+}
+
+void TTaiZhang_Register_Form::RzTv_CatalogChange(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    LoadRecordsOfNode(node);
+    UpdateRecordButtons(node);
+    // F2 follows the selection without the menu being opened first.
+    PopupMenu_CatalogPopup();
+}
+
+void TTaiZhang_Register_Form::DS_InfoDataChange()
+{
+    if (DSet_Info->isEditing())
+        return;
+    OldNumber = hasRecords() ? DSet_Info->asString(desc_.numberField) : QString();
+    RefreshDetails();
+}
+
+void TTaiZhang_Register_Form::RefreshDetails()
+{
+    const int id = CurrentID();
+    DSet_JiLu->close();
+    DSet_JiLu->setParam(desc_.keyField, id);
+    DSet_JiLu->open();
+    LoadAttachedFiles(id);
+    UpdateFileButtons();
+}
+
+void TTaiZhang_Register_Form::LoadAttachedFiles(int id)
+{
+    LV_ManageFile->clear();
+    mv::DataSet files(mv::ConnectMain());
+    files.setSql(u"select FileID, FileName, FileExt from "_s + desc_.fileTable + u" where CatalogID = :CatalogID"_s);
+    files.setParam(u"CatalogID"_s, id);
+    files.open();
+    for (files.first(); !files.eof(); files.next())
+        AddFileItem(LV_ManageFile, {files.asInt(u"FileID"_s), QString(), files.asString(u"FileName"_s),
+                                    files.asString(u"FileExt"_s)});
+    files.close();
+}
+
+void TTaiZhang_Register_Form::UpdateFileButtons()
+{
+    const bool canAdd = hasRecords() && !DSet_Info->isEditing();
+    const bool fileChosen = LV_ManageFile->currentItem() && LV_ManageFile->currentItem()->isSelected();
+    SpBt_Add_ManageFile->setEnabled(canAdd);
+    SpBt_View_ManageFile->setEnabled(fileChosen);
+    SpBt_Del_ManageFile->setEnabled(fileChosen);
+}
+
+void TTaiZhang_Register_Form::PopupMenu_ManageFilePopup()
+{
+    BarBtn_Add_ManageFile->setText(u"添加文件"_s);
+    BarBtn_View_ManageFile->setText(u"查看文件"_s);
+    BarBtn_Del_ManageFile->setText(u"删除文件"_s);
+    UpdateFileButtons();
+    BarBtn_Add_ManageFile->setEnabled(SpBt_Add_ManageFile->isEnabled());
+    BarBtn_View_ManageFile->setEnabled(SpBt_View_ManageFile->isEnabled());
+    BarBtn_Del_ManageFile->setEnabled(SpBt_Del_ManageFile->isEnabled());
+}
+
+void TTaiZhang_Register_Form::RzPC_ListChange(int page)
+{
+    const bool documents = RzPC_List->widget(page) == TS_YiQiDocument;
+    RzP_Btn->setVisible(!documents);
+    if (documents && hasRecords())
+        LoadAttachedFiles(CurrentID());
+    UpdateFileButtons();
+}
+
+// ---------------------------------------------------------------- categories
+
+void TTaiZhang_Register_Form::RzTv_CatalogContextPopup(const QPoint &pos)
+{
+    if (QTreeWidgetItem *node = RzTv_Catalog->itemAt(pos))
+        RzTv_Catalog->setCurrentItem(node);
+    PopupMenu_Catalog->popup(RzTv_Catalog->viewport()->mapToGlobal(pos));
+}
+
+void TTaiZhang_Register_Form::PopupMenu_CatalogPopup()
+{
+    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
+    const bool category = node && !isRoot(node);
+    TreeAddItem->setEnabled(true);
+    TreeAddSubItem->setEnabled(true);
+    TreeDelItem->setEnabled(category && !hasRecords());
+    TreeReNameItem->setEnabled(category);
+}
+
+void TTaiZhang_Register_Form::TreeAddItemClick()
+{
+    TreeUtils->AddSiblingNode(u"新添分类"_s, QString(), RzTv_Catalog->currentItem());
+}
+
+void TTaiZhang_Register_Form::TreeAddSubItemClick()
+{
+    TreeUtils->AddChildNode(u"新添分类"_s, QString(), RzTv_Catalog->currentItem());
+}
+
+void TTaiZhang_Register_Form::TreeReNameItemClick()
+{
+    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
+    if (node && !isRoot(node))
+        RzTv_Catalog->editItem(node, 0);
+}
+
+void TTaiZhang_Register_Form::RzTv_CatalogEdited(QTreeWidgetItem *node, const QString &text)
+{
+    if (!node || isRoot(node))
+        return;
+    if (text.trimmed().isEmpty()) {
+        MsgInfo(u"不能为空、请重新输入！"_s);
+        return;
+    }
+    TreeUtils->RenameNode(node, text, QString());
+}
+
+void TTaiZhang_Register_Form::TreeDelItemClick()
+{
+    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
+    if (!node)
+        return;
+    if (isRoot(node)) {
+        MsgWarning(u"不能删除根目录！"_s);
+        return;
+    }
+    if (MsgOkCancel(u"警告："_s + node->text(0) + u" 目录下的所有记录将被删除！"_s))
+        TreeUtils->DeleteNode(node);
+}
+
+// ---------------------------------------------------------------- records
+
+void TTaiZhang_Register_Form::SpB_AddClick()
+{
+    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
+    if (!node || isRoot(node))
+        return;
+    desc_.showAddDialog(TFileManageTreeFill::nodeData(node));
+    DBG_List->setUpdatesEnabled(false);
+    LoadRecordsOfNode(RzTv_Catalog->currentItem());
+    DBG_List->setUpdatesEnabled(true);
+    UpdateRecordButtons(RzTv_Catalog->currentItem());
+}
+
+void TTaiZhang_Register_Form::BitBtn_ModifyClick()
+{
+    if (!hasRecords())
+        return;
+    const int id = CurrentID();
+    desc_.showModifyDialog(id);
+    DBG_List->setUpdatesEnabled(false);
+    LoadRecordsOfNode(RzTv_Catalog->currentItem());
+    DSet_Info->locate(desc_.keyField, id);
+    DBG_List->setUpdatesEnabled(true);
+}
+
+void TTaiZhang_Register_Form::SpB_DeleteClick()
+{
+    if (!hasRecords())
+        return;
+    if (!MsgConfirm(desc_.deleteQuestion + u'\r' + DSet_Info->asString(desc_.numberField) + u" 的记录吗?"_s))
+        return;
+    const int id = CurrentID();
+    bool removed = false;
+    try {
+        mv::Transaction transaction(mv::ConnectMain());
+        mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.historyTable + u" WHERE "_s + desc_.keyField + u" = :"_s
+                                   + desc_.keyField,
+                               {{desc_.keyField, id}});
+        mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.fileTable + u" WHERE CatalogID = :CatalogID"_s,
+                               {{u"CatalogID"_s, id}});
+        DSet_Info->remove();
+        removed = true;
+        RefreshDetails();
+        UpdateRecordButtons(RzTv_Catalog->currentItem());
+        transaction.commit();
+    } catch (const mv::SilentAbort &) {
+        throw;
+    } catch (const std::exception &) {
+        // The lists show what is stored: the rolled-back record comes back.
+        if (removed)
+            LoadRecordsOfNode(RzTv_Catalog->currentItem());
+        DSet_Info->locate(desc_.keyField, id);
+        RefreshDetails();
+        UpdateRecordButtons(RzTv_Catalog->currentItem());
+        MsgError(u"删除出错！"_s);
+    }
+}
+
+void TTaiZhang_Register_Form::DSet_InfoBeforePost(mv::DataSet &ds)
+{
+    const QString number = ds.asString(desc_.numberField);
+    if (number.trimmed().isEmpty()) {
+        MsgInfo(desc_.emptyNumberMessage);
+        DBG_List->setFocus();
+        if (DBG_List->dataModel()->rowCount() > 0)
+            DBG_List->setCurrentIndex(DBG_List->dataModel()->index(std::max(ds.recNo(), 0), 0));
+        throw mv::Abort();
+    }
+    mv::DataSet check(mv::ConnectMain());
+    check.setSql(desc_.numberCheckSql);
+    check.setParam(desc_.numberField, number);
+    check.open();
+    const bool found = !check.isEmpty();
+    if ((ds.state() == mv::DataSet::State::Insert && found)
+        || (ds.state() == mv::DataSet::State::Edit && number != OldNumber && found)) {
+        MsgInfo(desc_.numberTakenMessage);
+        throw mv::Abort();
+    }
+}
+
+void TTaiZhang_Register_Form::SpBt_DelClick()
+{
+    if (!DSet_JiLu->isActive() || DSet_JiLu->isEmpty())
+        return;
+    if (!MsgConfirm(desc_.historyDeleteQuestion))
+        return;
+    try {
+        mv::Transaction transaction(mv::ConnectMain());
+        DSet_JiLu->remove();
+        transaction.commit();
+    } catch (const mv::SilentAbort &) {
+        throw;
+    } catch (const std::exception &) {
+        DSet_JiLu->refresh();
+        MsgWarning(u"该信息已被引用，不能删除！"_s);
+    }
+}
+
+void TTaiZhang_Register_Form::SpBt_CloseClick()
+{
+    close();
+}
+
+bool TTaiZhang_Register_Form::FormCloseQuery()
+{
+    if (DSet_Info->isEditing() && DSet_Info->isModified()) {
+        if (MsgConfirm(u"数据已更改，是/否保存？"_s)) {
+            guarded([&] {
+                DSet_JiLu->post();
+                DSet_Info->post();
+            });
+        } else {
+            DSet_JiLu->cancel();
+            DSet_Info->cancel();
+        }
+    }
+    return TBase_Form::FormCloseQuery();
+}
+
+// ---------------------------------------------------------------- attached documents
+
+void TTaiZhang_Register_Form::BarBtn_Add_ManageFileClick()
+{
+    if (!hasRecords() || DSet_Info->isEditing())
+        return;
+    TFileData file;
+    desc_.showAddFileDialog(CurrentID(), file);
+    if (!file.FilePath.isEmpty())
+        AddFileItem(LV_ManageFile, file);
+    UpdateFileButtons();
+}
+
+void TTaiZhang_Register_Form::BarBtn_View_ManageFileClick()
+{
+    QListWidgetItem *item = LV_ManageFile->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    ViewStoredFile(this, desc_.fileTable, FileItemId(item));
+}
+
+void TTaiZhang_Register_Form::BarBtn_Del_ManageFileClick()
+{
+    QListWidgetItem *item = LV_ManageFile->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    if (!ConfirmDelete(item->text()))
+        return;
+    if (DeleteStoredFile(desc_.fileTable, FileItemId(item)))
+        delete item;
+    UpdateFileButtons();
+}
+
+void TTaiZhang_Register_Form::LV_ManageFileEdited(QListWidgetItem *item, const QString &text)
+{
+    if (!item)
+        return;
+    RenameStoredFile(desc_.fileTable, FileItemId(item), text);
+    item->setText(text);
+}
+
+// ---------------------------------------------------------------- the two registers
+
+namespace {
+
+mv::FieldDef field(const QString &name, mv::FieldKind kind, int size = 0, const QString &label = {})
+{
+    mv::FieldDef d;
+    d.name = name;
+    d.kind = kind;
+    d.size = size;
+    d.label = label;
+    if (kind == mv::FieldKind::DateTime)
+        d.displayFormat = u"yyyy-MM-dd"_s;
+    return d;
+}
+
+} // namespace
+
+QList<mv::FieldDef> ZhengShuInfoFields()
+{
+    using K = mv::FieldKind;
+    return {
+        field(u"ZhengShuID"_s, K::Integer),
+        field(u"CatalogID"_s, K::Integer),
+        field(u"ZhengShuBianHao"_s, K::String, 50, u"证书/报告编号"_s),
+        field(u"ZhengShuName"_s, K::String, 200, u"型号名称"_s),
+        field(u"FaZhengDanWei"_s, K::String, 200, u"发证单位"_s),
+        field(u"FaZhengRiQi"_s, K::DateTime, 0, u"发证日期"_s),
+        field(u"YouXiaoRiQi"_s, K::DateTime, 0, u"有效日期"_s),
+        field(u"HuanZhengRiQi"_s, K::DateTime, 0, u"换证日期"_s),
+        field(u"BeiZhu"_s, K::String, 255, u"备注"_s),
+        field(u"Ext"_s, K::String, 50),
+        field(u"Operator"_s, K::String, 50),
+        field(u"AddTime"_s, K::DateTime),
+        field(u"ChengPinInfoKeyID"_s, K::String, 50),
+    };
+}
+
+QList<mv::FieldDef> BiaoZhunInfoFields()
+{
+    using K = mv::FieldKind;
+    return {
+        field(u"BiaoZhunID"_s, K::Integer),
+        field(u"CatalogID"_s, K::Integer),
+        field(u"BiaoZhunBianHao"_s, K::String, 50, u"标准号"_s),
+        field(u"BeiAnHao"_s, K::String, 50, u"备案号"_s),
+        field(u"ChengPinInfoKeyID"_s, K::String, 50),
+        field(u"BiaoZhunName"_s, K::String, 200, u"标准名称"_s),
+        field(u"FaZhengDanWei"_s, K::String, 200, u"备案单位"_s),
+        field(u"FaZhengRiQi"_s, K::DateTime, 0, u"备案日期"_s),
+        field(u"YouXiaoRiQi"_s, K::DateTime, 0, u"有效日期"_s),
+        field(u"HuanZhengRiQi"_s, K::DateTime, 0, u"换证日期"_s),
+        field(u"BeiZhu"_s, K::String, 255, u"备注"_s),
+        field(u"Ext"_s, K::String, 50),
+        field(u"Operator"_s, K::String, 50),
+        field(u"AddTime"_s, K::DateTime),
+    };
+}
+
+const TRegisterDesc &ZhengShuRegisterDesc()
+{
+    static const TRegisterDesc d = [] {
+        TRegisterDesc s;
+        s.formName = u"TaiZhang_ZhengShuManage_Form"_s;
+        s.caption = u"鉴定证书管理"_s;
+        s.infoTable = u"D_ZhengShuInfo"_s;
+        s.keyField = u"ZhengShuID"_s;
+        s.numberField = u"ZhengShuBianHao"_s;
+        s.historyTable = u"C_ZhengShu_JiLu"_s;
+        s.historyKeyField = u"ZhengShuJiLuID"_s;
+        s.fileTable = u"C_ZhengShu_File"_s;
+        s.infoDataSetName = u"DSet_ZhengShuInfo"_s;
+        s.infoSourceName = u"DS_ZhengShuInfo"_s;
+        s.historyDataSetName = u"DSet_ZhengShu_JiLu"_s;
+        s.historyGridName = u"DBG_ZhengShu_JiLu"_s;
+        s.recordSql = u"select * from D_ZhengShuInfo where CatalogID in (%1) order by ZhengShuBianHao"_s;
+        s.historySql = u"select * from C_ZhengShu_JiLu where ZhengShuID = :ZhengShuID ORDER BY ZhengShuJiLuID DESC"_s;
+        s.fields = ZhengShuInfoFields();
+        s.recordColumns = {{u"ZhengShuName"_s, {}, 200},  {u"ZhengShuBianHao"_s, {}, 150}, {u"FaZhengDanWei"_s, {}, 200},
+                           {u"FaZhengRiQi"_s, {}, 110},   {u"YouXiaoRiQi"_s, {}, 110},     {u"HuanZhengRiQi"_s, {}, 110},
+                           {u"BeiZhu"_s, {}, 250}};
+        s.historyColumns = {{u"ZhengShuBianHao"_s, {}, 150}, {u"FaZhengDanWei"_s, {}, 200}, {u"FaZhengRiQi"_s, {}, 110},
+                            {u"YouXiaoRiQi"_s, {}, 110},     {u"HuanZhengRiQi"_s, {}, 110}};
+        s.treeTable = u"J_ZhengShuType"_s;
+        s.rootCaption = u"证书类别目录"_s;
+        s.historyPageCaption = u"历史鉴定记录"_s;
+        s.filePageCaption = u"证书相关文档"_s;
+        s.emptyNumberMessage = u"证书/报告编号不能为空！"_s;
+        s.numberCheckSql = u"Select ZhengShuBianHao From D_ZhengShuInfo "_s + u"Where ZhengShuBianHao = :ZhengShuBianHao"_s;
+        s.numberTakenMessage = u"该证书/报告编号已存在,请重新输入!"_s;
+        s.deleteQuestion = u"确定要删除证书/报告编号为: "_s;
+        s.historyDeleteQuestion = u"确定要删除当前选择的历史鉴定记录吗？"_s;
+        s.showAddDialog = &ShowAddZhengShuInfoDialog;
+        s.showModifyDialog = &ShowModifyZhengShuInfoDialog;
+        s.showAddFileDialog = &ShowAddZhengShuFileDialog;
+        return s;
+    }();
+    return d;
+}
+
+const TRegisterDesc &BiaoZhunRegisterDesc()
+{
+    static const TRegisterDesc d = [] {
+        TRegisterDesc s;
+        s.formName = u"TaiZhang_BiaoZhunManage_Form"_s;
+        s.caption = u"标准管理"_s;
+        s.infoTable = u"D_BiaoZhunInfo"_s;
+        s.keyField = u"BiaoZhunID"_s;
+        s.numberField = u"BiaoZhunBianHao"_s;
+        s.historyTable = u"C_BiaoZhun_JiLu"_s;
+        s.historyKeyField = u"BiaoZhunJiLuID"_s;
+        s.fileTable = u"C_BiaoZhun_File"_s;
+        s.infoDataSetName = u"DSet_BiaoZhunInfo"_s;
+        s.infoSourceName = u"DS_BiaoZhunInfo"_s;
+        s.historyDataSetName = u"DSet_BiaoZhun_JiLu"_s;
+        s.historyGridName = u"DBG_BiaoZhun_JiLu"_s;
+        s.recordSql = u"select * from D_BiaoZhunInfo where CatalogID in (%1) order by BiaoZhunBianHao"_s;
+        s.historySql = u"select * from C_BiaoZhun_JiLu where BiaoZhunID = :BiaoZhunID ORDER BY BiaoZhunJiLuID DESC"_s;
+        s.fields = BiaoZhunInfoFields();
+        s.recordColumns = {{u"BiaoZhunName"_s, {}, 200}, {u"BiaoZhunBianHao"_s, {}, 150}, {u"BeiAnHao"_s, {}, 150},
+                           {u"FaZhengRiQi"_s, {}, 110},  {u"YouXiaoRiQi"_s, {}, 110},     {u"FaZhengDanWei"_s, {}, 200},
+                           {u"BeiZhu"_s, {}, 250}};
+        s.historyColumns = {{u"BiaoZhunBianHao"_s, {}, 150}, {u"BeiAnHao"_s, {}, 150},     {u"FaZhengRiQi"_s, {}, 110},
+                            {u"YouXiaoRiQi"_s, {}, 110},     {u"FaZhengDanWei"_s, {}, 200}};
+        s.treeTable = u"J_BiaoZhunType"_s;
+        s.rootCaption = u"标准类别目录"_s;
+        s.historyPageCaption = u"历史备案记录"_s;
+        s.filePageCaption = u"标准相关文档"_s;
+        s.emptyNumberMessage = u"标准号不能为空！"_s;
+        s.numberCheckSql = u"Select BiaoZhunBianHao From D_BiaoZhunInfo "_s + u"Where BiaoZhunBianHao = :BiaoZhunBianHao"_s;
+        s.numberTakenMessage = u"该标准号已存在,请重新输入!"_s;
+        s.deleteQuestion = u"确定要删除标准号为: "_s;
+        s.historyDeleteQuestion = u"确定要删除当前选择的历史备案记录吗？"_s;
+        s.showAddDialog = &ShowAddBiaoZhunInfoDialog;
+        s.showModifyDialog = &ShowModifyBiaoZhunInfoDialog;
+        s.showAddFileDialog = &ShowAddBiaoZhunFileDialog;
+        return s;
+    }();
+    return d;
+}

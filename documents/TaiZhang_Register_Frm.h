@@ -1,0 +1,180 @@
+#pragma once
+
+#include "FileManageTreeUtils.h"
+#include "app/Base_Frm.h"
+#include "app/ShowChildForm.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <memory>
+
+class QAction;
+class QFrame;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace mv {
+class DataSet;
+} // namespace mv
+
+class TTaiZhang_Register_Form;
+
+// What tells the two registers (certificates, standards) apart.
+struct TRegisterDesc {
+    QString formName;
+    QString caption;
+    // Record list and history.
+    QString infoTable;
+    QString keyField;          // ZhengShuID
+    QString numberField;       // ZhengShuBianHao
+    QString historyTable;
+    QString historyKeyField;   // ZhengShuJiLuID
+    QString fileTable;
+    QString infoDataSetName;   // DSet_ZhengShuInfo
+    QString infoSourceName;    // DS_ZhengShuInfo
+    QString historyDataSetName;
+    QString historyGridName;
+    QString recordSql;         // "%1" takes the category ids
+    QString historySql;
+    QList<mv::FieldDef> fields; // labels of the record and history columns
+    QList<mv::GridColumn> recordColumns;
+    QList<mv::GridColumn> historyColumns;
+    // Tree.
+    QString treeTable;
+    QString rootCaption;
+    // Texts.
+    QString historyPageCaption;
+    QString filePageCaption;
+    QString emptyNumberMessage;
+    QString numberCheckSql;
+    QString numberTakenMessage;
+    QString deleteQuestion;    // the number follows after a carriage return
+    QString historyDeleteQuestion;
+    // The record dialogs and the add-file dialog.
+    void (*showAddDialog)(const TFileManageTreeFill::TNodeData &) = nullptr;
+    void (*showModifyDialog)(int id) = nullptr;
+    void (*showAddFileDialog)(int id, TFileData &) = nullptr;
+};
+
+// A register: the category tree beside the records of the selected category and all below it,
+// and under them the history and the attached documents of the current record.
+class TTaiZhang_Register_Form : public TBase_Form {
+    Q_OBJECT
+public:
+    using TNodeData = TFileManageTreeFill::TNodeData;
+    ~TTaiZhang_Register_Form() override;
+
+    const TRegisterDesc &descriptor() const { return desc_; }
+
+    std::unique_ptr<TFileManageTreeUtils> TreeUtils;
+    QString OldNumber;
+    // The pack the register was opened with.
+    TParaPack Pack;
+
+    QTreeWidget *RzTv_Catalog = nullptr;
+    QSplitter *cxSplitter_Main = nullptr;
+    QPushButton *SpB_Add = nullptr;
+    QPushButton *BitBtn_Modify = nullptr;
+    QPushButton *SpB_Delete = nullptr;
+    QPushButton *SpBt_Close = nullptr;
+    mv::DataGrid *DBG_List = nullptr;
+    mv::DataSet *DSet_Info = nullptr;     // DSet_ZhengShuInfo / DSet_BiaoZhunInfo
+    mv::DataSet *DSet_JiLu = nullptr;     // DSet_ZhengShu_JiLu / DSet_BiaoZhun_JiLu
+    mv::DataGrid *DBG_JiLu = nullptr;
+    QTabWidget *RzPC_List = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QWidget *TS_YiQiDocument = nullptr;
+    QFrame *RzP_Btn = nullptr;
+    QPushButton *SpBt_Del = nullptr;
+    QListWidget *LV_ManageFile = nullptr;
+    QPushButton *SpBt_Add_ManageFile = nullptr;
+    QPushButton *SpBt_View_ManageFile = nullptr;
+    QPushButton *SpBt_Del_ManageFile = nullptr;
+    QMenu *PopupMenu_Catalog = nullptr;
+    QAction *TreeAddItem = nullptr;
+    QAction *TreeAddSubItem = nullptr;
+    QAction *TreeDelItem = nullptr;
+    QAction *TreeReNameItem = nullptr;
+    QMenu *PopupMenu_ManageFile = nullptr;
+    QAction *BarBtn_Add_ManageFile = nullptr;
+    QAction *BarBtn_View_ManageFile = nullptr;
+    QAction *BarBtn_Del_ManageFile = nullptr;
+
+    // Opening: the tree, then the category and record of the pack.
+    void InitForm();
+    void OpenOn(const TParaPack &pack);
+
+    QString NodeIdList(QTreeWidgetItem *node) const;
+    void LoadRecordsOfNode(QTreeWidgetItem *node);
+    void UpdateRecordButtons(QTreeWidgetItem *node);
+    void RefreshDetails();
+    void LoadAttachedFiles(int id);
+    void UpdateFileButtons();
+    int CurrentID() const;
+
+    // Handlers.
+    void RzTv_CatalogChange(QTreeWidgetItem *node);
+    void RzTv_CatalogContextPopup(const QPoint &pos);
+    void RzTv_CatalogEdited(QTreeWidgetItem *node, const QString &text);
+    void PopupMenu_CatalogPopup();
+    void TreeAddItemClick();
+    void TreeAddSubItemClick();
+    void TreeDelItemClick();
+    void TreeReNameItemClick();
+    void DS_InfoDataChange();
+    void DSet_InfoBeforePost(mv::DataSet &ds);
+    void RzPC_ListChange(int page);
+    void SpB_AddClick();
+    void BitBtn_ModifyClick();
+    void SpB_DeleteClick();
+    void SpBt_CloseClick();
+    void SpBt_DelClick();
+    void BarBtn_Add_ManageFileClick();
+    void BarBtn_View_ManageFileClick();
+    void BarBtn_Del_ManageFileClick();
+    void LV_ManageFileEdited(QListWidgetItem *item, const QString &text);
+    void PopupMenu_ManageFilePopup();
+
+protected:
+    TTaiZhang_Register_Form(const TRegisterDesc &desc, QWidget *parent);
+
+    bool FormCloseQuery() override;
+
+private:
+    void buildLayout();
+    bool isRoot(const QTreeWidgetItem *node) const;
+    bool hasRecords() const;
+
+    TRegisterDesc desc_;
+    bool opening_ = false;
+};
+
+// The records of the two registers as their lists and dialogs know them, in the dialogs' order.
+QList<mv::FieldDef> ZhengShuInfoFields();
+QList<mv::FieldDef> BiaoZhunInfoFields();
+// The two registers.
+const TRegisterDesc &ZhengShuRegisterDesc();
+const TRegisterDesc &BiaoZhunRegisterDesc();
+
+// Opens the register of class T through its form variable: a register opened for another
+// record is freed first (no question asked); a new one is initialised on the pack's category
+// and record; one opened for the same record only comes forward.
+template <class T>
+void ShowRegister(T *&form, const TParaPack &pack)
+{
+    const QList<TBase_Form *> open = TBase_Form::openForms();
+    for (TBase_Form *window : open) {
+        if (typeid(*window) == typeid(T)) {
+            if (static_cast<T *>(window)->Pack.RecordID != pack.RecordID)
+                delete window;
+            break;
+        }
+    }
+    if (ShowChildForm(form))
+        form->OpenOn(pack);
+}
