@@ -110,7 +110,8 @@ void TRegisterInfo_Form::buildLayout()
             break;
         }
         case TRegisterDialogField::Kind::Memo: {
-            auto *memo = new TLimitedMemo(100, RzPanel_Edit);
+            auto *memo = new mv::DBMemo(RzPanel_Edit);
+            memo->setMaxLength(100);
             memo->bind(MT_Info, f.field);
             editor = memo;
             break;
