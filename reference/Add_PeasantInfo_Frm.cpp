@@ -2,10 +2,11 @@
 
 #include "Add_ProductInfo_Frm.h"
 #include "JiChu_PeasantInfo_Frm.h"
-#include "platform/widgets/ErrorReport.h"
+#include "PartyKinds.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/FieldLayout.h"
 
 #include <QLabel>
@@ -140,37 +141,31 @@ bool TAdd_PeasantInfo_Form::CheckInput(bool checkName, bool checkIDNumber)
 {
     const QString name = MT_Info->asString(u"UnitName"_s).trimmed();
     const QString idNumber = MT_Info->asString(u"IDNumber"_s).trimmed();
-    if (name.isEmpty()) {
-        MsgWarning(u"请输入姓名！"_s);
-        cxDBTxt_Name->setFocus();
+    auto refuse = [](const QString &message, QWidget *editor) {
+        MsgWarning(message);
+        editor->setFocus();
         return false;
-    }
-    if (checkName && ItemExists(QueryID, kNameExists, {{u"UnitName"_s, name}})) {
-        MsgWarning(u"已有相同姓名，请重新选择！"_s);
-        cxDBTxt_Name->setFocus();
-        return false;
-    }
-    if (idNumber.isEmpty()) {
-        MsgWarning(u"请输入身份证号！"_s);
-        cxDBTxt_IDNumber->setFocus();
-        return false;
-    }
-    if (checkIDNumber && ItemExists(QueryID, kIDNumberExists, {{u"IDNumber"_s, idNumber}})) {
-        MsgWarning(u"已有相同身份证号，请重新输入！"_s);
-        cxDBTxt_IDNumber->setFocus();
-        return false;
-    }
+    };
+    if (name.isEmpty())
+        return refuse(u"请输入姓名！"_s, cxDBTxt_Name);
+    if (checkName && ItemExists(QueryID, kNameExists, {{u"UnitName"_s, name}}))
+        return refuse(u"已有相同姓名，请重新选择！"_s, cxDBTxt_Name);
+    if (idNumber.isEmpty())
+        return refuse(u"请输入身份证号！"_s, cxDBTxt_IDNumber);
+    if (checkIDNumber && ItemExists(QueryID, kIDNumberExists, {{u"IDNumber"_s, idNumber}}))
+        return refuse(u"已有相同身份证号，请重新输入！"_s, cxDBTxt_IDNumber);
     return true;
 }
 
 bool TAdd_PeasantInfo_Form::StoreBuffer(bool append)
 {
-    return StoreItemBuffer(MT_Info, Target, append, {u"UnitName"_s, u"IDNumber"_s}, [this, append] {
+    const PartyKindInfo &buyers = PartyKindOf(PartyKind::PeasantInfo);
+    return StoreItemBuffer(MT_Info, Target, append, {u"UnitName"_s, u"IDNumber"_s}, [this, append, &buyers] {
         if (!append)
             return;
-        MT_Info->setValue(u"CustomerKeyID"_s, NewGuidString());
-        MT_Info->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, u"sal_tCustomer"_s));
-        MT_Info->setValue(u"OwnerType"_s, 3);
+        MT_Info->setValue(buyers.keyField, NewGuidString());
+        MT_Info->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, buyers.table));
+        MT_Info->setValue(u"OwnerType"_s, buyers.ownerType);
     }, kSaveFailure);
 }
 
