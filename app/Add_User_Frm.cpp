@@ -2,7 +2,6 @@
 
 #include "DM_Frm.h"
 #include "Sys_Functions.h"
-#include "Sys_UserManager_Frm.h"
 #include "UserPassword.h"
 #include "platform/widgets/EnterChain.h"
 #include "platform/widgets/ErrorReport.h"
@@ -301,7 +300,7 @@ void TAdd_User_Form::loadRecord()
     loading_ = true;
     int userId = 0;
     if (UserEditorMode != 1) {
-        const bool protectedAccount = TSys_UserManager_Form::IsProtectedAccount(DSet_Users->asString(u"UserZhangHao"_s));
+        const bool protectedAccount = IsProtectedAccount(DSet_Users->asString(u"UserZhangHao"_s));
         cxDBEd_UserZhangHao->setEnabled(!protectedAccount);
         cxCb_UserState->setEnabled(!protectedAccount);
 

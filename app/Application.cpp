@@ -30,6 +30,34 @@ bool MarvestaApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+
+bool &terminatedFlag()
+{
+    static bool terminated = false;
+    return terminated;
+}
+
+} // namespace
+
+void ApplicationTerminate()
+{
+    terminatedFlag() = true;
+    // exit(), not quit(): quit() first asks every window to close, so the main window would put
+    // the exit question and could refuse; the program ends without it.
+    QCoreApplication::exit(0);
+}
+
+bool ApplicationTerminated()
+{
+    return terminatedFlag();
+}
+
+void ResetApplicationTerminated()
+{
+    terminatedFlag() = false;
+}
+
 void InstallFontSubstitutions()
 {
     const QString installed = u"WenQuanYi Zen Hei"_s;

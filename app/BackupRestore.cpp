@@ -1,6 +1,6 @@
 #include "BackupRestore.h"
 
-#include "Main_Frm.h"
+#include "Application.h"
 #include "Sys_Functions.h"
 #include "platform/db/Connection.h"
 #include "platform/shell/AppFolder.h"

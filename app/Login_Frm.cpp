@@ -1,7 +1,7 @@
 #include "Login_Frm.h"
 
 #include "Base_Frm.h"
-#include "Main_Frm.h"
+#include "Application.h"
 #include "Sys_Config_Frm.h"
 #include "Sys_Functions.h"
 #include "UserPassword.h"
@@ -24,6 +24,21 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+SignedInHandler &signedInHandler()
+{
+    static SignedInHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void SetSignedInHandler(SignedInHandler handler)
+{
+    signedInHandler() = std::move(handler);
+}
 
 namespace {
 
@@ -219,10 +234,8 @@ void TLogin_Form::GBt_OkClick()
 
     const bool changPass = Query_Login->value(u"ChangPass"_s).toBool();
     CurrentOperator.ZhangHao = account;
-    if (Main_Form) {
-        Main_Form->dxStatusBar_Main->setPanelText(0, u"操作员："_s + account);
-        Main_Form->ApplyPrivileges(account, changPass);
-    }
+    if (signedInHandler())
+        signedInHandler()(account, changPass);
     ExitAsk = true;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,11 @@ private:
     KeyPreviewFilter *keyPreview_ = nullptr;
     mv::EnterChain *enterChain_ = nullptr;
 };
+
+// What happens when a user has signed in (the main window shows the account and applies its
+// privileges); none by default.
+using SignedInHandler = std::function<void(const QString &account, bool changPass)>;
+void SetSignedInHandler(SignedInHandler handler);
 
 // How a showing of the sign-in dialog ended.
 enum class LoginResult { SignedIn, Cancelled, EndProgram };

@@ -31,12 +31,6 @@ TMain_Form *Main_Form = nullptr;
 
 namespace {
 
-bool &terminatedFlag()
-{
-    static bool terminated = false;
-    return terminated;
-}
-
 // How a menu group or command is enabled at sign-in.
 enum class Gate {
     Always,           // never changed
@@ -155,28 +149,14 @@ void setGroupEnabled(QMenu *menu, bool enabled)
 
 } // namespace
 
-void ApplicationTerminate()
-{
-    terminatedFlag() = true;
-    // exit(), not quit(): quit() first asks every window to close, so the main window would put
-    // the exit question and could refuse; the program ends without it.
-    QCoreApplication::exit(0);
-}
-
-bool ApplicationTerminated()
-{
-    return terminatedFlag();
-}
-
-void ResetApplicationTerminated()
-{
-    terminatedFlag() = false;
-}
-
 TMain_Form::TMain_Form(QWidget *parent) : QMainWindow(parent), ConnectMain(mv::ConnectMain())
 {
     // Code run from the creation handler (the wizard) reaches the window through Main_Form.
     Main_Form = this;
+    SetSignedInHandler([this](const QString &account, bool changPass) {
+        dxStatusBar_Main->setPanelText(0, u"操作员："_s + account);
+        ApplyPrivileges(account, changPass);
+    });
     setObjectName(u"Main_Form"_s);
     setWindowTitle(u"Marvesta"_s);
     setMinimumSize(900, 750);

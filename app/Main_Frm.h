@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Application.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -109,9 +111,3 @@ private:
 // The main window instance (created first by the program body).
 extern TMain_Form *Main_Form;
 
-// Ends the program (Application.Terminate): stops the message loop, or, before it runs, tells
-// the program body not to start it.
-void ApplicationTerminate();
-bool ApplicationTerminated();
-// Tests: forget a previous termination.
-void ResetApplicationTerminated();

@@ -2,6 +2,7 @@
 
 #include "Add_User_Frm.h"
 #include "Sys_Functions.h"
+#include "UserPassword.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
@@ -143,11 +144,6 @@ TSys_UserManager_Form::TSys_UserManager_Form(QWidget *parent) : TBase_Form(paren
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
-}
-
-bool TSys_UserManager_Form::IsProtectedAccount(const QString &account)
-{
-    return account.trimmed().toLower() == u"admin";
 }
 
 void TSys_UserManager_Form::FormCreate()

@@ -18,8 +18,6 @@ class TSys_UserManager_Form : public TBase_Form {
 public:
     explicit TSys_UserManager_Form(QWidget *parent = nullptr);
 
-    // Whether `account` is the protected administrator account.
-    static bool IsProtectedAccount(const QString &account);
 
     QToolButton *SpBt_Add = nullptr;
     QToolButton *SpBt_Edit = nullptr;

@@ -27,6 +27,11 @@ QString HashUserPassword(const QString &plain)
     return QString::fromLatin1(out);
 }
 
+bool IsProtectedAccount(const QString &account)
+{
+    return account.trimmed().toLower() == u"admin";
+}
+
 bool VerifyUserPassword(const QString &plain, const QString &stored)
 {
     ensureSodium();

@@ -110,7 +110,8 @@ void TAdd_ChengPinInfo_Form::buildLayout()
     RzLab_EngineNumbei = ItemLabel(RzPanel_Edit, u"RzLab_EngineNumbei"_s, u"发动机号："_s);
     cxDBTxt_EngineNumbei = makeText(RzPanel_Edit, u"cxDBTxt_EngineNumbei"_s);
     RzLab_Remark = ItemLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
-    cxDBMemo_Remark = new TLimitedMemo(100, RzPanel_Edit);
+    cxDBMemo_Remark = new mv::DBMemo(RzPanel_Edit);
+    cxDBMemo_Remark->setMaxLength(100);
     cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
 
     grid->addWidget(RzLab_Name, 0, 0);

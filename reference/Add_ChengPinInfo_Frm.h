@@ -6,10 +6,10 @@
 #include <functional>
 
 class QLabel;
-class TLimitedMemo;
 
 namespace mv {
 class DBComboBox;
+class DBMemo;
 class DBTextEdit;
 } // namespace mv
 
@@ -38,7 +38,7 @@ public:
     QLabel *RzLab_EngineNumbei = nullptr;
     mv::DBTextEdit *cxDBTxt_EngineNumbei = nullptr;
     QLabel *RzLab_Remark = nullptr;
-    TLimitedMemo *cxDBMemo_Remark = nullptr;
+    mv::DBMemo *cxDBMemo_Remark = nullptr;
 
     mv::DataSet *DSet_JiLiangDanWei = nullptr;
     mv::DataSet *DSet_ProductColor = nullptr;

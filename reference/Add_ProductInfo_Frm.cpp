@@ -196,53 +196,6 @@ bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, con
     return true;
 }
 
-// ================================================================ TLimitedMemo
-
-TLimitedMemo::TLimitedMemo(int maxLength, QWidget *parent) : mv::DBMemo(parent), maxLength_(maxLength) {}
-
-int TLimitedMemo::room() const
-{
-    const QTextCursor c = textCursor();
-    const int selected = int(c.selectionEnd() - c.selectionStart());
-    return maxLength_ - (int(toPlainText().size()) - selected);
-}
-
-void TLimitedMemo::keyPressEvent(QKeyEvent *event)
-{
-    const QString t = event->text();
-    const bool inserts = (!t.isEmpty() && t.at(0).isPrint()) || event->key() == Qt::Key_Return
-                         || event->key() == Qt::Key_Enter;
-    if (inserts && !(event->modifiers() & Qt::ControlModifier) && room() < std::max<int>(1, int(t.size()))) {
-        event->accept();
-        return;
-    }
-    mv::DBMemo::keyPressEvent(event);
-}
-
-void TLimitedMemo::inputMethodEvent(QInputMethodEvent *event)
-{
-    const int r = room();
-    if (event->commitString().size() > r) {
-        QInputMethodEvent cut(event->preeditString(), event->attributes());
-        cut.setCommitString(event->commitString().left(std::max(0, r)), event->replacementStart(),
-                            event->replacementLength());
-        mv::DBMemo::inputMethodEvent(&cut);
-        return;
-    }
-    mv::DBMemo::inputMethodEvent(event);
-}
-
-void TLimitedMemo::insertFromMimeData(const QMimeData *source)
-{
-    if (!source->hasText()) {
-        mv::DBMemo::insertFromMimeData(source);
-        return;
-    }
-    QMimeData cut;
-    cut.setText(source->text().left(std::max(0, room())));
-    mv::DBMemo::insertFromMimeData(&cut);
-}
-
 // ================================================================ TAdd_ProductInfo_Form
 
 TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent)
@@ -312,7 +265,8 @@ void TAdd_ProductInfo_Form::buildLayout()
     SpBt_ChooseManuFacturerName->setCursor(Qt::PointingHandCursor);
 
     RzLab_Remark = ItemLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
-    cxDBMemo_Remark = new TLimitedMemo(100, RzPanel_Edit);
+    cxDBMemo_Remark = new mv::DBMemo(RzPanel_Edit);
+    cxDBMemo_Remark->setMaxLength(100);
     cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
 
     for (QWidget *w : {static_cast<QWidget *>(cxDBTxt_ProductNumber), static_cast<QWidget *>(cxDBTxt_Name),

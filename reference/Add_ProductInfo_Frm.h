@@ -50,23 +50,6 @@ bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &par
 bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, const QStringList &trimmedFields,
                      const std::function<void()> &fillNew = {}, const mv::FailureStyle &failure = {});
 
-// A data-aware memo that takes at most a given number of characters from the user.
-class TLimitedMemo : public mv::DBMemo {
-    Q_OBJECT
-public:
-    explicit TLimitedMemo(int maxLength, QWidget *parent = nullptr);
-    int maxLength() const { return maxLength_; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
-
-private:
-    int room() const;
-    int maxLength_;
-};
-
 // The new-raw-material dialog: saves any number of items into the open browser's list and stays
 // open for the next one.
 class TAdd_ProductInfo_Form : public TAdd_Basal_Form {
@@ -89,7 +72,7 @@ public:
     mv::DBLookupComboBox *DBLCB_ManuFacturerName = nullptr;
     QToolButton *SpBt_ChooseManuFacturerName = nullptr;
     QLabel *RzLab_Remark = nullptr;
-    TLimitedMemo *cxDBMemo_Remark = nullptr;
+    mv::DBMemo *cxDBMemo_Remark = nullptr;
 
     mv::DataSet *DSet_JiLiangDanWei = nullptr;
     mv::DataSet *DSet_ProductColor = nullptr;

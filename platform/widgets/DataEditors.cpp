@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -204,19 +206,8 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), link_(new FieldLink(th
             setPlainText(t);
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (userDepth_ <= 0)
-            return;
-        if (maxLength_ > 0 && toPlainText().size() > maxLength_) {
-            // What the user typed or pasted beyond the limit is cut off.
-            QTextCursor c = textCursor();
-            c.movePosition(QTextCursor::Start);
-            c.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, maxLength_);
-            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            c.removeSelectedText();
-            setTextCursor(c);
-            return; // the removal changed the text again
-        }
-        link_->userChanged(toPlainText());
+        if (userDepth_ > 0)
+            link_->userChanged(toPlainText());
     });
 }
 
@@ -225,8 +216,23 @@ void DBMemo::bind(DataSet *dataSet, const QString &field)
     link_->bind(dataSet, field);
 }
 
+int DBMemo::room() const
+{
+    const QTextCursor c = textCursor();
+    const int selected = int(c.selectionEnd() - c.selectionStart());
+    return maxLength_ - (int(toPlainText().size()) - selected);
+}
+
 void DBMemo::keyPressEvent(QKeyEvent *event)
 {
+    const QString t = event->text();
+    const bool inserts = (!t.isEmpty() && t.at(0).isPrint()) || event->key() == Qt::Key_Return
+                         || event->key() == Qt::Key_Enter;
+    if (maxLength_ > 0 && inserts && !(event->modifiers() & Qt::ControlModifier)
+        && room() < std::max<int>(1, int(t.size()))) {
+        event->accept();
+        return;
+    }
     UserInput u(userDepth_);
     QPlainTextEdit::keyPressEvent(event);
 }
@@ -234,13 +240,27 @@ void DBMemo::keyPressEvent(QKeyEvent *event)
 void DBMemo::inputMethodEvent(QInputMethodEvent *event)
 {
     UserInput u(userDepth_);
+    const int r = room();
+    if (maxLength_ > 0 && event->commitString().size() > r) {
+        QInputMethodEvent cut(event->preeditString(), event->attributes());
+        cut.setCommitString(event->commitString().left(std::max(0, r)), event->replacementStart(),
+                            event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+        return;
+    }
     QPlainTextEdit::inputMethodEvent(event);
 }
 
 void DBMemo::insertFromMimeData(const QMimeData *source)
 {
     UserInput u(userDepth_);
-    QPlainTextEdit::insertFromMimeData(source);
+    if (maxLength_ <= 0 || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData cut;
+    cut.setText(source->text().left(std::max(0, room())));
+    QPlainTextEdit::insertFromMimeData(&cut);
 }
 
 void DBMemo::dropEvent(QDropEvent *event)

@@ -78,6 +78,7 @@ private:
     FieldLink *link_;
     int userDepth_ = 0;
     int maxLength_ = 0;
+    int room() const; // characters the user may still add in place of the selection
 };
 
 // Data-aware combo box over fixed items (TcxDBComboBox): the field holds the chosen or typed text.

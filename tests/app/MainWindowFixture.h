@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,6 +64,17 @@ inline void resetProgramState()
     mv::DialogRunner::setScripted(true);
 }
 
+// The stored hash of a test account's password, made once per password for the whole suite:
+// hashing is deliberately slow, and the accounts of one suite share a few passwords.
+inline QString testPasswordHash(const QString &password)
+{
+    static QHash<QString, QString> hashes;
+    auto it = hashes.constFind(password);
+    if (it == hashes.cend())
+        it = hashes.insert(password, HashUserPassword(password));
+    return *it;
+}
+
 inline void addUser(mv::Connection &c, int id, const QString &account, const QString &password, const QVariant &state,
                     bool changPass, const QList<int> &grants)
 {
@@ -71,7 +83,7 @@ inline void addUser(mv::Connection &c, int id, const QString &account, const QSt
            {{u"id"_s, id},
             {u"acc"_s, account},
             {u"name"_s, account},
-            {u"pass"_s, HashUserPassword(password)},
+            {u"pass"_s, testPasswordHash(password)},
             {u"state"_s, state},
             {u"cp"_s, changPass}});
     for (int g : grants)
