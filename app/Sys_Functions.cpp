@@ -138,15 +138,6 @@ void MsgDeleteOk()
     MsgInfo(u"成功删除！"_s);
 }
 
-void MsgSaveError(const std::exception &cause)
-{
-    const auto *db = dynamic_cast<const mv::DbError *>(&cause);
-    if (db && db->isBusy())
-        MsgWarning(mv::DbError::busyMessage());
-    else
-        MsgSaveError();
-}
-
 void MsgDeleteError()
 {
     MsgError(u"删除出错！"_s);

@@ -5,7 +5,6 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
-#include <exception>
 
 class QWidget;
 
@@ -103,9 +102,6 @@ void MsgError(const QString &text);
 void MsgFieldEmpty(const QString &labelCaption);
 void MsgFieldDuplicate(const QString &labelCaption);
 void MsgSaveError();
-// "保存出错！", or, when another user held the database past the wait, that it is busy and to
-// try again.
-void MsgSaveError(const std::exception &cause);
 void MsgDeleteOk();
 void MsgDeleteError();
 

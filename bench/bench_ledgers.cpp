@@ -3,6 +3,9 @@
 // number of a month with vouchers and of a month without, which should not grow with the list.
 // The list dataset alone (the window's voucher list read into the data layer) is timed as well.
 //
+// Last, 50 lines are added to a stored voucher as the add command does, one AddDetailLine per
+// chosen item, counting the statements sent (SQLite, through its trace hook) and the time per line.
+//
 //   marvesta_bench_ledgers [--backend sqlite|postgresql|both] [--vouchers 1000,10000,100000] [--repeat 3]
 #include "LedgerGenerator.h"
 #include "platform/db/DataSet.h"
@@ -10,7 +13,10 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QSqlDriver>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace bench;
@@ -80,6 +86,55 @@ void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
     std::fflush(stdout);
 }
 
+// Statements the SQLite connection runs while `f` runs; -1 on other back ends.
+int statementsDuring(mv::Connection &c, const std::function<void()> &f)
+{
+    sqlite3 *handle = nullptr;
+    if (c.backend() == mv::Backend::SQLite) {
+        const QVariant h = c.database().driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            handle = *static_cast<sqlite3 *const *>(h.data());
+    }
+    int count = 0;
+    if (handle)
+        sqlite3_trace_v2(
+            handle, SQLITE_TRACE_STMT,
+            [](unsigned, void *ctx, void *, void *) {
+                ++*static_cast<int *>(ctx);
+                return 0;
+            },
+            &count);
+    f();
+    if (handle)
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    return handle ? count : -1;
+}
+
+void measureLines(mv::Connection &c, const char *name, int repeat)
+{
+    constexpr int lines = 50;
+    double best = 1e300;
+    int statements = 0;
+    for (int run = 0; run < repeat; ++run) {
+        auto *w = new TTaiZhang_PeiJianRuKu_Form;
+        w->show();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        statements = statementsDuring(c, [&] {
+            for (int i = 0; i < lines; ++i)
+                w->AddDetailLine(key("P", run * lines + i));
+        });
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        delete w;
+    }
+    std::printf("%-10s %d lines added | %7.1f ms, %5.2f ms a line", name, lines, best, best / lines);
+    if (statements >= 0)
+        std::printf(" | statements %d (%.2f a line)", statements, statements / double(lines));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -107,5 +162,6 @@ int main(int argc, char *argv[])
             made = vouchers;
             measure(c, backend, vouchers, options.repeat);
         }
+        measureLines(c, backend, options.repeat);
     });
 }

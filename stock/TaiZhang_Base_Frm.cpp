@@ -19,6 +19,7 @@
 #include "reference/Choose_Customer_Frm.h"
 #include "reference/Choose_GongYingShang_Frm.h"
 #include "reference/Choose_ProductInfo_Frm.h"
+#include "reference/PartyKinds.h"
 #include "reference/Choose_ProductionDept_Frm.h"
 
 #include <QAction>
@@ -455,7 +456,7 @@ void TTaiZhang_Base_Form::buildLists()
     DSet_Type = dataSet(desc_.typeListName, u"select * from "_s + desc_.typeTable + u" order by Sequence"_s);
     DSet_WareHouse = dataSet(u"DSet_WareHouse"_s, u"select * from sal_tWareHouse order by Sequence"_s);
     DSet_BalanceMode = dataSet(u"DSet_BalanceMode"_s, u"select * from sal_tBalanceMode order by Sequence"_s);
-    DSet_Party = dataSet(desc_.partyListName, PartyDescriptorOf(desc_.party).listSql);
+    DSet_Party = dataSet(desc_.partyListName, PartyKindOf(desc_.party).listSql());
     if (desc_.customerContact)
         DSet_GetCustomer = dataSet(u"DSet_GetCustomer"_s,
                                    u"select * from sal_tCustomer where OwnerType = 1 and CustomerKeyID = :CustomerKeyID"_s);
@@ -713,7 +714,7 @@ void TTaiZhang_Base_Form::buildHeaderPage()
     style.editorHeight = EditorHeight;
     style.labelFont = songTi(15);
     layout_ = new mv::FieldLayout(this, MT_Content, style);
-    const PartyDescriptor &party = PartyDescriptorOf(desc_.party);
+    const PartyKindInfo &party = PartyKindOf(desc_.party);
     for (int panel = 0; panel < 3; ++panel) {
         QList<mv::FieldRow> rows;
         for (const HeaderField &f : desc_.fields) {
@@ -819,7 +820,8 @@ void TTaiZhang_Base_Form::buildLineGrid()
     DBG_Detail->horizontalHeader()->setFont(songTi(15));
     DBG_Detail->setDataSet(DSet_Detail);
     DBG_Detail->setSortMarking(false);
-    DBG_Detail->setGridReadOnly(false);
+    // Lines come only through the add command: the grid edits and deletes, never inserts.
+    DBG_Detail->setAllowedOperations(mv::DataGrid::Operation::Edit | mv::DataGrid::Operation::Delete);
     const auto column = [](const QString &field, int width, bool readOnly) {
         mv::GridColumn g;
         g.field = field;
@@ -841,8 +843,8 @@ void TTaiZhang_Base_Form::buildLineGrid()
                             quantity, column(desc_.unitPriceField, 80, false), total, column(u"Remark"_s, 200, false)});
     DBG_Detail->setFooterVisible(true);
     DBG_Detail->footer()->setFont(songTi(15, true));
-    // Lines come only through the add command, never from the grid's own insert keys.
-    DBG_Detail->installEventFilter(this);
+    // A line deleted through the grid itself frees the warehouse and party as the command does.
+    connect(DSet_Detail, &mv::DataSet::rowRemoved, this, [this] { applyLineLocks(); });
 }
 
 QWidget *TTaiZhang_Base_Form::headerEditor(const QString &objectName) const
@@ -1564,13 +1566,6 @@ void TTaiZhang_Base_Form::resizeEvent(QResizeEvent *event)
 
 bool TTaiZhang_Base_Form::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBG_Detail && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool atEnd = DSet_Detail->isEmpty() || DBG_Detail->currentRecord() == DSet_Detail->recordCount() - 1;
-        if (key->modifiers() == Qt::NoModifier
-            && (key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down && atEnd)))
-            return true;
-    }
     if (watched == DBG_Edit->viewport() && event->type() == QEvent::MouseButtonPress)
         pressRow_ = DSet_Edit->recNo();
     else if (watched == RzPanel_Client && event->type() == QEvent::Resize)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Base_MDI_Frm.h"
-#include "reference/Choose_Base_Frm.h"
+#include "reference/PartyKinds.h"
 
 #include <QDateTime>
 #include <QList>

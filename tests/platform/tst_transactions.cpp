@@ -1,3 +1,4 @@
+#include "DbLogCapture.h"
 #include "platform/db/Connection.h"
 #include "support/TestSupport.h"
 
@@ -88,6 +89,30 @@ private Q_SLOTS:
         }
         QVERIFY(!c.inTransaction());
         QCOMPARE(storedKeys(), expected);
+    }
+
+    // On SQLite a second writer waits for the first; when the wait runs out the error says the
+    // database is busy, and the log names the operation that waited.
+    void writerThatWaitsTooLongIsTold()
+    {
+        if (db->backend() != mv::Backend::SQLite)
+            QSKIP("PostgreSQL writers wait for row locks without a time limit");
+        DbLogCapture log;
+        mv::Connection other(u"other"_s);
+        other.open(db->params());
+        mv::Transaction first(other);
+        other.exec(u"insert into t_tx (k) values (1)"_s);
+        try {
+            mv::Transaction second(mv::ConnectMain(), u"保存用户"_s);
+            QFAIL("the second writer did not wait for the first");
+        } catch (const mv::DbError &e) {
+            QVERIFY(e.isBusy());
+        }
+        QVERIFY(!mv::ConnectMain().inTransaction());
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines.first().contains(u"保存用户"_s), qPrintable(log.lines.first()));
+        first.commit();
+        QCOMPARE(storedKeys(), QList<int>{1});
     }
 };
 

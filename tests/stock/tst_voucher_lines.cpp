@@ -245,6 +245,12 @@ private Q_SLOTS:
         QVERIFY(w);
         QVERIFY(!w->DBLCB_WareHouse->isEnabled());
         QCOMPARE(w->PartyCombo->isEnabled(), !l.partyRequired);
+        // The grid's own insert keys add no line.
+        w->DBG_Detail->setFocus();
+        QTest::keyClick(w->DBG_Detail, Qt::Key_Insert);
+        QTest::keyClick(w->DBG_Detail, Qt::Key_Down);
+        QCOMPARE(w->DSet_Detail->recordCount(), 1);
+        QVERIFY(!w->DSet_Detail->isEditing());
         const QString word = l.itemTable == u"sal_tProductInfo"_s ? u"原材料"_s : u"成品"_s;
         rec.answer(QMessageBox::No);
         click(w, u"SpBt_Delete_Detail"_s);
