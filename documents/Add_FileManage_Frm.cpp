@@ -1,8 +1,9 @@
 #include "Add_FileManage_Frm.h"
 
-#include "GeneratedKeys.h"
+#include "platform/db/GeneratedKey.h"
 #include "app/Main_Frm.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -159,8 +160,7 @@ bool TAdd_FileManage_Form::SaveFile()
                             + u" (FileID, CatalogID, FileType, FileName, FileExt, FileContent, Operator"_s + columns
                             + u") values (:FileID, :CatalogID, :FileType, :FileName, :FileExt, :FileContent, :Operator"_s
                             + values + u')';
-        SaveWithGeneratedKeys(mv::ConnectMain(), [&](TGeneratedKeys &keys) {
-            const int id = keys.next(u"FileID"_s, desc_.fileTable);
+        FileData.FileID = mv::saveWithGeneratedKey(mv::ConnectMain(), desc_.fileTable, u"FileID"_s, [&](int id) {
             mv::SqlParams params{{u"FileID"_s, id},
                                  {u"CatalogID"_s, ownerId_},
                                  {u"FileType"_s, ownerId_},
@@ -171,14 +171,9 @@ bool TAdd_FileManage_Form::SaveFile()
             if (desc_.writesAddTime)
                 params.insert(u"AddTime"_s, QDateTime::currentDateTime());
             mv::ConnectMain().exec(sql, params);
-            FileData.FileID = id;
         });
-    } catch (const mv::SilentAbort &) {
-        throw;
     } catch (const std::exception &e) {
-        const auto *db = dynamic_cast<const mv::DbError *>(&e);
-        WriteLog(db ? db->text() : QString::fromUtf8(e.what()));
-        MsgSaveError();
+        mv::ErrorReport::saveFailed(e);
         return false;
     }
     return true;

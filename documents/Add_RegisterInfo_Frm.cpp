@@ -1,6 +1,6 @@
 #include "Add_RegisterInfo_Frm.h"
 
-#include "GeneratedKeys.h"
+#include "platform/db/GeneratedKey.h"
 #include "TaiZhang_BiaoZhunManage_Frm.h"
 #include "TaiZhang_Register_Frm.h"
 #include "TaiZhang_ZhengShuManage_Frm.h"
@@ -8,12 +8,10 @@
 #include "app/Sys_Functions.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DialogRunner.h"
-#include "reference/Add_ProductInfo_Frm.h"
+#include "platform/widgets/ErrorReport.h"
 #include "reference/Choose_ChengPinInfo_Frm.h"
 
 #include <QDateTime>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -41,107 +39,47 @@ TRegisterInfo_Form::TRegisterInfo_Form(const TRegisterDialogDesc &desc, Mode mod
 void TRegisterInfo_Form::buildLayout()
 {
     setFixedSize(775, 273);
-    auto *grid = new QGridLayout(RzPanel_Edit);
-    grid->setContentsMargins(16, 16, 24, 8);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(12);
-    // The base's name box serves where the name is free text; the certificates choose a model.
-    RzLab_Name->hide();
-    cxDBTxt_Name->hide();
-
-    QWidget *previous = nullptr;
-    for (const TRegisterDialogField &f : std::as_const(desc_.editors)) {
-        auto *label = new QLabel(f.labelText, RzPanel_Edit);
-        label->setObjectName(f.labelName);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QWidget *editor = nullptr;
-        QWidget *cell = nullptr;
-        switch (f.kind) {
-        case TRegisterDialogField::Kind::Text:
-            if (f.editorName == u"cxDBTxt_Name") {
-                RzLab_Name->deleteLater();
-                RzLab_Name = label;
-                cxDBTxt_Name->show();
-                cxDBTxt_Name->setParent(RzPanel_Edit);
-                editor = cxDBTxt_Name;
-            } else {
-                editor = new mv::DBTextEdit(RzPanel_Edit);
-            }
-            static_cast<mv::DBTextEdit *>(editor)->bind(MT_Info, f.field);
-            break;
-        case TRegisterDialogField::Kind::Date: {
-            auto *date = new mv::DBDateEdit(RzPanel_Edit);
-            date->bind(MT_Info, f.field);
-            if (f.field == u"FaZhengRiQi")
-                DBDate_FaZhengRiQi = date;
-            editor = date;
-            break;
-        }
-        case TRegisterDialogField::Kind::Model: {
-            DSet_ChengPinInfo = new mv::DataSet(mv::ConnectMain(), this);
-            DSet_ChengPinInfo->setObjectName(u"DSet_ChengPinInfo"_s);
-            DSet_ChengPinInfo->setSql(u"select * from view_ChengPinInfo order by ProductName, ProductModel"_s);
-            DBLCB_ChengPinInfo = new mv::DBLookupComboBox(RzPanel_Edit);
-            DBLCB_ChengPinInfo->setMaxVisibleItems(15);
-            DBLCB_ChengPinInfo->setLookup(DSet_ChengPinInfo, u"ChengPinInfoKeyID"_s, u"ModelAndName"_s);
-            DBLCB_ChengPinInfo->bind(MT_Info, f.field);
-            connect(DBLCB_ChengPinInfo, &QComboBox::activated, this, [this] { DBLCB_ChengPinInfoClick(); });
-            SpBt_ChooseChengPinInfo = new QToolButton(RzPanel_Edit);
-            SpBt_ChooseChengPinInfo->setObjectName(u"SpBt_ChooseChengPinInfo"_s);
-            SpBt_ChooseChengPinInfo->setText(u"…"_s);
-            SpBt_ChooseChengPinInfo->setToolTip(u"选择型号名称"_s);
-            SpBt_ChooseChengPinInfo->setAccessibleName(u"选择型号名称"_s);
-            connect(SpBt_ChooseChengPinInfo, &QToolButton::clicked, this, [this] {
-                try {
-                    SpBt_ChooseChengPinInfoClick();
-                } catch (const std::exception &e) {
-                    const auto *db = dynamic_cast<const mv::DbError *>(&e);
-                    if (db)
-                        MsgError(db->text());
-                }
-            });
-            cell = new QWidget(RzPanel_Edit);
-            auto *row = new QHBoxLayout(cell);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(2);
-            row->addWidget(DBLCB_ChengPinInfo, 1);
-            row->addWidget(SpBt_ChooseChengPinInfo);
-            editor = DBLCB_ChengPinInfo;
-            break;
-        }
-        case TRegisterDialogField::Kind::Memo: {
-            auto *memo = new mv::DBMemo(RzPanel_Edit);
-            memo->setMaxLength(100);
-            memo->bind(MT_Info, f.field);
-            editor = memo;
-            break;
-        }
-        }
-        editor->setObjectName(f.editorName);
-        label->setBuddy(editor);
-        if (f.field == desc_.numberField)
-            NumberEditor = editor;
-        if (!cell)
-            cell = editor;
-        if (f.kind == TRegisterDialogField::Kind::Memo) {
-            grid->addWidget(label, f.row, 0, Qt::AlignRight | Qt::AlignTop);
-            grid->addWidget(cell, f.row, 1, 1, 3);
-            grid->setRowStretch(f.row, 1);
-        } else {
-            cell->setFixedWidth(250);
-            grid->addWidget(label, f.row, f.column * 2);
-            grid->addWidget(cell, f.row, f.column * 2 + 1);
-        }
-        if (previous)
-            setTabOrder(previous, editor);
-        previous = editor;
-        if (editor == DBLCB_ChengPinInfo) {
-            setTabOrder(DBLCB_ChengPinInfo, SpBt_ChooseChengPinInfo);
-            previous = SpBt_ChooseChengPinInfo;
+    QList<mv::FieldRow> rows = desc_.editors;
+    if (!desc_.modelEditor.isEmpty()) {
+        DSet_ChengPinInfo = new mv::DataSet(mv::ConnectMain(), this);
+        DSet_ChengPinInfo->setObjectName(u"DSet_ChengPinInfo"_s);
+        DSet_ChengPinInfo->setSql(u"select * from view_ChengPinInfo order by ProductName, ProductModel"_s);
+        for (mv::FieldRow &row : rows) {
+            if (row.name == desc_.modelEditor)
+                row.lookup = {DSet_ChengPinInfo, u"ChengPinInfoKeyID"_s, u"ModelAndName"_s};
         }
     }
-    grid->setColumnMinimumWidth(0, 110);
-    grid->setColumnMinimumWidth(2, 110);
+    // The base's name box gives way to the rows' own editors.
+    delete RzLab_Name;
+    delete cxDBTxt_Name;
+    RzLab_Name = nullptr;
+    cxDBTxt_Name = nullptr;
+
+    mv::FieldLayoutStyle style;
+    style.columnLeft = {16, 392};
+    style.top = 18;
+    style.rowPitch = 34;
+    style.labelWidth = 110;
+    style.editorOffset = 114;
+    style.editorWidth = 250;
+    style.colourFocus = false;
+    Fields = new mv::FieldLayout(this, MT_Info, style);
+    Fields->addRows(RzPanel_Edit, rows);
+
+    cxDBTxt_Name = Fields->editorAs<mv::DBTextEdit>(u"cxDBTxt_Name"_s);
+    RzLab_Name = cxDBTxt_Name ? Fields->label(u"cxDBTxt_Name"_s) : nullptr;
+    DBDate_FaZhengRiQi = Fields->editorAs<mv::DBDateEdit>(u"DBDate_FaZhengRiQi"_s);
+    for (const mv::FieldRow &row : std::as_const(rows)) {
+        if (row.field == desc_.numberField)
+            NumberEditor = Fields->editor(row.name);
+    }
+    if (!desc_.modelEditor.isEmpty()) {
+        DBLCB_ChengPinInfo = Fields->editorAs<mv::DBLookupComboBox>(desc_.modelEditor);
+        SpBt_ChooseChengPinInfo = Fields->button(u"SpBt_ChooseChengPinInfo"_s);
+        connect(DBLCB_ChengPinInfo, &QComboBox::activated, this, [this] { DBLCB_ChengPinInfoClick(); });
+        connect(SpBt_ChooseChengPinInfo, &QToolButton::clicked, this,
+                [this] { mv::Guarded([this] { SpBt_ChooseChengPinInfoClick(); }); });
+    }
 }
 
 void TRegisterInfo_Form::FormCreate()
@@ -273,8 +211,10 @@ void TRegisterInfo_Form::RzBt_OkClick()
         else
             saveModify(renewal);
     } catch (const mv::SilentAbort &) {
+        putListsRight();
         throw;
     } catch (const std::exception &) {
+        putListsRight();
         MsgWarning(u"保存出错！"_s);
         return;
     }
@@ -300,8 +240,10 @@ void TRegisterInfo_Form::putListsRight()
         MT_Info->post();
 }
 
+namespace {
+
 // The history row takes every field but its own key from the buffer.
-static void fillHistory(mv::DataSet &history, const mv::MemTable &buffer)
+void fillHistory(mv::DataSet &history, const mv::MemTable &buffer)
 {
     for (int i = 1; i < history.fieldCount(); ++i) {
         const QString name = history.field(i).name;
@@ -310,80 +252,84 @@ static void fillHistory(mv::DataSet &history, const mv::MemTable &buffer)
     }
 }
 
+} // namespace
+
+void TRegisterInfo_Form::appendHistory()
+{
+    mv::DataSet &history = *desc_.openRegister()->DSet_JiLu;
+    mv::saveWithGeneratedKey(mv::ConnectMain(), desc_.historyTable, desc_.historyKeyField, [&](int id) {
+        history.cancel(); // a row of an attempt that clashed
+        history.append();
+        fillHistory(history, *MT_Info);
+        history.setValue(desc_.historyKeyField, id);
+        history.post();
+    });
+}
+
+void TRegisterInfo_Form::copyBufferTo(mv::DataSet &target)
+{
+    for (int i = 0; i < MT_Info->fieldCount(); ++i) {
+        const QString name = MT_Info->field(i).name;
+        if (target.hasField(name))
+            target.setValue(name, MT_Info->value(name));
+    }
+}
+
+void TRegisterInfo_Form::stampBuffer()
+{
+    if (!MT_Info->isEditing())
+        MT_Info->edit();
+    MT_Info->setValue(u"Operator"_s, CurrentOperator.ZhangHao);
+    MT_Info->setValue(u"AddTime"_s, QDateTime::currentDateTime());
+}
+
 void TRegisterInfo_Form::saveAdd()
 {
     TTaiZhang_Register_Form *reg = desc_.openRegister();
-    SaveWithGeneratedKeys(
-        mv::ConnectMain(),
-        [&](TGeneratedKeys &keys) {
-            if (!MT_Info->isEditing())
-                MT_Info->edit();
-            MT_Info->setValue(desc_.keyField, keys.next(desc_.keyField, desc_.infoTable));
-            MT_Info->setValue(u"CatalogID"_s, category_.ID);
-            MT_Info->setValue(u"Operator"_s, CurrentOperator.ZhangHao);
-            MT_Info->setValue(u"AddTime"_s, QDateTime::currentDateTime());
-            MT_Info->post();
-
-            reg->DSet_Info->append();
-            for (int i = 0; i < MT_Info->fieldCount(); ++i) {
-                const QString name = MT_Info->field(i).name;
-                if (reg->DSet_Info->hasField(name))
-                    reg->DSet_Info->setValue(name, MT_Info->value(name));
-            }
-            reg->DSet_Info->post();
-
-            mv::DataSet &history = *reg->DSet_JiLu;
-            history.append();
-            fillHistory(history, *MT_Info);
-            history.setValue(desc_.historyKeyField, keys.next(desc_.historyKeyField, desc_.historyTable));
-            history.post();
-        },
-        [this] { putListsRight(); });
+    bool again = false;
+    mv::saveWithGeneratedKey(mv::ConnectMain(), desc_.infoTable, desc_.keyField, [&](int id) {
+        if (again)
+            putListsRight();
+        again = true;
+        stampBuffer();
+        MT_Info->setValue(desc_.keyField, id);
+        MT_Info->setValue(u"CatalogID"_s, category_.ID);
+        MT_Info->post();
+        reg->DSet_Info->append();
+        copyBufferTo(*reg->DSet_Info);
+        reg->DSet_Info->post();
+        appendHistory();
+    });
 }
 
 void TRegisterInfo_Form::saveModify(bool renewal)
 {
     TTaiZhang_Register_Form *reg = desc_.openRegister();
-    SaveWithGeneratedKeys(
-        mv::ConnectMain(),
-        [&](TGeneratedKeys &keys) {
-            if (!MT_Info->isEditing())
-                MT_Info->edit();
-            if (DBDate_FaZhengRiQi && DBDate_FaZhengRiQi->isEmpty())
-                MT_Info->setValue(u"FaZhengRiQi"_s, QVariant());
-            MT_Info->setValue(u"Operator"_s, CurrentOperator.ZhangHao);
-            MT_Info->setValue(u"AddTime"_s, QDateTime::currentDateTime());
-            MT_Info->post();
-
-            mv::DataSet &info = *reg->DSet_Info;
-            info.edit();
-            for (int i = 0; i < MT_Info->fieldCount(); ++i) {
-                const QString name = MT_Info->field(i).name;
-                if (info.hasField(name))
-                    info.setValue(name, MT_Info->value(name));
-            }
-            info.post();
-
-            mv::DataSet &history = *reg->DSet_JiLu;
-            if (renewal) {
-                history.append();
-                fillHistory(history, *MT_Info);
-                history.setValue(desc_.historyKeyField, keys.next(desc_.historyKeyField, desc_.historyTable));
-                history.post();
-            } else if (history.isActive() && !history.isEmpty()) {
-                history.edit();
-                fillHistory(history, *MT_Info);
-                history.post();
-            }
-        },
-        [this] { putListsRight(); });
+    mv::Transaction transaction(mv::ConnectMain(), windowTitle());
+    stampBuffer();
+    if (DBDate_FaZhengRiQi && DBDate_FaZhengRiQi->isEmpty())
+        MT_Info->setValue(u"FaZhengRiQi"_s, QVariant());
+    MT_Info->post();
+    mv::DataSet &info = *reg->DSet_Info;
+    info.edit();
+    copyBufferTo(info);
+    info.post();
+    mv::DataSet &history = *reg->DSet_JiLu;
+    if (renewal) {
+        appendHistory();
+    } else if (history.isActive() && !history.isEmpty()) {
+        history.edit();
+        fillHistory(history, *MT_Info);
+        history.post();
+    }
+    transaction.commit();
 }
 
 // ---------------------------------------------------------------- the two kinds of record
 
 const TRegisterDialogDesc &ZhengShuDialogDesc()
 {
-    using E = TRegisterDialogField::Kind;
+    using E = mv::EditorKind;
     static const TRegisterDialogDesc d = [] {
         TRegisterDialogDesc s;
         s.addName = u"Add_ZhengShuInfo_Form"_s;
@@ -392,15 +338,23 @@ const TRegisterDialogDesc &ZhengShuDialogDesc()
         s.modifyCaption = u"修改证书信息"_s;
         s.bufferFields = ZhengShuInfoFields();
         s.editors = {
-            {E::Model, u"ChengPinInfoKeyID"_s, u"RzLab_ChengPinInfo"_s, u"型号名称："_s, u"DBLCB_ChengPinInfo"_s, 0, 0},
-            {E::Text, u"ZhengShuBianHao"_s, u"RzLab_ZhengShuBianHao"_s, u"证书/报告编号："_s,
-             u"cxDBTxt_ZhengShuBianHao"_s, 0, 1},
-            {E::Date, u"FaZhengRiQi"_s, u"RzLab_FaZhengRiQi"_s, u"发证日期："_s, u"DBDate_FaZhengRiQi"_s, 1, 0},
-            {E::Text, u"FaZhengDanWei"_s, u"RzLab_FaZhengDanWei"_s, u"发证单位："_s, u"cxDBTxt_FaZhengDanWei"_s, 1, 1},
-            {E::Date, u"YouXiaoRiQi"_s, u"RzLab_YouXiaoRiQi"_s, u"有效日期："_s, u"DBDate_YouXiaoRiQi"_s, 2, 0},
-            {E::Date, u"HuanZhengRiQi"_s, u"RzLab_HuanZhengRiQi"_s, u"换证日期："_s, u"DBDate_HuanZhengRiQi"_s, 2, 1},
-            {E::Memo, u"BeiZhu"_s, u"RzLab_Remark"_s, u"备　　注："_s, u"cxDBMemo_Remark"_s, 3, 0},
+            {.name = u"DBLCB_ChengPinInfo"_s, .field = u"ChengPinInfoKeyID"_s, .label = u"型号名称："_s,
+             .kind = E::Lookup, .required = true, .labelName = u"RzLab_ChengPinInfo"_s,
+             .buttonName = u"SpBt_ChooseChengPinInfo"_s, .buttonHint = u"选择型号名称"_s},
+            {.name = u"cxDBTxt_ZhengShuBianHao"_s, .field = u"ZhengShuBianHao"_s, .label = u"证书/报告编号："_s,
+             .required = true, .column = 1, .labelName = u"RzLab_ZhengShuBianHao"_s},
+            {.name = u"DBDate_FaZhengRiQi"_s, .field = u"FaZhengRiQi"_s, .label = u"发证日期："_s, .kind = E::Date,
+             .row = 1, .labelName = u"RzLab_FaZhengRiQi"_s},
+            {.name = u"cxDBTxt_FaZhengDanWei"_s, .field = u"FaZhengDanWei"_s, .label = u"发证单位："_s, .column = 1,
+             .row = 1, .labelName = u"RzLab_FaZhengDanWei"_s},
+            {.name = u"DBDate_YouXiaoRiQi"_s, .field = u"YouXiaoRiQi"_s, .label = u"有效日期："_s, .kind = E::Date,
+             .row = 2, .labelName = u"RzLab_YouXiaoRiQi"_s},
+            {.name = u"DBDate_HuanZhengRiQi"_s, .field = u"HuanZhengRiQi"_s, .label = u"换证日期："_s, .kind = E::Date,
+             .column = 1, .row = 2, .labelName = u"RzLab_HuanZhengRiQi"_s},
+            {.name = u"cxDBMemo_Remark"_s, .field = u"BeiZhu"_s, .label = u"备　　注："_s, .kind = E::Memo,
+             .width = 626, .row = 3, .height = 54, .maxLength = 100, .labelName = u"RzLab_Remark"_s},
         };
+        s.modelEditor = u"DBLCB_ChengPinInfo"_s;
         s.infoTable = u"D_ZhengShuInfo"_s;
         s.keyField = u"ZhengShuID"_s;
         s.historyTable = u"C_ZhengShu_JiLu"_s;
@@ -422,7 +376,7 @@ const TRegisterDialogDesc &ZhengShuDialogDesc()
 
 const TRegisterDialogDesc &BiaoZhunDialogDesc()
 {
-    using E = TRegisterDialogField::Kind;
+    using E = mv::EditorKind;
     static const TRegisterDialogDesc d = [] {
         TRegisterDialogDesc s;
         s.addName = u"Add_BiaoZhunInfo_Form"_s;
@@ -431,14 +385,19 @@ const TRegisterDialogDesc &BiaoZhunDialogDesc()
         s.modifyCaption = u"修改标准信息"_s;
         s.bufferFields = BiaoZhunInfoFields();
         s.editors = {
-            {E::Text, u"BiaoZhunName"_s, u"RzLab_Name"_s, u"标准名称："_s, u"cxDBTxt_Name"_s, 0, 0},
-            {E::Text, u"BiaoZhunBianHao"_s, u"RzLab_BiaoZhunBianHao"_s, u"标 准 号："_s, u"cxDBTxt_BiaoZhunBianHao"_s,
-             0, 1},
-            {E::Text, u"BeiAnHao"_s, u"RzLab_BeiAnHao"_s, u"备 案 号："_s, u"cxDBTxt_BeiAnHao"_s, 1, 0},
-            {E::Text, u"FaZhengDanWei"_s, u"RzLab_FaZhengDanWei"_s, u"备案单位："_s, u"cxDBTxt_FaZhengDanWei"_s, 1, 1},
-            {E::Date, u"FaZhengRiQi"_s, u"RzLab_FaZhengRiQi"_s, u"备案日期："_s, u"DBDate_FaZhengRiQi"_s, 2, 0},
-            {E::Date, u"YouXiaoRiQi"_s, u"RzLab_YouXiaoRiQi"_s, u"有效日期："_s, u"DBDate_YouXiaoRiQi"_s, 2, 1},
-            {E::Memo, u"BeiZhu"_s, u"RzLab_Remark"_s, u"备　　注："_s, u"cxDBMemo_Remark"_s, 3, 0},
+            {.name = u"cxDBTxt_Name"_s, .field = u"BiaoZhunName"_s, .label = u"标准名称："_s, .labelName = u"RzLab_Name"_s},
+            {.name = u"cxDBTxt_BiaoZhunBianHao"_s, .field = u"BiaoZhunBianHao"_s, .label = u"标 准 号："_s,
+             .column = 1, .labelName = u"RzLab_BiaoZhunBianHao"_s},
+            {.name = u"cxDBTxt_BeiAnHao"_s, .field = u"BeiAnHao"_s, .label = u"备 案 号："_s, .row = 1,
+             .labelName = u"RzLab_BeiAnHao"_s},
+            {.name = u"cxDBTxt_FaZhengDanWei"_s, .field = u"FaZhengDanWei"_s, .label = u"备案单位："_s, .column = 1,
+             .row = 1, .labelName = u"RzLab_FaZhengDanWei"_s},
+            {.name = u"DBDate_FaZhengRiQi"_s, .field = u"FaZhengRiQi"_s, .label = u"备案日期："_s, .kind = E::Date,
+             .row = 2, .labelName = u"RzLab_FaZhengRiQi"_s},
+            {.name = u"DBDate_YouXiaoRiQi"_s, .field = u"YouXiaoRiQi"_s, .label = u"有效日期："_s, .kind = E::Date,
+             .column = 1, .row = 2, .labelName = u"RzLab_YouXiaoRiQi"_s},
+            {.name = u"cxDBMemo_Remark"_s, .field = u"BeiZhu"_s, .label = u"备　　注："_s, .kind = E::Memo,
+             .width = 626, .row = 3, .height = 54, .maxLength = 100, .labelName = u"RzLab_Remark"_s},
         };
         s.infoTable = u"D_BiaoZhunInfo"_s;
         s.keyField = u"BiaoZhunID"_s;

@@ -2,6 +2,7 @@
 
 #include "FileManageTreeFillThrd.h"
 #include "app/Add_Basal_Frm.h"
+#include "platform/widgets/FieldLayout.h"
 
 #include <QPointer>
 
@@ -14,18 +15,6 @@ class DBDateEdit;
 class DBLookupComboBox;
 } // namespace mv
 
-// One labelled editor of a record dialog.
-struct TRegisterDialogField {
-    enum class Kind { Text, Date, Model, Memo };
-    Kind kind;
-    QString field;
-    QString labelName;
-    QString labelText;
-    QString editorName;
-    int row = 0;
-    int column = 0; // 0 left, 1 right; a memo spans both
-};
-
 // What tells the certificate dialogs from the standard dialogs.
 struct TRegisterDialogDesc {
     QString addName;
@@ -33,7 +22,9 @@ struct TRegisterDialogDesc {
     QString modifyName;
     QString modifyCaption;
     QList<mv::FieldDef> bufferFields;
-    QList<TRegisterDialogField> editors; // in tab order
+    // The labelled editors in tab order; the model row's list is the dialog's own.
+    QList<mv::FieldRow> editors;
+    QString modelEditor; // the model choice of the certificates; empty: a free-text name
     QString infoTable;
     QString keyField;
     QString historyTable;
@@ -70,6 +61,7 @@ public:
     mv::DataSet *DSet_ChengPinInfo = nullptr;
     mv::DBDateEdit *DBDate_FaZhengRiQi = nullptr;
     QWidget *NumberEditor = nullptr;
+    mv::FieldLayout *Fields = nullptr;
 
     // The number and name of the record a modify dialog was opened on.
     QString OldNumber;
@@ -106,6 +98,9 @@ private:
     bool taken(const QString &sql, const QString &field, const QString &value);
     bool checkInput();
     void saveAdd();
+    void appendHistory();
+    void copyBufferTo(mv::DataSet &target);
+    void stampBuffer();
     void saveModify(bool renewal);
     void putListsRight();
 

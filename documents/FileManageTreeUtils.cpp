@@ -1,6 +1,6 @@
 #include "FileManageTreeUtils.h"
 
-#include "GeneratedKeys.h"
+#include "platform/db/GeneratedKey.h"
 #include "platform/db/ParentKeyTree.h"
 
 #include <QTreeWidget>
@@ -94,9 +94,8 @@ QTreeWidgetItem *TFileManageTreeUtils::addNode(const QString &name, const QStrin
                         + fieldPack_.ParentField + u", "_s + fieldPack_.NameField + u", "_s + fieldPack_.NumberField
                         + u") values (:ID, :ParentID, :Name, :Code)"_s;
     try {
-        SaveWithGeneratedKeys(conn_, [&](TGeneratedKeys &keys) {
-            data.ID = keys.next(fieldPack_.KeyField, tableName_);
-            run(sql, {{u"ID"_s, data.ID}, {u"ParentID"_s, parentId}, {u"Name"_s, name}, {u"Code"_s, code}});
+        data.ID = mv::saveWithGeneratedKey(conn_, tableName_, fieldPack_.KeyField, [&](int id) {
+            run(sql, {{u"ID"_s, id}, {u"ParentID"_s, parentId}, {u"Name"_s, name}, {u"Code"_s, code}});
         });
     } catch (const mv::DbError &) {
         WriteLog(sqlText_);

@@ -8,6 +8,7 @@
 #include "Modify_ZhengShuInfo_Frm.h"
 #include "StoredFiles.h"
 #include "platform/db/DataSet.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -26,23 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs a handler body; an error that ends it is shown as the program shows any error.
-template <class F>
-void guarded(F &&body)
-{
-    try {
-        std::forward<F>(body)();
-    } catch (const mv::SilentAbort &) {
-    } catch (const mv::Abort &) {
-    } catch (const mv::DbError &e) {
-        MsgError(e.text());
-    } catch (const TFileManageTreeError &e) {
-        MsgError(e.text());
-    } catch (const std::exception &e) {
-        MsgError(QString::fromUtf8(e.what()));
-    }
-}
 
 QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
 {
@@ -78,7 +62,7 @@ protected:
         // A right click selects the node under the mouse before the menu opens.
         if (event->type() == QEvent::ContextMenu) {
             auto *menu = static_cast<QContextMenuEvent *>(event);
-            guarded([&] { form_->RzTv_CatalogContextPopup(menu->pos()); });
+            mv::Guarded([&] { form_->RzTv_CatalogContextPopup(menu->pos()); });
             return true;
         }
         return false;
@@ -143,7 +127,7 @@ void TTaiZhang_Register_Form::buildLayout()
     RzTv_Catalog->viewport()->installEventFilter(new TreeLabelEvents(RzTv_Catalog, this));
     RzTv_Catalog->setItemDelegate(new TLabelEditDelegate(
         [this](const QModelIndex &index, const QString &text) {
-            guarded([&] { RzTv_CatalogEdited(RzTv_Catalog->itemFromIndex(index), text); });
+            mv::Guarded([&] { RzTv_CatalogEdited(RzTv_Catalog->itemFromIndex(index), text); });
         },
         RzTv_Catalog));
 
@@ -194,7 +178,7 @@ void TTaiZhang_Register_Form::buildLayout()
     LV_ManageFile->setAccessibleName(desc_.filePageCaption);
     LV_ManageFile->setItemDelegate(new TLabelEditDelegate(
         [this](const QModelIndex &index, const QString &text) {
-            guarded([&] { LV_ManageFileEdited(LV_ManageFile->item(index.row()), text); });
+            mv::Guarded([&] { LV_ManageFileEdited(LV_ManageFile->item(index.row()), text); });
         },
         LV_ManageFile));
     docLayout->addWidget(LV_ManageFile, 1);
@@ -247,29 +231,29 @@ void TTaiZhang_Register_Form::buildLayout()
     BarBtn_Del_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
 
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { guarded([&] { RzTv_CatalogChange(current); }); });
+            [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
     connect(PopupMenu_Catalog, &QMenu::aboutToShow, this, &TTaiZhang_Register_Form::PopupMenu_CatalogPopup);
-    connect(TreeAddItem, &QAction::triggered, this, [this] { guarded([&] { TreeAddItemClick(); }); });
-    connect(TreeAddSubItem, &QAction::triggered, this, [this] { guarded([&] { TreeAddSubItemClick(); }); });
-    connect(TreeDelItem, &QAction::triggered, this, [this] { guarded([&] { TreeDelItemClick(); }); });
-    connect(TreeReNameItem, &QAction::triggered, this, [this] { guarded([&] { TreeReNameItemClick(); }); });
-    connect(DSet_Info, &mv::DataSet::afterScroll, this, [this] { guarded([&] { DS_InfoDataChange(); }); });
-    connect(RzPC_List, &QTabWidget::currentChanged, this, [this](int page) { guarded([&] { RzPC_ListChange(page); }); });
-    connect(SpB_Add, &QPushButton::clicked, this, [this] { guarded([&] { SpB_AddClick(); }); });
-    connect(BitBtn_Modify, &QPushButton::clicked, this, [this] { guarded([&] { BitBtn_ModifyClick(); }); });
-    connect(SpB_Delete, &QPushButton::clicked, this, [this] { guarded([&] { SpB_DeleteClick(); }); });
+    connect(TreeAddItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeAddItemClick(); }); });
+    connect(TreeAddSubItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeAddSubItemClick(); }); });
+    connect(TreeDelItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeDelItemClick(); }); });
+    connect(TreeReNameItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeReNameItemClick(); }); });
+    connect(DSet_Info, &mv::DataSet::afterScroll, this, [this] { mv::Guarded([&] { DS_InfoDataChange(); }); });
+    connect(RzPC_List, &QTabWidget::currentChanged, this, [this](int page) { mv::Guarded([&] { RzPC_ListChange(page); }); });
+    connect(SpB_Add, &QPushButton::clicked, this, [this] { mv::Guarded([&] { SpB_AddClick(); }); });
+    connect(BitBtn_Modify, &QPushButton::clicked, this, [this] { mv::Guarded([&] { BitBtn_ModifyClick(); }); });
+    connect(SpB_Delete, &QPushButton::clicked, this, [this] { mv::Guarded([&] { SpB_DeleteClick(); }); });
     connect(SpBt_Close, &QPushButton::clicked, this, &TTaiZhang_Register_Form::SpBt_CloseClick);
-    connect(SpBt_Del, &QPushButton::clicked, this, [this] { guarded([&] { SpBt_DelClick(); }); });
-    connect(SpBt_Add_ManageFile, &QPushButton::clicked, this, [this] { guarded([&] { BarBtn_Add_ManageFileClick(); }); });
+    connect(SpBt_Del, &QPushButton::clicked, this, [this] { mv::Guarded([&] { SpBt_DelClick(); }); });
+    connect(SpBt_Add_ManageFile, &QPushButton::clicked, this, [this] { mv::Guarded([&] { BarBtn_Add_ManageFileClick(); }); });
     connect(SpBt_View_ManageFile, &QPushButton::clicked, this,
-            [this] { guarded([&] { BarBtn_View_ManageFileClick(); }); });
-    connect(SpBt_Del_ManageFile, &QPushButton::clicked, this, [this] { guarded([&] { BarBtn_Del_ManageFileClick(); }); });
-    connect(BarBtn_Add_ManageFile, &QAction::triggered, this, [this] { guarded([&] { BarBtn_Add_ManageFileClick(); }); });
+            [this] { mv::Guarded([&] { BarBtn_View_ManageFileClick(); }); });
+    connect(SpBt_Del_ManageFile, &QPushButton::clicked, this, [this] { mv::Guarded([&] { BarBtn_Del_ManageFileClick(); }); });
+    connect(BarBtn_Add_ManageFile, &QAction::triggered, this, [this] { mv::Guarded([&] { BarBtn_Add_ManageFileClick(); }); });
     connect(BarBtn_View_ManageFile, &QAction::triggered, this,
-            [this] { guarded([&] { BarBtn_View_ManageFileClick(); }); });
-    connect(BarBtn_Del_ManageFile, &QAction::triggered, this, [this] { guarded([&] { BarBtn_Del_ManageFileClick(); }); });
+            [this] { mv::Guarded([&] { BarBtn_View_ManageFileClick(); }); });
+    connect(BarBtn_Del_ManageFile, &QAction::triggered, this, [this] { mv::Guarded([&] { BarBtn_Del_ManageFileClick(); }); });
     connect(LV_ManageFile, &QListWidget::itemDoubleClicked, this,
-            [this] { guarded([&] { BarBtn_View_ManageFileClick(); }); });
+            [this] { mv::Guarded([&] { BarBtn_View_ManageFileClick(); }); });
     connect(LV_ManageFile, &QListWidget::currentItemChanged, this, [this] { UpdateFileButtons(); });
     connect(LV_ManageFile, &QListWidget::itemSelectionChanged, this, [this] { UpdateFileButtons(); });
     connect(PopupMenu_ManageFile, &QMenu::aboutToShow, this, &TTaiZhang_Register_Form::PopupMenu_ManageFilePopup);
@@ -520,30 +504,17 @@ void TTaiZhang_Register_Form::SpB_DeleteClick()
     if (!MsgConfirm(desc_.deleteQuestion + u'\r' + DSet_Info->asString(desc_.numberField) + u" 的记录吗?"_s))
         return;
     const int id = CurrentID();
-    bool removed = false;
-    try {
-        mv::Transaction transaction(mv::ConnectMain());
-        mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.historyTable + u" WHERE "_s + desc_.keyField + u" = :"_s
-                                   + desc_.keyField,
-                               {{desc_.keyField, id}});
-        mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.fileTable + u" WHERE CatalogID = :CatalogID"_s,
-                               {{u"CatalogID"_s, id}});
-        DSet_Info->remove();
-        removed = true;
-        RefreshDetails();
-        UpdateRecordButtons(RzTv_Catalog->currentItem());
-        transaction.commit();
-    } catch (const mv::SilentAbort &) {
-        throw;
-    } catch (const std::exception &) {
-        // The lists show what is stored: the rolled-back record comes back.
-        if (removed)
-            LoadRecordsOfNode(RzTv_Catalog->currentItem());
-        DSet_Info->locate(desc_.keyField, id);
-        RefreshDetails();
-        UpdateRecordButtons(RzTv_Catalog->currentItem());
-        MsgError(u"删除出错！"_s);
-    }
+    // The record goes with its history and files, or nothing of it goes.
+    mv::DeleteCurrentRow(*DSet_Info, {.keyField = desc_.keyField, .alsoDelete = [&] {
+                                          mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.historyTable + u" WHERE "_s
+                                                                     + desc_.keyField + u" = :"_s + desc_.keyField,
+                                                                 {{desc_.keyField, id}});
+                                          mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.fileTable
+                                                                     + u" WHERE CatalogID = :CatalogID"_s,
+                                                                 {{u"CatalogID"_s, id}});
+                                      }});
+    RefreshDetails();
+    UpdateRecordButtons(RzTv_Catalog->currentItem());
 }
 
 void TTaiZhang_Register_Form::DSet_InfoBeforePost(mv::DataSet &ds)
@@ -574,16 +545,8 @@ void TTaiZhang_Register_Form::SpBt_DelClick()
         return;
     if (!MsgConfirm(desc_.historyDeleteQuestion))
         return;
-    try {
-        mv::Transaction transaction(mv::ConnectMain());
-        DSet_JiLu->remove();
-        transaction.commit();
-    } catch (const mv::SilentAbort &) {
-        throw;
-    } catch (const std::exception &) {
-        DSet_JiLu->refresh();
-        MsgWarning(u"该信息已被引用，不能删除！"_s);
-    }
+    mv::DeleteCurrentRow(*DSet_JiLu, {.keyField = desc_.historyKeyField,
+                                      .referencedText = u"该信息已被引用，不能删除！"_s});
 }
 
 void TTaiZhang_Register_Form::SpBt_CloseClick()
@@ -595,7 +558,7 @@ bool TTaiZhang_Register_Form::FormCloseQuery()
 {
     if (DSet_Info->isEditing() && DSet_Info->isModified()) {
         if (MsgConfirm(u"数据已更改，是/否保存？"_s)) {
-            guarded([&] {
+            mv::Guarded([&] {
                 DSet_JiLu->post();
                 DSet_Info->post();
             });

@@ -106,11 +106,13 @@ class TestRegisters : public QObject {
         return out;
     }
 
-    void product(const QString &model, const QString &name)
+    QString product(const QString &model, const QString &name)
     {
+        const QString key = NewGuidString();
         conn().exec(u"insert into sal_tChengPinInfo (ChengPinInfoKeyID, ProductNumber, ProductName, ProductModel, "
                     u"Sequence) values (:k, :n, :p, :m, 1)"_s,
-                    {{u"k"_s, NewGuidString()}, {u"n"_s, model}, {u"p"_s, name}, {u"m"_s, model}});
+                    {{u"k"_s, key}, {u"n"_s, model}, {u"p"_s, name}, {u"m"_s, model}});
+        return key;
     }
 
     // Types the record's name (a model chosen from the list for certificates) and number.
@@ -334,6 +336,52 @@ private Q_SLOTS:
         QCOMPARE(conn().scalar(u"select %1ID from %2 where %1BianHao = 'MINE'"_s.arg(k.kind, info)).toInt(), 2);
         QCOMPARE(regtest::count(conn(), u"C_"_s + k.kind + u"_JiLu"_s), 2);
         QCOMPARE(regtest::count(conn(), u"C_"_s + k.kind + u"_JiLu"_s, k.kind + u"ID = 2"_s), 1);
+    }
+
+    // Modifying: a cleared issue date is stored as no date, the rest stays as it was; deleting
+    // the last history row leaves the record and its files.
+    void modifyAndHistoryDelete_data() { kinds_data(); }
+    void modifyAndHistoryDelete()
+    {
+        QFETCH(QString, book);
+        k = kindOf(book);
+        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 1, 0, u"甲"_s);
+        regtest::insertRecord(conn(), k.kind, 3, 1, u"N-1"_s, u"名"_s);
+        const QString info = u"D_"_s + k.kind + u"Info"_s;
+        // A standard carries no model; a certificate's is the one it names.
+        const QVariant model = k.kind == u"ZhengShu" ? QVariant(product(u"M"_s, u"名"_s)) : QVariant();
+        conn().exec(u"update %1 set FaZhengRiQi = :d, HuanZhengRiQi = :d, ChengPinInfoKeyID = :m"_s.arg(info),
+                    {{u"d"_s, QDateTime(QDate(2026, 5, 1), QTime(0, 0))}, {u"m"_s, model}});
+        regtest::insertHistory(conn(), k.kind, 1, 3, u"N-1"_s);
+        regtest::insertFile(conn(), k.kind, 1, 3, u"甲"_s, u".doc"_s, "x");
+        mv::MessageRecorder rec;
+        TTaiZhang_Register_Form *w = openFromMenu();
+        rec.answer(QMessageBox::No);
+        mv::DialogRunner::push([=](QDialog *d) {
+            auto *date = d->findChild<mv::DBDateEdit *>(u"DBDate_FaZhengRiQi"_s);
+            QVERIFY(date && !date->isEmpty());
+            date->setFocus();
+            QTest::keyClick(date, Qt::Key_Delete);
+            QVERIFY(date->isEmpty());
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+        });
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
+        QCOMPARE(rec.texts(), QStringList{k.renewal});
+        QVERIFY(conn().scalar(u"select FaZhengRiQi from %1 where %2ID = 3"_s.arg(info, k.kind)).isNull());
+        QCOMPARE(conn().scalar(u"select HuanZhengRiQi from %1 where %2ID = 3"_s.arg(info, k.kind)).toDate(),
+                 QDate(2026, 5, 1));
+        QVERIFY(conn().scalar(u"select FaZhengRiQi from C_%1_JiLu where %1JiLuID = 1"_s.arg(k.kind)).isNull());
+        QCOMPARE(conn().scalar(u"select ChengPinInfoKeyID from %1 where %2ID = 3"_s.arg(info, k.kind)).toString(),
+                 model.toString());
+
+        rec.answer(QMessageBox::Yes);
+        mvtest::clickEnabledButton(w, u"SpBt_Del"_s);
+        QCOMPARE(rec.lastText(), k.kind == u"ZhengShu" ? u"确定要删除当前选择的历史鉴定记录吗？"_s
+                                                       : u"确定要删除当前选择的历史备案记录吗？"_s);
+        QCOMPARE(regtest::count(conn(), u"C_"_s + k.kind + u"_JiLu"_s), 0);
+        QCOMPARE(regtest::count(conn(), info), 1);
+        QCOMPARE(regtest::count(conn(), u"C_"_s + k.kind + u"_File"_s), 1);
+        QVERIFY(w->DSet_JiLu->isEmpty());
     }
 
     // The checks trim what they test; the dialog keeps what was typed after a refusal.
