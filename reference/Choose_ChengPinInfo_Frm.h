@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Choose_ProductInfo_Frm.h"
+#include "Choose_Product_Base_Frm.h"
 
 // The finished-product picker; in single choice it has no tick column.
 class TChoose_ChengPinInfo_Form : public TProductChoose_Form {

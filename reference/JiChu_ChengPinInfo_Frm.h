@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JiChu_ProductInfo_Frm.h"
+#include "ProductBrowser_Base_Frm.h"
 
 // The finished-product catalogue browser.
 class TJiChu_ChengPinInfo_Form : public TProductBrowser_Form {

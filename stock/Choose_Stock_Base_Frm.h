@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/Choose_ProductInfo_Frm.h"
+#include "reference/Choose_Product_Base_Frm.h"
 
 #include <QList>
 #include <QString>
