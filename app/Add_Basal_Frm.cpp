@@ -52,10 +52,10 @@ TAdd_Basal_Form::TAdd_Basal_Form(QWidget *parent) : TBase_Form(parent)
     RzPanel_Button = new QFrame(RzPanel_Main);
     RzPanel_Button->setObjectName(u"RzPanel_Button"_s);
     RzPanel_Button->setFixedHeight(47);
-    RzPanel_Button->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     main->addWidget(RzPanel_Button);
+    // The buttons stand in the middle of the strip, clear of the bottom edge.
     auto *buttons = new QHBoxLayout(RzPanel_Button);
-    buttons->setContentsMargins(8, 8, 16, 8);
+    buttons->setContentsMargins(8, 0, 16, 0);
     buttons->addStretch(1);
     RzBt_Ok = new QPushButton(u"保存"_s, RzPanel_Button);
     RzBt_Ok->setObjectName(u"RzBt_Ok"_s);

@@ -5,7 +5,6 @@
 #include "platform/db/SqlScript.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/DialogRunner.h"
-#include "platform/widgets/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,18 +66,6 @@ bool openMaintenance(mv::Connection &c, const QString &server, const QString &ac
         return false;
     }
     return true;
-}
-
-// The wizard's one question: a plain Yes/No box, Yes first and preselected.
-bool askYesNo(const QString &text)
-{
-    mv::MessageRequest r;
-    r.text = text;
-    r.caption = u"Marvesta"_s;
-    r.icon = QMessageBox::Question;
-    r.buttons = QMessageBox::Yes | QMessageBox::No;
-    r.defaultButton = QMessageBox::Yes;
-    return mv::MessageService::show(r) == QMessageBox::Yes;
 }
 
 // The servers offered: the local host, this computer and the server used before.
@@ -355,7 +342,7 @@ void TSys_Config_Form::RzBt_OKClick()
         return;
     }
     if (!exists) {
-        if (!askYesNo(u"指定的数据库不存在，是否创建一个新的数据库？"_s)) {
+        if (!MsgYesNo(u"指定的数据库不存在，是否创建一个新的数据库？"_s)) {
             RzCB_Database->setFocus();
             return;
         }

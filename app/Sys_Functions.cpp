@@ -91,6 +91,12 @@ bool MsgConfirm(const QString &text)
            QMessageBox::Yes;
 }
 
+bool MsgYesNo(const QString &text)
+{
+    return showBox(text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
 bool ConfirmDelete(const QString &item)
 {
     return MsgConfirm(u"真的要删除："_s + item + u" 吗？"_s);

@@ -94,6 +94,7 @@ inline int BiaoZhunWakeDays = 0;
 // --- message boxes, captioned "Marvesta"
 
 bool MsgConfirm(const QString &text);      // Yes/No, No preselected; true on Yes
+bool MsgYesNo(const QString &text);        // a plain question: Yes/No, Yes preselected; true on Yes
 bool ConfirmDelete(const QString &item);   // "真的要删除：" + item + " 吗？"
 bool MsgOkCancel(const QString &text);     // OK/Cancel, Cancel preselected; true on OK
 void MsgInfo(const QString &text);

@@ -131,6 +131,12 @@ void TAdd_ChengPinInfo_Form::buildLayout()
     grid->setColumnMinimumWidth(0, 100);
     grid->setColumnMinimumWidth(2, 110);
     grid->setRowStretch(3, 1);
+    RzLab_ProductModel->setBuddy(cxDBTxt_ProductModel);
+    RzLab_JiLiangDanWei->setBuddy(cxDBLCB_JiLiangDanWei);
+    RzLab_SubsidyMoney->setBuddy(cxDBTxt_SubsidyMoney);
+    RzLab_MatchedPower->setBuddy(cxDBTxt_MatchedPower);
+    RzLab_EngineNumbei->setBuddy(cxDBTxt_EngineNumbei);
+    RzLab_Remark->setBuddy(cxDBMemo_Remark);
 
     cxDBTxt_Name->bind(MT_Info, u"ProductName"_s);
     cxDBTxt_ProductModel->bind(MT_Info, u"ProductModel"_s);

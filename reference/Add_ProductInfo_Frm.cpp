@@ -299,6 +299,12 @@ void TAdd_ProductInfo_Form::buildLayout()
     grid->setColumnMinimumWidth(0, 100);
     grid->setColumnMinimumWidth(2, 110);
     grid->setRowStretch(3, 1);
+    RzLab_ProductNumber->setBuddy(cxDBTxt_ProductNumber);
+    RzLab_JiLiangDanWei->setBuddy(cxDBLCB_JiLiangDanWei);
+    RzLab_ProductModel->setBuddy(cxDBTxt_ProductModel);
+    RzLab_ProductColor->setBuddy(cxDBLCB_ProductColor);
+    RzLab_ManuFacturerName->setBuddy(DBLCB_ManuFacturerName);
+    RzLab_Remark->setBuddy(cxDBMemo_Remark);
 
     cxDBTxt_ProductNumber->bind(MT_Info, u"ProductNumber"_s);
     cxDBTxt_Name->bind(MT_Info, u"ProductName"_s);

@@ -42,13 +42,17 @@ void ResetItemBuffer(mv::MemTable *buffer);
 // Whether the statement finds a row (the item dialogs' duplicate checks).
 bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &params);
 
+// Every message of the item dialogs is a warning box, "保存出错！" too.
+inline const mv::FailureStyle ItemSaveFailure{true, QMessageBox::Warning};
+
 // Saves an item dialog's buffer, in one transaction: fills a new item's own fields (`fillNew`),
 // trims the typed fields named, stamps InputPeople and InputDate, copies every buffer field by
 // name into a new (append) or the current row of the browser's list and posts it. False, after
 // the save message (reported in `failure`'s style), when it could not be stored; the list then
 // shows only stored rows.
 bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, const QStringList &trimmedFields,
-                     const std::function<void()> &fillNew = {}, const mv::FailureStyle &failure = {});
+                     const std::function<void()> &fillNew = {},
+                     const mv::FailureStyle &failure = ItemSaveFailure);
 
 // The new-raw-material dialog: saves any number of items into the open browser's list and stays
 // open for the next one.

@@ -165,6 +165,9 @@ void TChoose_Base_Form::buildLayout()
     DBG_Choose->setColumns({name, number});
     DBG_Choose->setGridReadOnly(true);
     DBG_Choose->setSortMarking(false);
+    QFont gridFont(u"宋体"_s);
+    gridFont.setPixelSize(15);
+    DBG_Choose->setFont(gridFont);
     DBG_Choose->setCursor(Qt::PointingHandCursor);
     DBG_Choose->viewport()->setCursor(Qt::PointingHandCursor);
     QPalette gridPal = DBG_Choose->palette();

@@ -254,6 +254,10 @@ void TJiChu_Base_Form::buildLayout()
     DBG_Edit->setGridReadOnly(false);
     DBG_Edit->setDropUntouchedNewRow(true);
     DBG_Edit->setSortMarking(false);
+    // Titles and footer in the grid's own font, as the browsers have them.
+    QFont gridFont(u"宋体"_s);
+    gridFont.setPixelSize(15);
+    DBG_Edit->setFont(gridFont);
     QPalette pal = DBG_Edit->palette();
     pal.setColor(QPalette::Base, QColor(227, 232, 242));
     DBG_Edit->setPalette(pal);
@@ -278,7 +282,8 @@ bool TJiChu_Base_Form::FormCloseQuery()
 {
     if (!DSet_Edit->isEditing())
         return true;
-    if (MsgConfirm(u"数据已更改,是/否要保存？"_s))
+    // A plain question: Yes is preselected, so Enter keeps the row.
+    if (MsgYesNo(u"数据已更改,是/否要保存？"_s))
         return postPending();
     DSet_Edit->cancel();
     return true;

@@ -980,8 +980,7 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
         case Qt::Key_Down:
             // Down from the last row appends a record (unless a blank new one is already there).
             if (inserts && (currentRecord() == ds->recordCount() - 1 || ds->isEmpty())) {
-                if (!isUntouchedNewRow())
-                    guarded([ds] { ds->append(); });
+                appendAtEnd();
                 e->accept();
                 return;
             }
@@ -990,11 +989,46 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
             break;
         }
     }
+    // After a click on the current cell Qt opens its editor only once a double-click interval
+    // has passed, and drops the keys typed meanwhile (the first key into a fresh cell was lost).
+    // A key that opens the editor opens it now: asking for an edit on a current change ends the
+    // wait, and the key then opens the editor as usual.
+    if (state() != QAbstractItemView::EditingState && !e->text().isEmpty()
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        QTableView::edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
     QTableView::keyPressEvent(e);
     if (resync_) {
         resync_ = false;
         syncFromDataSet();
     }
+}
+
+bool DataGrid::appendAtEnd()
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !allows(Operation::Insert) || isUntouchedNewRow())
+        return false;
+    return guarded([ds] { ds->append(); });
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (action != MoveNext || !current.isValid() || current.row() != model_->rowCount() - 1)
+        return QTableView::moveCursor(action, modifiers);
+    int last = model_->columnCount() - 1;
+    while (last > 0 && isColumnHidden(last))
+        --last;
+    if (current.column() < last)
+        return QTableView::moveCursor(action, modifiers);
+    // Tab on the last cell goes on as Down does, into a new row at its first cell, and never
+    // wraps into the first row.
+    if (!appendAtEnd())
+        return current;
+    int first = 0;
+    while (first < last && isColumnHidden(first))
+        ++first;
+    return model_->index(model_->modelRow(dataSet()->recNo()), first);
 }
 
 void DataGrid::keyReleaseEvent(QKeyEvent *e)

@@ -156,11 +156,15 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
 private:
     void syncFromDataSet();
+    // Down or Tab past the last row: appends a record where the grid allows it, unless a blank
+    // new one is already there; true when a record was appended.
+    bool appendAtEnd();
     void applyWidths();
     void placeFooter();
     void reportError(const std::exception &e);

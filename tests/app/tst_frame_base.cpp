@@ -237,6 +237,41 @@ private Q_SLOTS:
         QVERIFY(buffer.isNull()); // the buffer goes with the dialog
     }
 
+    // The strip below the fields: no line through the buttons, and room below them, in the
+    // base's size and in the sizes the catalogue dialogs give it.
+    void addDialogButtonStrip_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("base") << QSize(447, 174);
+        QTest::newRow("raw material") << QSize(775, 273);
+        QTest::newRow("finished product") << QSize(775, 323);
+    }
+    void addDialogButtonStrip()
+    {
+        QFETCH(QSize, size);
+        NameDialog d;
+        d.setFixedSize(size);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QImage shot = d.grab().toImage();
+        const QRect ok(d.RzBt_Ok->mapTo(&d, QPoint(0, 0)), d.RzBt_Ok->size());
+        const QRect cancel(d.RzBt_Cancel->mapTo(&d, QPoint(0, 0)), d.RzBt_Cancel->size());
+        // Between the buttons and left of them, from their top to their bottom, the strip is
+        // plain: no line runs through it.
+        const qreal scale = qreal(shot.width()) / d.width();
+        QStringList marks;
+        for (const int x : {(ok.right() + cancel.left()) / 2, ok.left() - 20}) {
+            const QColor plain = shot.pixelColor(int(x * scale), int(ok.top() * scale));
+            for (int y = ok.top(); y <= ok.bottom(); ++y)
+                if (shot.pixelColor(int(x * scale), int(y * scale)) != plain)
+                    marks << u"%1,%2"_s.arg(x).arg(y);
+        }
+        QVERIFY2(marks.isEmpty(), qPrintable(marks.join(u' ')));
+        // The buttons stand clear of the bottom edge, as in the quick-add dialogs.
+        QVERIFY2(d.height() - ok.bottom() - 1 >= 10, qPrintable(QString::number(d.height() - ok.bottom() - 1)));
+        QCOMPARE(cancel.bottom(), ok.bottom());
+    }
+
     void queryBaseLayout()
     {
         TQuery_Base_Form f;

@@ -104,6 +104,12 @@ private Q_SLOTS:
                                       << QMessageBox::Question << yesNo << QMessageBox::No << QMessageBox::Yes << true;
         QTest::newRow("confirm, no") << BoxCall([] { return MsgConfirm(u"继续吗？"_s); }) << u"继续吗？"_s
                                      << QMessageBox::Question << yesNo << QMessageBox::No << QMessageBox::No << false;
+        QTest::newRow("plain question, yes") << BoxCall([] { return MsgYesNo(u"保存吗？"_s); }) << u"保存吗？"_s
+                                             << QMessageBox::Question << yesNo << QMessageBox::Yes
+                                             << QMessageBox::Yes << true;
+        QTest::newRow("plain question, no") << BoxCall([] { return MsgYesNo(u"保存吗？"_s); }) << u"保存吗？"_s
+                                            << QMessageBox::Question << yesNo << QMessageBox::Yes << QMessageBox::No
+                                            << false;
         QTest::newRow("confirm delete") << BoxCall([] { return ConfirmDelete(u"甲"_s); }) << u"真的要删除：甲 吗？"_s
                                         << QMessageBox::Question << yesNo << QMessageBox::No << QMessageBox::Yes
                                         << true;

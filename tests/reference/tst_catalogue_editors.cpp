@@ -5,6 +5,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridFooter.h"
 #include "platform/widgets/Messages.h"
 #include "reference/JiChu_Base_Frm.h"
 #include "reference/ReferenceWindows.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -427,6 +429,10 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, titles);
         QCOMPARE(shownWidths, widths);
+        for (const QFont &f : {g->horizontalHeader()->font(), g->footer()->font()}) {
+            QCOMPARE(f.family(), u"宋体"_s);
+            QCOMPARE(f.pixelSize(), 15);
+        }
     }
 
     // A delete that the database refuses for another reason than a reference is reported as
@@ -658,6 +664,96 @@ private Q_SLOTS:
             QVERIFY(rec.isEmpty());
             QVERIFY(!TBase_Form::openForms().contains(w.data()));
         }
+    }
+
+    // The close question is a plain Yes/No box: Yes is preselected, so Enter keeps the row.
+    void closeQuestionKeepsTheRowOnEnter()
+    {
+        const Catalogue &c = catalogue(u"BarBt_MeasureUnit"_s);
+        mv::MessageRecorder rec; // no answer queued: the box takes its preselected button, as Enter does
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        click(w, u"SpB_Insert"_s);
+        typeCell(grid(w), 0, u"U7"_s);
+        typeCell(grid(w), 1, u"箱"_s);
+        click(w, u"SpBt_Close"_s);
+        QCOMPARE(rec.texts(), QStringList{u"数据已更改,是/否要保存？"_s});
+        QCOMPARE(rec.last().icon, QMessageBox::Question);
+        QCOMPARE(rec.last().buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(rec.last().defaultButton, QMessageBox::Yes);
+        QCOMPARE(countNamed(c, u"箱"_s), 1);
+        QVERIFY(!TBase_Form::openForms().contains(w.data()));
+    }
+
+    void tabOnTheLastCellMovesAsDown_data()
+    {
+        QTest::addColumn<bool>("editing"); // Tab out of an open cell editor, or on the cell itself
+        QTest::newRow("on the cell") << false;
+        QTest::newRow("out of the cell editor") << true;
+    }
+    // Tab on the last cell of the last row goes on into a new row, as Down does; it never wraps
+    // into the first row, where the next keys would overwrite its number.
+    void tabOnTheLastCellMovesAsDown()
+    {
+        QFETCH(bool, editing);
+        const Catalogue &c = catalogue(u"BarBt_WareHouse"_s);
+        insertRow(c, u"1"_s, u"一号库"_s, 1);
+        insertRow(c, u"2"_s, u"二号库"_s, 2);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(1, 1));
+        if (editing) {
+            mvtest::pressFocusKey(Qt::Key_F2);
+            QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            mvtest::typeIntoFocus(u"甲"_s);
+        }
+        mvtest::pressFocusKey(Qt::Key_Tab);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(w->DSet_Edit->recordCount(), 3);
+        QCOMPARE(w->DSet_Edit->state(), mv::DataSet::State::Insert);
+        QCOMPARE(g->currentIndex().row(), 2);
+        QCOMPARE(g->currentIndex().column(), 0);
+        mvtest::typeIntoFocus(u"03"_s);
+        mvtest::pressFocusKey(Qt::Key_Return);
+        QCOMPARE(cell(g, 2, 0), u"03"_s);
+        QCOMPARE(cell(g, 0, 0), u"1"_s);
+        QCOMPARE(cell(g, 1, 1), editing ? u"甲"_s : u"二号库"_s); // F2 selects the text: the key replaces it
+
+        // On the last cell of a new row still blank but for its number, Tab adds no second row.
+        g->setCurrentIndex(g->model()->index(2, 1));
+        mvtest::pressFocusKey(Qt::Key_Tab);
+        QCOMPARE(w->DSet_Edit->recordCount(), 3);
+        QCOMPARE(g->currentIndex().row(), 2);
+        QCOMPARE(cell(g, 0, 0), u"1"_s);
+    }
+
+    void firstKeyIntoANewCell_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("number") << 0;
+        QTest::newRow("name") << 1;
+    }
+    // Right after 增加 a click on a cell of the new row and the keys typed at once: every key
+    // reaches the cell, the first one included.
+    void firstKeyIntoANewCell()
+    {
+        QFETCH(int, column);
+        const Catalogue &c = catalogue(u"BarBt_ProductColor"_s);
+        insertRow(c, u"1"_s, u"红"_s, 1);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = open(c);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        click(w, u"SpB_Insert"_s);
+        const QRect r = g->visualRect(g->model()->index(1, column));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        mvtest::typeIntoFocus(u"03"_s);
+        mvtest::pressFocusKey(Qt::Key_Return);
+        QCOMPARE(cell(g, 1, column), u"03"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
     }
 
     // The command of an open editor brings it forward instead of opening a second one.

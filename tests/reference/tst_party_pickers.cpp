@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +169,8 @@ private Q_SLOTS:
             QVERIFY(g);
             QCOMPARE(g->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), p.nameTitle);
             QCOMPARE(g->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"编号"_s);
+            QCOMPARE(g->horizontalHeader()->font().family(), u"宋体"_s);
+            QCOMPARE(g->horizontalHeader()->font().pixelSize(), 15);
             QCOMPARE(g->model()->rowCount(), 3);
             QCOMPARE(currentName(picker), u"南方"_s);
 

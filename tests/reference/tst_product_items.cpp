@@ -16,6 +16,7 @@
 #include "support/UserInput.h"
 #include "support/WindowFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -191,6 +192,7 @@ private Q_SLOTS:
             QCOMPARE(w->DSet_ProductInfo->recordCount(), 1);
         } else {
             QCOMPARE(rec.texts(), QStringList{message});
+            QCOMPARE(rec.last().icon, QMessageBox::Warning);
             QCOMPARE(focused, focus);
             QCOMPARE(rows, 1);
             QVERIFY(w->DSet_ProductInfo->isEmpty());
@@ -454,6 +456,7 @@ private Q_SLOTS:
             QCOMPARE(rows, 2);
         } else {
             QCOMPARE(rec.texts(), QStringList{message});
+            QCOMPARE(rec.last().icon, QMessageBox::Warning);
             QCOMPARE(focused, focus);
             QCOMPARE(rows, 1);
         }
@@ -529,6 +532,7 @@ private Q_SLOTS:
         });
         mvtest::clickEnabledButton(w, u"BitBtn_Add"_s);
         QCOMPARE(rec.texts(), QStringList{u"保存出错！"_s});
+        QCOMPARE(rec.last().icon, QMessageBox::Warning); // as every message of these dialogs
         QVERIFY(stayed);
         QCOMPARE(kept, u"孤儿"_s);
         QVERIFY(w->DS_ProductInfo->isEmpty());
@@ -621,6 +625,10 @@ private Q_SLOTS:
                 label->ensurePolished();
                 const bool isBlue = label->palette().color(label->foregroundRole()) == QColor(Qt::blue);
                 QVERIFY2(isBlue == blue.contains(part[0]), qPrintable(part[0]));
+                // The label names its editor, for the keyboard and for a screen reader.
+                QCOMPARE(label->buddy(), editor);
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(editor);
+                QVERIFY2(a && a->text(QAccessible::Name) == part[0], qPrintable(part[1]));
             }
             for (int r = 1; r < rowTop.size(); ++r)
                 QVERIFY(rowTop.value(r - 1) < rowTop.value(r));
