@@ -9,6 +9,7 @@
 #include "reference/Query_PeasantInfo_Frm.h"
 #include "reference/ReferenceWindows.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 #include "support/FileOpener.h"
 #include "support/XlsxReader.h"
 
@@ -72,10 +73,8 @@ class TestBuyerQuery : public QObject {
 
     TQuery_PeasantInfo_Form *open()
     {
-        CommandOpener opener = FindCommandOpener(u"BarBt_Query_PeasantInfo"_s);
-        if (!opener)
+        if (!mvtest::runCommand(u"BarBt_Query_PeasantInfo"_s))
             return nullptr;
-        opener();
         return Query_PeasantInfo_Form;
     }
 

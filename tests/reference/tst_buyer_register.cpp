@@ -11,6 +11,7 @@
 #include "reference/JiChu_PeasantInfo_Frm.h"
 #include "reference/ReferenceWindows.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using mvtest::focusName;
 
 namespace {
 
@@ -30,15 +32,6 @@ const QString kIdNumber = u"37010219491231002X"_s;
 
 // What the user types into the new-buyer dialog: editor name -> text.
 using Typing = QList<QPair<QString, QString>>;
-
-QString focusName(QDialog *d)
-{
-    QWidget *f = d->focusWidget();
-    // The line edit inside a combo box stands for the combo box.
-    while (f && f->objectName().isEmpty() && f->parentWidget())
-        f = f->parentWidget();
-    return f ? f->objectName() : QString();
-}
 
 // Types into each editor named, replacing what it held.
 void typeInto(QDialog *d, const Typing &typing)
@@ -93,16 +86,11 @@ class TestBuyerRegister : public QObject {
 
     TJiChu_PeasantInfo_Form *open()
     {
-        CommandOpener opener = FindCommandOpener(u"BarBt_PeasantInfo"_s);
-        if (!opener)
+        if (!mvtest::runCommand(u"BarBt_PeasantInfo"_s))
             return nullptr;
-        opener();
         TJiChu_PeasantInfo_Form *w = JiChu_PeasantInfo_Form;
-        if (w) {
-            w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w))
-                return nullptr;
-        }
+        if (w && !mvtest::activate(w))
+            return nullptr;
         return w;
     }
 

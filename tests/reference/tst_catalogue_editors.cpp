@@ -10,6 +10,7 @@
 #include "reference/JiChu_Base_Frm.h"
 #include "reference/ReferenceWindows.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QDate>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using mvtest::cell;
+using mvtest::clickRow;
 
 namespace {
 
@@ -157,54 +160,22 @@ class TestCatalogueEditors : public QObject {
     // Chooses the menu command and returns the editor it opened, shown and active.
     TJiChu_Base_Form *open(const Catalogue &c)
     {
-        CommandOpener opener = FindCommandOpener(c.command);
-        if (!opener)
+        if (!mvtest::runCommand(c.command))
             return nullptr;
-        opener();
-        TJiChu_Base_Form *found = nullptr;
-        for (TBase_Form *f : TBase_Form::openForms()) {
-            if (auto *e = qobject_cast<TJiChu_Base_Form *>(f); e && e->windowTitle() == c.caption)
-                found = e;
-        }
-        if (found) {
-            found->activateWindow();
-            if (!QTest::qWaitForWindowActive(found))
-                return nullptr;
-        }
+        TJiChu_Base_Form *found = mvtest::openForm<TJiChu_Base_Form>(c.caption);
+        if (found && !mvtest::activate(found))
+            return nullptr;
         return found;
     }
 
     static QToolButton *button(QWidget *w, const QString &name) { return w->findChild<QToolButton *>(name); }
-    static void click(QWidget *w, const QString &name)
-    {
-        QToolButton *b = button(w, name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    static void click(QWidget *w, const QString &name) { mvtest::clickToolButton(w, name); }
     static mv::DataGrid *grid(QWidget *w) { return w->findChild<mv::DataGrid *>(u"DBG_Edit"_s); }
 
-    // Types a text into a cell of the grid's current row, as F2, the keys and Enter do.
+    // Types a text into a cell of the grid's current row.
     static void typeCell(mv::DataGrid *g, int column, const QString &text)
     {
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(g->currentIndex().row(), column));
-        mvtest::pressFocusKey(Qt::Key_F2);
-        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(ed);
-        ed->selectAll();
-        mvtest::typeIntoFocus(text);
-        mvtest::pressFocusKey(Qt::Key_Return);
-    }
-
-    static void clickRow(mv::DataGrid *g, int row)
-    {
-        const QRect r = g->visualRect(g->model()->index(row, 0));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    }
-
-    static QString cell(mv::DataGrid *g, int row, int column)
-    {
-        return g->model()->index(row, column).data(Qt::DisplayRole).toString();
+        mvtest::typeCell(g, g->currentIndex().row(), column, text);
     }
 
 private Q_SLOTS:

@@ -14,6 +14,7 @@
 #include "reference/JiChu_ChengPinInfo_Frm.h"
 #include "reference/JiChu_ProductInfo_Frm.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
+using mvtest::focusName;
 
 namespace {
 
@@ -44,15 +46,6 @@ void retype(QDialog *d, const QString &editor, const QString &text)
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
     typeText(e, text);
-}
-
-QString focusName(QDialog *d)
-{
-    QWidget *f = d->focusWidget();
-    // The line edit inside a combo box stands for the combo box.
-    while (f && f->objectName().isEmpty() && f->parentWidget())
-        f = f->parentWidget();
-    return f ? f->objectName() : QString();
 }
 
 QString textOf(QDialog *d, const QString &editor)

@@ -13,6 +13,7 @@
 #include "stock/StockWindows.h"
 #include "stock/TaiZhang_Base_Frm.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QDate>
@@ -179,30 +180,18 @@ inline void pick(QComboBox *combo, const QString &text)
     Q_EMIT combo->activated(i);
 }
 
-// Clicks a cell of a grid's row.
-inline void clickRow(mv::DataGrid *g, int row)
-{
-    const QRect r = g->visualRect(g->model()->index(row, 0));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-}
+using mvtest::clickRow;
 
 // Chooses the command and returns the ledger it opened, shown and active.
 inline TTaiZhang_Base_Form *openLedger(const Ledger &l)
 {
-    const CommandOpener opener = FindCommandOpener(l.command);
-    if (!opener)
+    if (!mvtest::runCommand(l.command))
         return nullptr;
-    opener();
-    for (TBase_Form *f : TBase_Form::openForms()) {
-        if (auto *w = qobject_cast<TTaiZhang_Base_Form *>(f); w && w->windowTitle() == l.caption) {
-            w->resize(1000, 700);
-            w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w))
-                return nullptr;
-            return w;
-        }
-    }
-    return nullptr;
+    TTaiZhang_Base_Form *w = mvtest::openForm<TTaiZhang_Base_Form>(l.caption);
+    if (!w)
+        return nullptr;
+    w->resize(1000, 700);
+    return mvtest::activate(w) ? w : nullptr;
 }
 
 // The steps around every ledger test: the signed-in account and the data module before, the

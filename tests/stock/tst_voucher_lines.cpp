@@ -18,27 +18,16 @@ class TestVoucherLines : public QObject {
     std::unique_ptr<mvtest::TestDb> db;
     mv::Connection &conn() { return db->connection(); }
 
-    // Types a text into a cell of the line grid, as F2, the keys and Enter do.
+    // Types a text into a cell of the line grid.
     static void typeCell(mv::DataGrid *g, int row, const QString &field, const QString &text)
     {
-        g->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(g->window()));
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(row, g->columnOf(field)));
-        mvtest::pressFocusKey(Qt::Key_F2);
-        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(ed);
-        ed->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(ed, Qt::Key_Delete);
-        else
-            mvtest::typeIntoFocus(text);
-        mvtest::pressFocusKey(Qt::Key_Return);
+        QVERIFY(mvtest::activate(g->window()));
+        mvtest::typeCell(g, row, g->columnOf(field), text);
     }
 
     static QString cell(mv::DataGrid *g, int row, const QString &field)
     {
-        return g->model()->index(row, g->columnOf(field)).data(Qt::DisplayRole).toString();
+        return mvtest::cell(g, row, g->columnOf(field));
     }
 
     // A new voucher with its type, warehouse and party, through the header page.
