@@ -822,11 +822,17 @@ void TTaiZhang_Base_Form::buildLineGrid()
     DBG_Detail->setSortMarking(false);
     // Lines come only through the add command: the grid edits and deletes, never inserts.
     DBG_Detail->setAllowedOperations(mv::DataGrid::Operation::Edit | mv::DataGrid::Operation::Delete);
-    const auto column = [](const QString &field, int width, bool readOnly) {
+    // Read-only cells are shaded; a blue title marks a value the user fills in.
+    const bool stockIn = desc_.unitPriceField == u"StockUnitPrice"_s;
+    const auto column = [](const QString &field, int width, bool readOnly, bool blueTitle = false) {
         mv::GridColumn g;
         g.field = field;
         g.width = width;
         g.readOnly = readOnly;
+        if (readOnly)
+            g.background = QColor(227, 232, 242);
+        if (blueTitle)
+            g.titleColour = QColor(Qt::blue);
         return g;
     };
     mv::GridColumn first = column(desc_.finished ? u"FactoryNumber"_s : u"ProductNumber"_s, 100, !desc_.finished);
@@ -835,12 +841,14 @@ void TTaiZhang_Base_Form::buildLineGrid()
     first.footerAlignment = Qt::AlignCenter;
     mv::GridColumn unit = column(u"MeasureUnitName"_s, 50, true);
     unit.alignment = Qt::AlignCenter;
-    mv::GridColumn quantity = column(u"ProductAmount"_s, 60, false);
+    mv::GridColumn quantity = column(u"ProductAmount"_s, 60, false, true);
     quantity.footer = mv::GridColumn::Footer::Sum;
     mv::GridColumn total = column(u"Cal_StockTotalPrice"_s, 100, true);
     total.footer = mv::GridColumn::Footer::Sum;
+    total.bold = true;
     DBG_Detail->setColumns({first, column(u"ProductName"_s, 200, true), column(u"ProductModel"_s, 150, true), unit,
-                            quantity, column(desc_.unitPriceField, 80, false), total, column(u"Remark"_s, 200, false)});
+                            quantity, column(desc_.unitPriceField, 80, false, stockIn), total,
+                            column(u"Remark"_s, 200, false, stockIn)});
     DBG_Detail->setFooterVisible(true);
     DBG_Detail->footer()->setFont(songTi(15, true));
     // A line deleted through the grid itself frees the warehouse and party as the command does.

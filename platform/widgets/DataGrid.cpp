@@ -231,6 +231,9 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(col.alignment);
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
+        // A shaded column keeps its colour over the row colours.
+        if (role == Qt::BackgroundRole && col.background.isValid())
+            return col.background;
         if (!rowColour)
             return {};
         QColor bg;
@@ -238,6 +241,14 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         rowColour(r, bg, fg);
         const QColor &c = role == Qt::BackgroundRole ? bg : fg;
         return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!col.bold)
+            return {};
+        const auto *view = qobject_cast<const QWidget *>(QObject::parent());
+        QFont f = view ? view->font() : QFont();
+        f.setBold(true);
+        return f;
     }
     default:
         break;
@@ -326,9 +337,11 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
             return {};
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        const GridColumn &col = columns_[section];
+        if (role == Qt::ForegroundRole)
+            return col.titleColour.isValid() ? QVariant(col.titleColour) : QVariant();
         if (role != Qt::DisplayRole)
             return {};
-        const GridColumn &col = columns_[section];
         QString title = col.title;
         if (title.isEmpty()) {
             const int fi = columnField(section);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include "platform/db/DataSet.h"
 
 #include <QAbstractTableModel>
@@ -26,6 +28,9 @@ struct GridColumn {
     QStringList pickList;          // editable column: a drop-down of these texts
     bool sortable = true;          // a click on the title marks the sort
     Qt::Alignment footerAlignment; // empty: as the column
+    QColor background;             // invalid: the grid's (or the row colour hook's)
+    bool bold = false;             // the cells' text in bold
+    QColor titleColour;            // invalid: the header's own
 };
 
 // Item model over a dataset with the grid's columns; the rows are the dataset's records.

@@ -199,6 +199,21 @@ private Q_SLOTS:
         mv::DataGrid *g = w->DBG_Detail;
         QCOMPARE(g->model()->headerData(g->columnOf(u"Cal_StockTotalPrice"_s), Qt::Horizontal).toString(), u"金额(元)"_s);
         QCOMPARE(g->footerText(0), u"合 计"_s);
+        // Read-only cells shaded, the amount bold, blue titles on what the user fills in.
+        const QColor shade(227, 232, 242);
+        const auto at = [g](const QString &field) { return g->model()->index(0, g->columnOf(field)); };
+        const auto titleColour = [g](const QString &field) {
+            return g->model()->headerData(g->columnOf(field), Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
+        };
+        const bool stockIn = price == u"StockUnitPrice"_s;
+        for (const QString &f : {u"ProductName"_s, u"ProductModel"_s, u"MeasureUnitName"_s, u"Cal_StockTotalPrice"_s})
+            QCOMPARE(at(f).data(Qt::BackgroundRole).value<QColor>(), shade);
+        QVERIFY(!at(u"ProductAmount"_s).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(at(u"Cal_StockTotalPrice"_s).data(Qt::FontRole).value<QFont>().bold(), true);
+        QCOMPARE(titleColour(u"ProductAmount"_s), QColor(Qt::blue));
+        QCOMPARE(titleColour(price) == QColor(Qt::blue), stockIn);
+        QCOMPARE(titleColour(u"Remark"_s) == QColor(Qt::blue), stockIn);
+        QVERIFY(!titleColour(u"ProductName"_s).isValid());
         typeCell(g, 0, u"ProductAmount"_s, u"3"_s);
         typeCell(g, 0, price, u"12.345"_s);
         click(w, u"SpBt_Save"_s);
