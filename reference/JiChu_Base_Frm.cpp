@@ -1,5 +1,6 @@
 #include "JiChu_Base_Frm.h"
 
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/ErrorReport.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
@@ -210,17 +211,7 @@ void TJiChu_Base_Form::buildLayout()
     strip->setContentsMargins(5, 0, 5, 0);
     strip->setSpacing(2);
     auto button = [this, strip](const QString &name, const QString &text, QStyle::StandardPixmap glyph) {
-        auto *b = new QToolButton(Panel_Bottom);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setIcon(style()->standardIcon(glyph));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        b->setFixedSize(70, 25);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
-        strip->addWidget(b);
-        return b;
+        return mv::addStripButton(Panel_Bottom, strip, name, text, style()->standardIcon(glyph));
     };
     SpB_Insert = button(u"SpB_Insert"_s, u"增加"_s, QStyle::SP_FileDialogNewFolder);
     SpB_Post = button(u"SpB_Post"_s, u"保存"_s, QStyle::SP_DialogSaveButton);

@@ -505,18 +505,9 @@ void TTaiZhang_Base_Form::buildLayout()
     strip->setContentsMargins(5, 0, 5, 0);
     strip->setSpacing(2);
     auto button = [this, strip](const QString &name, const QString &text, QStyle::StandardPixmap glyph) {
-        auto *b = new QToolButton(RzP_Content_Btn);
-        b->setObjectName(name);
-        b->setText(text);
+        auto *b = mv::addStripButton(RzP_Content_Btn, strip, name, text, style()->standardIcon(glyph));
         b->setToolTip(text);
         b->setAccessibleName(text);
-        b->setIcon(style()->standardIcon(glyph));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        b->setFixedSize(70, 25);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
-        strip->addWidget(b);
         return b;
     };
     SpBt_Add = button(u"SpBt_Add"_s, u"新增"_s, QStyle::SP_FileIcon);

@@ -307,4 +307,22 @@ bool Splitter::dragTo(int newSize)
     return true;
 }
 
+// ================================================================ strip buttons
+
+QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &name, const QString &text,
+                            const QIcon &icon)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setIcon(icon);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setFixedSize(70, 25);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    strip->addWidget(b);
+    return b;
+}
+
 } // namespace mv

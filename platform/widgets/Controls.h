@@ -99,4 +99,9 @@ protected:
     QSplitterHandle *createHandle() override;
 };
 
+// A flat 70x25 tool button (icon beside text, hand cursor, no focus) named `name`, added to the end
+// of `strip` with `parent` as its owner.
+QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &name, const QString &text,
+                            const QIcon &icon);
+
 } // namespace mv
