@@ -1,5 +1,6 @@
 #include "FileManageTreeFillThrd.h"
 
+#include "platform/widgets/Controls.h"
 #include "platform/db/ParentKeyTree.h"
 
 #include <QApplication>
@@ -46,16 +47,7 @@ void TFileManageTreeFill::setNodeImages(QTreeWidgetItem *item, int image, int se
 {
     item->setData(0, ImageRole, image);
     item->setData(0, SelectedImageRole, selectedImage);
-    QIcon icon;
-    const QIcon normal = treeImage(image);
-    const QIcon selected = treeImage(selectedImage);
-    for (const QSize &size : normal.availableSizes())
-        icon.addPixmap(normal.pixmap(size), QIcon::Normal);
-    for (const QSize &size : selected.availableSizes())
-        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
-    if (icon.isNull())
-        icon = normal;
-    item->setIcon(0, icon);
+    mv::setTreeNodeIcon(item, treeImage(image), treeImage(selectedImage));
 }
 
 mv::ParentKeyTreeDesc TFileManageTreeFill::treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack)

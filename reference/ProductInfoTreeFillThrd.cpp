@@ -1,4 +1,5 @@
 #include "ProductInfoTreeFillThrd.h"
+#include "platform/widgets/Controls.h"
 
 
 #include <QApplication>
@@ -50,16 +51,7 @@ void TProductInfoTreeFill::setNodeImages(QTreeWidgetItem *item, int image, int s
 {
     item->setData(0, ImageRole, image);
     item->setData(0, SelectedImageRole, selectedImage);
-    QIcon icon;
-    const QIcon normal = treeImage(image);
-    const QIcon selected = treeImage(selectedImage);
-    for (const QSize &size : normal.availableSizes())
-        icon.addPixmap(normal.pixmap(size), QIcon::Normal);
-    for (const QSize &size : selected.availableSizes())
-        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
-    if (icon.isNull())
-        icon = normal;
-    item->setIcon(0, icon);
+    mv::setTreeNodeIcon(item, treeImage(image), treeImage(selectedImage));
 }
 
 mv::ParentKeyTreeDesc TProductInfoTreeFill::treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack)

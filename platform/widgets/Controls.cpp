@@ -325,4 +325,18 @@ QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &
     return b;
 }
 
+// ================================================================ tree node icons
+
+void setTreeNodeIcon(QTreeWidgetItem *item, const QIcon &normal, const QIcon &selected)
+{
+    QIcon icon;
+    for (const QSize &size : normal.availableSizes())
+        icon.addPixmap(normal.pixmap(size), QIcon::Normal);
+    for (const QSize &size : selected.availableSizes())
+        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
+    if (icon.isNull())
+        icon = normal;
+    item->setIcon(0, icon);
+}
+
 } // namespace mv

@@ -104,4 +104,7 @@ protected:
 QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &name, const QString &text,
                             const QIcon &icon);
 
+// Sets column 0's icon of `item` to `normal`, showing `selected` while the item is selected.
+void setTreeNodeIcon(QTreeWidgetItem *item, const QIcon &normal, const QIcon &selected);
+
 } // namespace mv
