@@ -627,32 +627,42 @@ mv::FieldDef field(const QString &name, mv::FieldKind kind, int size = 0, const 
     return d;
 }
 
-} // namespace
-
-QList<mv::FieldDef> ZhengShuInfoFields()
+// The validity, note and audit columns both register tables end with.
+QList<mv::FieldDef> registerTailFields()
 {
     using K = mv::FieldKind;
     return {
-        field(u"ZhengShuID"_s, K::Integer),
-        field(u"CatalogID"_s, K::Integer),
-        field(u"ZhengShuBianHao"_s, K::String, 50, u"证书/报告编号"_s),
-        field(u"ZhengShuName"_s, K::String, 200, u"型号名称"_s),
-        field(u"FaZhengDanWei"_s, K::String, 200, u"发证单位"_s),
-        field(u"FaZhengRiQi"_s, K::DateTime, 0, u"发证日期"_s),
         field(u"YouXiaoRiQi"_s, K::DateTime, 0, u"有效日期"_s),
         field(u"HuanZhengRiQi"_s, K::DateTime, 0, u"换证日期"_s),
         field(u"BeiZhu"_s, K::String, 255, u"备注"_s),
         field(u"Ext"_s, K::String, 50),
         field(u"Operator"_s, K::String, 50),
         field(u"AddTime"_s, K::DateTime),
-        field(u"ChengPinInfoKeyID"_s, K::String, 50),
     };
+}
+
+} // namespace
+
+QList<mv::FieldDef> ZhengShuInfoFields()
+{
+    using K = mv::FieldKind;
+    QList<mv::FieldDef> fields{
+        field(u"ZhengShuID"_s, K::Integer),
+        field(u"CatalogID"_s, K::Integer),
+        field(u"ZhengShuBianHao"_s, K::String, 50, u"证书/报告编号"_s),
+        field(u"ZhengShuName"_s, K::String, 200, u"型号名称"_s),
+        field(u"FaZhengDanWei"_s, K::String, 200, u"发证单位"_s),
+        field(u"FaZhengRiQi"_s, K::DateTime, 0, u"发证日期"_s),
+    };
+    fields += registerTailFields();
+    fields += field(u"ChengPinInfoKeyID"_s, K::String, 50);
+    return fields;
 }
 
 QList<mv::FieldDef> BiaoZhunInfoFields()
 {
     using K = mv::FieldKind;
-    return {
+    QList<mv::FieldDef> fields{
         field(u"BiaoZhunID"_s, K::Integer),
         field(u"CatalogID"_s, K::Integer),
         field(u"BiaoZhunBianHao"_s, K::String, 50, u"标准号"_s),
@@ -661,13 +671,9 @@ QList<mv::FieldDef> BiaoZhunInfoFields()
         field(u"BiaoZhunName"_s, K::String, 200, u"标准名称"_s),
         field(u"FaZhengDanWei"_s, K::String, 200, u"备案单位"_s),
         field(u"FaZhengRiQi"_s, K::DateTime, 0, u"备案日期"_s),
-        field(u"YouXiaoRiQi"_s, K::DateTime, 0, u"有效日期"_s),
-        field(u"HuanZhengRiQi"_s, K::DateTime, 0, u"换证日期"_s),
-        field(u"BeiZhu"_s, K::String, 255, u"备注"_s),
-        field(u"Ext"_s, K::String, 50),
-        field(u"Operator"_s, K::String, 50),
-        field(u"AddTime"_s, K::DateTime),
     };
+    fields += registerTailFields();
+    return fields;
 }
 
 const TRegisterDesc &ZhengShuRegisterDesc()
