@@ -45,9 +45,7 @@ QIcon TFileManageTreeFill::treeImage(int index)
 
 void TFileManageTreeFill::setNodeImages(QTreeWidgetItem *item, int image, int selectedImage)
 {
-    item->setData(0, ImageRole, image);
-    item->setData(0, SelectedImageRole, selectedImage);
-    mv::setTreeNodeIcon(item, treeImage(image), treeImage(selectedImage));
+    mv::setTreeNodeImages(item, image, selectedImage, &treeImage);
 }
 
 mv::ParentKeyTreeDesc TFileManageTreeFill::treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack)

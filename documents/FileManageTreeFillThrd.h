@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Sys_Functions.h"
+#include "platform/widgets/Controls.h"
 
 #include <QIcon>
 #include <QMetaType>
@@ -27,8 +28,8 @@ public:
     };
 
     // Roles of the image indexes a node shows (normal, selected).
-    static constexpr int ImageRole = Qt::UserRole + 1;
-    static constexpr int SelectedImageRole = Qt::UserRole + 2;
+    static constexpr int ImageRole = mv::TreeImageRole;
+    static constexpr int SelectedImageRole = mv::TreeSelectedImageRole;
 
     TFileManageTreeFill(QTreeWidget *treeView, const TTreeFieldPack &fieldPack, const QString &tableName,
                         mv::Connection &connection);

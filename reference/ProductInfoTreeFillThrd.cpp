@@ -49,9 +49,7 @@ QIcon TProductInfoTreeFill::treeImage(int index)
 
 void TProductInfoTreeFill::setNodeImages(QTreeWidgetItem *item, int image, int selectedImage)
 {
-    item->setData(0, ImageRole, image);
-    item->setData(0, SelectedImageRole, selectedImage);
-    mv::setTreeNodeIcon(item, treeImage(image), treeImage(selectedImage));
+    mv::setTreeNodeImages(item, image, selectedImage, &treeImage);
 }
 
 mv::ParentKeyTreeDesc TProductInfoTreeFill::treeDesc(const QString &tableName, const TTreeFieldPack &fieldPack)

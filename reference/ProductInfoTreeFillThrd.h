@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Sys_Functions.h"
+#include "platform/widgets/Controls.h"
 #include "platform/db/ParentKeyTree.h"
 
 #include <QIcon>
@@ -26,8 +27,8 @@ public:
     };
 
     // Roles of the image indexes a node shows (normal, selected).
-    static constexpr int ImageRole = Qt::UserRole + 1;
-    static constexpr int SelectedImageRole = Qt::UserRole + 2;
+    static constexpr int ImageRole = mv::TreeImageRole;
+    static constexpr int SelectedImageRole = mv::TreeSelectedImageRole;
 
     TProductInfoTreeFill(QTreeWidget *treeView, mv::Connection &connection, const QString &tableName,
                          const TTreeFieldPack &fieldPack);

@@ -327,8 +327,12 @@ QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &
 
 // ================================================================ tree node icons
 
-void setTreeNodeIcon(QTreeWidgetItem *item, const QIcon &normal, const QIcon &selected)
+void setTreeNodeImages(QTreeWidgetItem *item, int image, int selectedImage, QIcon (*iconOf)(int))
 {
+    item->setData(0, TreeImageRole, image);
+    item->setData(0, TreeSelectedImageRole, selectedImage);
+    const QIcon normal = iconOf(image);
+    const QIcon selected = iconOf(selectedImage);
     QIcon icon;
     for (const QSize &size : normal.availableSizes())
         icon.addPixmap(normal.pixmap(size), QIcon::Normal);

@@ -104,7 +104,12 @@ protected:
 QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &name, const QString &text,
                             const QIcon &icon);
 
-// Sets column 0's icon of `item` to `normal`, showing `selected` while the item is selected.
-void setTreeNodeIcon(QTreeWidgetItem *item, const QIcon &normal, const QIcon &selected);
+// Roles of the image indexes a tree node shows (normal, selected).
+constexpr int TreeImageRole = Qt::UserRole + 1;
+constexpr int TreeSelectedImageRole = Qt::UserRole + 2;
+
+// Stores the image indexes of `item` and sets column 0's icon to iconOf(image), showing
+// iconOf(selectedImage) while the item is selected.
+void setTreeNodeImages(QTreeWidgetItem *item, int image, int selectedImage, QIcon (*iconOf)(int));
 
 } // namespace mv
