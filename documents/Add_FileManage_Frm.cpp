@@ -1,12 +1,10 @@
 #include "Add_FileManage_Frm.h"
 
-#include "platform/db/GeneratedKey.h"
+#include "StoredFiles.h"
 #include "app/Main_Frm.h"
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/ErrorReport.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -145,33 +143,8 @@ void TAdd_FileManage_Form::RzBt_OkClick()
 bool TAdd_FileManage_Form::SaveFile()
 {
     try {
-        QByteArray content;
-        if (!FileData.FilePath.isEmpty()) {
-            QFile file(FileData.FilePath);
-            if (!file.open(QIODevice::ReadOnly))
-                throw mv::DbError(mv::DbError::Kind::Other, FileData.FilePath + u": "_s + file.errorString());
-            content = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw mv::DbError(mv::DbError::Kind::Other, FileData.FilePath + u": "_s + file.errorString());
-        }
-        const QString columns = desc_.writesAddTime ? u", AddTime"_s : QString();
-        const QString values = desc_.writesAddTime ? u", :AddTime"_s : QString();
-        const QString sql = u"insert into "_s + desc_.fileTable
-                            + u" (FileID, CatalogID, FileType, FileName, FileExt, FileContent, Operator"_s + columns
-                            + u") values (:FileID, :CatalogID, :FileType, :FileName, :FileExt, :FileContent, :Operator"_s
-                            + values + u')';
-        FileData.FileID = mv::saveWithGeneratedKey(mv::ConnectMain(), desc_.fileTable, u"FileID"_s, [&](int id) {
-            mv::SqlParams params{{u"FileID"_s, id},
-                                 {u"CatalogID"_s, ownerId_},
-                                 {u"FileType"_s, ownerId_},
-                                 {u"FileName"_s, FileData.FileName.trimmed()},
-                                 {u"FileExt"_s, FileData.FilePath.isEmpty() ? QVariant() : QVariant(FileData.FileExt)},
-                                 {u"FileContent"_s, FileData.FilePath.isEmpty() ? QVariant() : QVariant(content)},
-                                 {u"Operator"_s, CurrentOperator.ZhangHao}};
-            if (desc_.writesAddTime)
-                params.insert(u"AddTime"_s, QDateTime::currentDateTime());
-            mv::ConnectMain().exec(sql, params);
-        });
+        FileData.FileID = StoreFileFromDisk(desc_.fileTable, ownerId_, FileData.FilePath, FileData.FileName.trimmed(),
+                                            FileData.FileExt, desc_.writesAddTime);
     } catch (const std::exception &e) {
         mv::ErrorReport::saveFailed(e);
         return false;

@@ -1,8 +1,10 @@
 #include "StoredFiles.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/GeneratedKey.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,12 +111,56 @@ void ViewStoredFile(QWidget *parent, const QString &fileTable, int fileId)
         MsgError(u"文件不存在，无法打开文件！"_s);
 }
 
+int StoreFileFromDisk(const QString &fileTable, int ownerId, const QString &path, const QString &name,
+                      const QString &ext, bool writesAddTime)
+{
+    QByteArray content;
+    if (!path.isEmpty()) {
+        // Only a plain file is read: a pipe or device could block or never end.
+        if (!QFileInfo(path).isFile())
+            throw mv::DbError(mv::DbError::Kind::Other, path + u": not a regular file"_s);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw mv::DbError(mv::DbError::Kind::Other, path + u": "_s + file.errorString());
+        content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw mv::DbError(mv::DbError::Kind::Other, path + u": "_s + file.errorString());
+    }
+    const QString columns = writesAddTime ? u", AddTime"_s : QString();
+    const QString values = writesAddTime ? u", :AddTime"_s : QString();
+    const QString sql = u"insert into "_s + fileTable
+                        + u" (FileID, CatalogID, FileType, FileName, FileExt, FileContent, Operator"_s + columns
+                        + u") values (:FileID, :CatalogID, :FileType, :FileName, :FileExt, :FileContent, :Operator"_s
+                        + values + u')';
+    // An extension-less file keeps an empty extension rather than none.
+    const QVariant storedExt = path.isEmpty() ? QVariant() : QVariant(ext.isNull() ? u""_s : ext);
+    return mv::saveWithGeneratedKey(mv::ConnectMain(), fileTable, u"FileID"_s, [&](int id) {
+        mv::SqlParams params{{u"FileID"_s, id},
+                             {u"CatalogID"_s, ownerId},
+                             {u"FileType"_s, ownerId},
+                             {u"FileName"_s, name},
+                             {u"FileExt"_s, storedExt},
+                             {u"FileContent"_s, path.isEmpty() ? QVariant() : QVariant(content)},
+                             {u"Operator"_s, CurrentOperator.ZhangHao}};
+        if (writesAddTime)
+            params.insert(u"AddTime"_s, QDateTime::currentDateTime());
+        mv::ConnectMain().exec(sql, params);
+    });
+}
+
 bool DeleteStoredFile(const QString &fileTable, int fileId)
+{
+    if (RemoveStoredFile(fileTable, fileId))
+        return true;
+    MsgWarning(u"删除文件出错！"_s);
+    return false;
+}
+
+bool RemoveStoredFile(const QString &fileTable, int fileId)
 {
     try {
         mv::ConnectMain().exec(u"delete From "_s + fileTable + u" where FileID = :FileID"_s, {{u"FileID"_s, fileId}});
     } catch (const mv::DbError &) {
-        MsgWarning(u"删除文件出错！"_s);
         return false;
     }
     return true;

@@ -34,8 +34,16 @@ QString ExtractStoredFile(const QString &folder, const QString &fileTable, int f
 // Opens a stored file with the desktop's program through the emptied temporary folder; says
 // by the extension why it could not be opened.
 void ViewStoredFile(QWidget *parent, const QString &fileTable, int fileId);
+// Stores the file at `path` whole as a new row of the file table, in one transaction that also
+// takes its new FileID: CatalogID and FileType = `ownerId`, FileName = `name`, and FileContent
+// and FileExt only when a path is given; AddTime too when asked. Returns the id; raises when
+// the file cannot be read or the row cannot be stored (nothing is stored then).
+int StoreFileFromDisk(const QString &fileTable, int ownerId, const QString &path, const QString &name,
+                      const QString &ext, bool writesAddTime = false);
 // Deletes the row; false after "删除文件出错！".
 bool DeleteStoredFile(const QString &fileTable, int fileId);
+// Deletes the row; false, with no message, when the database refuses.
+bool RemoveStoredFile(const QString &fileTable, int fileId);
 // Stores a new name (as given) for the row; raises mv::DbError when it cannot.
 void RenameStoredFile(const QString &fileTable, int fileId, const QString &name);
 

@@ -97,6 +97,11 @@ void ErrorReport::deleteFailed(const std::exception &e, const QString &reference
     failed(e, DeleteFailedText, style);
 }
 
+bool ErrorReport::logOnly(const std::exception &e)
+{
+    return writeLog(text(e));
+}
+
 void ErrorReport::failedNow(const QString &message, FailureStyle style)
 {
     try {

@@ -49,6 +49,9 @@ public:
     // A row the database keeps because others refer to it gets `referencedText` as a warning (not
     // logged) when the caller gives one; any other failure gets "删除出错！".
     static void deleteFailed(const std::exception &e, const QString &referencedText = {}, FailureStyle style = {});
+    // Writes the error's text to the log only, for an operation that tells the user itself; false
+    // when the log line could not be written.
+    static bool logOnly(const std::exception &e);
     // The same for the exception being handled (inside a catch block).
     static void failedNow(const QString &message, FailureStyle style = {});
 };
