@@ -1,5 +1,6 @@
 #include "DocumentWindows.h"
 
+#include "Sys_FileManage_Frm.h"
 #include "TaiZhang_BiaoZhunManage_Frm.h"
 #include "TaiZhang_ZhengShuManage_Frm.h"
 #include "app/Commands.h"
@@ -11,4 +12,5 @@ void RegisterDocumentWindows()
     // From the menu: no record to find, the root category.
     RegisterCommandOpener(u"BarBt_ZhengShuManage"_s, [] { ShowZhengShuManage(TParaPack{-1, 0}); });
     RegisterCommandOpener(u"BarBt_BiaoZhunManage"_s, [] { ShowBiaoZhunManage(TParaPack{-1, 0}); });
+    RegisterCommandOpener(u"BarBt_FileManage"_s, [] { ShowFileManage(); });
 }
