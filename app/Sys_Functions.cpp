@@ -139,6 +139,15 @@ void MsgSaveError()
     MsgError(u"保存出错！"_s);
 }
 
+bool ConfirmCategoryDelete(const QString &name, bool isRoot)
+{
+    if (isRoot) {
+        MsgWarning(u"不能删除根目录！"_s);
+        return false;
+    }
+    return MsgOkCancel(u"警告："_s + name + u" 目录下的所有记录将被删除！"_s);
+}
+
 void MsgDeleteOk()
 {
     MsgInfo(u"成功删除！"_s);

@@ -103,6 +103,9 @@ void MsgError(const QString &text);
 void MsgFieldEmpty(const QString &labelCaption);
 void MsgFieldDuplicate(const QString &labelCaption);
 void MsgSaveError();
+// Before a category of a tree goes with everything in it: false after "不能删除根目录！" for the
+// root, else the warning naming the category, true on OK.
+bool ConfirmCategoryDelete(const QString &name, bool isRoot);
 void MsgDeleteOk();
 void MsgDeleteError();
 

@@ -10,8 +10,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSaveFile>
-#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -23,18 +24,51 @@ int FileExtImageIndex(const QString &ext)
 
 QIcon FileExtIcon(int index)
 {
-    switch (index) {
-    case 0:
-        return QIcon::fromTheme(u"x-office-document"_s, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    case 1:
-        return QIcon::fromTheme(u"x-office-spreadsheet"_s, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    case 2:
-    case 3:
-    case 4:
-        return QIcon::fromTheme(u"image-x-generic"_s, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    default:
+    // A sheet of paper with a folded corner and a coloured band naming the kind.
+    struct Look {
+        QString label;
+        QColor band;
+    };
+    static const Look looks[] = {{u"W"_s, QColor(0x2b, 0x57, 0x9a)},   {u"X"_s, QColor(0x21, 0x73, 0x46)},
+                                 {u"BMP"_s, QColor(0x8e, 0x44, 0xad)}, {u"JPG"_s, QColor(0xc0, 0x39, 0x2b)},
+                                 {u"GIF"_s, QColor(0xd3, 0x8b, 0x0b)}};
+    if (index < 0 || index >= int(std::size(looks)))
         return {};
+    const Look &look = looks[index];
+    QIcon icon;
+    for (const int size : {32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal left = size * 0.16, right = size * 0.84, top = size * 0.06, bottom = size * 0.94;
+        const qreal fold = size * 0.22;
+        QPainterPath sheet;
+        sheet.moveTo(left, top);
+        sheet.lineTo(right - fold, top);
+        sheet.lineTo(right, top + fold);
+        sheet.lineTo(right, bottom);
+        sheet.lineTo(left, bottom);
+        sheet.closeSubpath();
+        p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
+        p.setBrush(Qt::white);
+        p.drawPath(sheet);
+        p.setBrush(QColor(0xdd, 0xdd, 0xdd));
+        p.drawPolygon(QPolygonF{QPointF(right - fold, top), QPointF(right - fold, top + fold), QPointF(right, top + fold)});
+        const QRectF band(size * 0.04, size * 0.5, size * 0.72, size * 0.3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(look.band);
+        p.drawRoundedRect(band, 2, 2);
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(int(band.height() * (look.label.size() > 1 ? 0.62 : 0.8)));
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(band, Qt::AlignCenter, look.label);
+        p.end();
+        icon.addPixmap(pixmap);
     }
+    return icon;
 }
 
 QString CleanStoredFileName(const QString &name)
@@ -193,6 +227,19 @@ QListWidgetItem *AddFileItem(QListWidget *list, const TFileData &file)
     item->setData(Qt::UserRole, file.FileID);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     return item;
+}
+
+void FillStoredFileList(QListWidget *list, const QString &sql, const mv::SqlParams &params)
+{
+    list->clear();
+    mv::DataSet files(mv::ConnectMain());
+    files.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        files.setParam(it.key(), it.value());
+    files.open();
+    for (files.first(); !files.eof(); files.next())
+        AddFileItem(list, {files.asInt(u"FileID"_s), QString(), files.asString(u"FileName"_s), files.asString(u"FileExt"_s)});
+    files.close();
 }
 
 int FileItemId(const QListWidgetItem *item)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Sys_Functions.h"
+#include "platform/db/Connection.h"
 
 #include <QIcon>
 #include <QString>
@@ -51,6 +52,8 @@ void RenameStoredFile(const QString &fileTable, int fileId, const QString &name)
 // FileExt; captions editable in place.
 QListWidget *NewStoredFileList(QWidget *parent, const QString &objectName);
 QListWidgetItem *AddFileItem(QListWidget *list, const TFileData &file);
+// Clears the list and adds one item for each row (FileID, FileName, FileExt) of the statement.
+void FillStoredFileList(QListWidget *list, const QString &sql, const mv::SqlParams &params);
 int FileItemId(const QListWidgetItem *item);
 
 // An item delegate that hands the text typed into an in-place editor to a handler instead of

@@ -1,10 +1,11 @@
 #include "Sys_FileManage_Frm.h"
 
 #include "Add_FileManage_Frm.h"
+#include "CategoryTreeView.h"
 #include "StoredFiles.h"
 #include "app/ShowChildForm.h"
-#include "platform/db/DataSet.h"
 #include "platform/shell/FileLists.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/ErrorReport.h"
 
 #include <QAction>
@@ -60,13 +61,6 @@ private:
     Handler handler_;
 };
 
-QAction *menuAction(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 QToolButton *treeButton(QWidget *parent, const QString &name, const QString &hint, QStyle::StandardPixmap icon)
 {
     auto *b = new QToolButton(parent);
@@ -81,8 +75,7 @@ QToolButton *treeButton(QWidget *parent, const QString &name, const QString &hin
 
 QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
 {
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    b->setObjectName(name);
+    QPushButton *b = mv::newBarButton(parent, name, caption, icon);
     // Enter in the search box must not press a button of the window.
     b->setAutoDefault(false);
     return b;
@@ -205,23 +198,19 @@ void TSys_FileManage_Form::buildLayout()
     cxSplitter_Main->setStretchFactor(1, 1);
     cxSplitter_Main->setSizes({231, 729});
 
-    PopupMenu_Catalog = new QMenu(this);
-    PopupMenu_Catalog->setObjectName(u"PopupMenu_Catalog"_s);
-    TreeAddItem = menuAction(PopupMenu_Catalog, u"TreeAddItem"_s, u"添加目录(&A)"_s);
-    TreeAddSubItem = menuAction(PopupMenu_Catalog, u"TreeAddSubItem"_s, u"添加子目录(&S)"_s);
-    PopupMenu_Catalog->addSeparator();
-    TreeDelItem = menuAction(PopupMenu_Catalog, u"TreeDelItem"_s, u"删除目录(&D)"_s);
-    TreeReNameItem = menuAction(PopupMenu_Catalog, u"TreeReNameItem"_s, u"重命名目录"_s);
-    TreeReNameItem->setShortcut(QKeySequence(Qt::Key_F2));
-    TreeReNameItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    RzTv_Catalog->addAction(TreeReNameItem);
+    const TCategoryMenu categoryMenu = NewCategoryMenu(this, RzTv_Catalog, u"目录"_s);
+    PopupMenu_Catalog = categoryMenu.menu;
+    TreeAddItem = categoryMenu.add;
+    TreeAddSubItem = categoryMenu.addSub;
+    TreeDelItem = categoryMenu.del;
+    TreeReNameItem = categoryMenu.rename;
 
     PopupMenu_ManageFile = new QMenu(this);
     PopupMenu_ManageFile->setObjectName(u"PopupMenu_ManageFile"_s);
-    BarBtn_Add_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Add_ManageFile"_s, u"添加文件"_s);
-    BarBtn_Paste_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Paste_ManageFile"_s, u"粘贴文件"_s);
-    BarBtn_View_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_View_ManageFile"_s, u"查看文件"_s);
-    BarBtn_Del_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
+    BarBtn_Add_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_Add_ManageFile"_s, u"添加文件"_s);
+    BarBtn_Paste_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_Paste_ManageFile"_s, u"粘贴文件"_s);
+    BarBtn_View_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_View_ManageFile"_s, u"查看文件"_s);
+    BarBtn_Del_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
 }
 
 QWidget *TSys_FileManage_Form::buildTreePanel()
@@ -250,24 +239,9 @@ QWidget *TSys_FileManage_Form::buildTreePanel()
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    RzTv_Catalog = new QTreeWidget(left);
-    RzTv_Catalog->setObjectName(u"RzTv_Catalog"_s);
-    RzTv_Catalog->setAccessibleName(u"文件分类目录"_s);
-    RzTv_Catalog->setHeaderHidden(true);
-    RzTv_Catalog->setIconSize(QSize(18, 18));
-    RzTv_Catalog->setSelectionMode(QAbstractItemView::SingleSelection);
-    RzTv_Catalog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RzTv_Catalog->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The selection stays visible while the tree has no focus.
-    QPalette pal = RzTv_Catalog->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    RzTv_Catalog->setPalette(pal);
-    RzTv_Catalog->setItemDelegate(new TLabelEditDelegate(
-        [this](const QModelIndex &index, const QString &text) {
-            mv::Guarded([&] { RzTv_CatalogEdited(RzTv_Catalog->itemFromIndex(index), text); });
-        },
-        RzTv_Catalog));
+    RzTv_Catalog = NewCategoryTreeView(
+        left, u"文件分类目录"_s, [this](QTreeWidgetItem *node, const QString &text) { RzTv_CatalogEdited(node, text); },
+        [this](const QPoint &pos) { RzTv_CatalogContextPopup(pos); });
     layout->addWidget(RzTv_Catalog, 1);
 
     RzLab_Note = new QLabel(u"*可以直接用鼠标将文件拖曳至右边文件管理框中，或点击右键添加"_s, left);
@@ -374,8 +348,6 @@ void TSys_FileManage_Form::connectHandlers()
     };
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
-    connect(RzTv_Catalog, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { RzTv_CatalogContextPopup(pos); });
     connect(PopupMenu_Catalog, &QMenu::aboutToShow, this, &TSys_FileManage_Form::PopupMenu_CatalogPopup);
     connect(TreeAddItem, &QAction::triggered, this, guarded(&TSys_FileManage_Form::TreeAddItemClick));
     connect(TreeAddSubItem, &QAction::triggered, this, guarded(&TSys_FileManage_Form::TreeAddSubItemClick));
@@ -510,13 +482,7 @@ void TSys_FileManage_Form::RzTv_CatalogEdited(QTreeWidgetItem *node, const QStri
 void TSys_FileManage_Form::TreeDelItemClick()
 {
     QTreeWidgetItem *node = RzTv_Catalog->currentItem();
-    if (!node)
-        return;
-    if (isRoot(node)) {
-        MsgWarning(u"不能删除根目录！"_s);
-        return;
-    }
-    if (MsgOkCancel(u"警告："_s + node->text(0) + u" 目录下的所有记录将被删除！"_s))
+    if (node && ConfirmCategoryDelete(node->text(0), isRoot(node)))
         TreeUtils->DeleteNode(node);
 }
 
@@ -534,15 +500,7 @@ void TSys_FileManage_Form::CentreWelcomeLabel()
 
 void TSys_FileManage_Form::fillList(const QString &sql, const mv::SqlParams &params)
 {
-    LV_ManageFile->clear();
-    mv::DataSet files(mv::ConnectMain());
-    files.setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        files.setParam(it.key(), it.value());
-    files.open();
-    for (files.first(); !files.eof(); files.next())
-        AddFileItem({files.asInt(u"FileID"_s), QString(), files.asString(u"FileName"_s), files.asString(u"FileExt"_s)});
-    files.close();
+    FillStoredFileList(LV_ManageFile, sql, params);
     UpdateFileButtons();
 }
 

@@ -6,7 +6,9 @@
 #include "Add_ZhengShuInfo_Frm.h"
 #include "Modify_BiaoZhunInfo_Frm.h"
 #include "Modify_ZhengShuInfo_Frm.h"
+#include "CategoryTreeView.h"
 #include "StoredFiles.h"
+#include "platform/widgets/Controls.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/ErrorReport.h"
 
@@ -28,19 +30,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QAction *menuAction(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
+using mv::addMenuAction;
+using mv::newBarButton;
 
 mv::DataGrid *newGrid(QWidget *parent, const QString &name)
 {
@@ -50,28 +41,6 @@ mv::DataGrid *newGrid(QWidget *parent, const QString &name)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     return grid;
 }
-
-// The category tree reports the end of a label edit here instead of taking the text itself.
-class TreeLabelEvents : public QObject {
-public:
-    TreeLabelEvents(QTreeWidget *tree, TTaiZhang_Register_Form *form) : QObject(tree), tree_(tree), form_(form) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        // A right click selects the node under the mouse before the menu opens.
-        if (event->type() == QEvent::ContextMenu) {
-            auto *menu = static_cast<QContextMenuEvent *>(event);
-            mv::Guarded([&] { form_->RzTv_CatalogContextPopup(menu->pos()); });
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QTreeWidget *tree_;
-    TTaiZhang_Register_Form *form_;
-};
 
 } // namespace
 
@@ -112,24 +81,11 @@ void TTaiZhang_Register_Form::buildLayout()
     cxSplitter_Main->setChildrenCollapsible(false);
     outer->addWidget(cxSplitter_Main);
 
-    RzTv_Catalog = new QTreeWidget(cxSplitter_Main);
-    RzTv_Catalog->setObjectName(u"RzTv_Catalog"_s);
-    RzTv_Catalog->setAccessibleName(desc_.rootCaption);
-    RzTv_Catalog->setHeaderHidden(true);
+    RzTv_Catalog = NewCategoryTreeView(
+        cxSplitter_Main, desc_.rootCaption,
+        [this](QTreeWidgetItem *node, const QString &text) { RzTv_CatalogEdited(node, text); },
+        [this](const QPoint &pos) { RzTv_CatalogContextPopup(pos); });
     RzTv_Catalog->setRootIsDecorated(false);
-    RzTv_Catalog->setIconSize(QSize(18, 18));
-    RzTv_Catalog->setSelectionMode(QAbstractItemView::SingleSelection);
-    RzTv_Catalog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QPalette pal = RzTv_Catalog->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    RzTv_Catalog->setPalette(pal);
-    RzTv_Catalog->viewport()->installEventFilter(new TreeLabelEvents(RzTv_Catalog, this));
-    RzTv_Catalog->setItemDelegate(new TLabelEditDelegate(
-        [this](const QModelIndex &index, const QString &text) {
-            mv::Guarded([&] { RzTv_CatalogEdited(RzTv_Catalog->itemFromIndex(index), text); });
-        },
-        RzTv_Catalog));
 
     auto *right = new QWidget(cxSplitter_Main);
     auto *rightLayout = new QVBoxLayout(right);
@@ -140,10 +96,10 @@ void TTaiZhang_Register_Form::buildLayout()
     bar->setFixedHeight(35);
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 2, 4, 2);
-    SpB_Add = barButton(bar, u"SpB_Add"_s, u"增加"_s, QStyle::SP_FileIcon);
-    BitBtn_Modify = barButton(bar, u"BitBtn_Modify"_s, u"修改"_s, QStyle::SP_FileDialogDetailedView);
-    SpB_Delete = barButton(bar, u"SpB_Delete"_s, u"删除"_s, QStyle::SP_TrashIcon);
-    SpBt_Close = barButton(bar, u"SpBt_Close"_s, u"退出"_s, QStyle::SP_DialogCloseButton);
+    SpB_Add = newBarButton(bar, u"SpB_Add"_s, u"增加"_s, QStyle::SP_FileIcon);
+    BitBtn_Modify = newBarButton(bar, u"BitBtn_Modify"_s, u"修改"_s, QStyle::SP_FileDialogDetailedView);
+    SpB_Delete = newBarButton(bar, u"SpB_Delete"_s, u"删除"_s, QStyle::SP_TrashIcon);
+    SpBt_Close = newBarButton(bar, u"SpBt_Close"_s, u"退出"_s, QStyle::SP_DialogCloseButton);
     for (QPushButton *b : {SpB_Add, BitBtn_Modify, SpB_Delete, SpBt_Close})
         barLayout->addWidget(b);
     barLayout->addStretch(1);
@@ -183,10 +139,10 @@ void TTaiZhang_Register_Form::buildLayout()
         LV_ManageFile));
     docLayout->addWidget(LV_ManageFile, 1);
     auto *fileButtons = new QVBoxLayout;
-    SpBt_Add_ManageFile = barButton(TS_YiQiDocument, u"SpBt_Add_ManageFile"_s, u"添加"_s, QStyle::SP_FileIcon);
-    SpBt_View_ManageFile = barButton(TS_YiQiDocument, u"SpBt_View_ManageFile"_s, u"查看"_s,
+    SpBt_Add_ManageFile = newBarButton(TS_YiQiDocument, u"SpBt_Add_ManageFile"_s, u"添加"_s, QStyle::SP_FileIcon);
+    SpBt_View_ManageFile = newBarButton(TS_YiQiDocument, u"SpBt_View_ManageFile"_s, u"查看"_s,
                                      QStyle::SP_FileDialogContentsView);
-    SpBt_Del_ManageFile = barButton(TS_YiQiDocument, u"SpBt_Del_ManageFile"_s, u"删除"_s, QStyle::SP_TrashIcon);
+    SpBt_Del_ManageFile = newBarButton(TS_YiQiDocument, u"SpBt_Del_ManageFile"_s, u"删除"_s, QStyle::SP_TrashIcon);
     fileButtons->addWidget(SpBt_Add_ManageFile);
     fileButtons->addWidget(SpBt_View_ManageFile);
     fileButtons->addWidget(SpBt_Del_ManageFile);
@@ -200,7 +156,7 @@ void TTaiZhang_Register_Form::buildLayout()
     RzP_Btn->setObjectName(u"RzP_Btn"_s);
     RzP_Btn->setFixedWidth(80);
     auto *historyButtons = new QVBoxLayout(RzP_Btn);
-    SpBt_Del = barButton(RzP_Btn, u"SpBt_Del"_s, u"删除"_s, QStyle::SP_TrashIcon);
+    SpBt_Del = newBarButton(RzP_Btn, u"SpBt_Del"_s, u"删除"_s, QStyle::SP_TrashIcon);
     SpBt_Del->setAccessibleName(desc_.historyPageCaption + u" 删除"_s);
     historyButtons->addWidget(SpBt_Del);
     historyButtons->addStretch(1);
@@ -213,22 +169,18 @@ void TTaiZhang_Register_Form::buildLayout()
     cxSplitter_Main->setStretchFactor(1, 1);
     cxSplitter_Main->setSizes({200, 700});
 
-    PopupMenu_Catalog = new QMenu(this);
-    PopupMenu_Catalog->setObjectName(u"PopupMenu_Catalog"_s);
-    TreeAddItem = menuAction(PopupMenu_Catalog, u"TreeAddItem"_s, u"添加分类(&A)"_s);
-    TreeAddSubItem = menuAction(PopupMenu_Catalog, u"TreeAddSubItem"_s, u"添加子分类(&S)"_s);
-    PopupMenu_Catalog->addSeparator();
-    TreeDelItem = menuAction(PopupMenu_Catalog, u"TreeDelItem"_s, u"删除分类(&D)"_s);
-    TreeReNameItem = menuAction(PopupMenu_Catalog, u"TreeReNameItem"_s, u"重命名分类"_s);
-    TreeReNameItem->setShortcut(QKeySequence(Qt::Key_F2));
-    TreeReNameItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    RzTv_Catalog->addAction(TreeReNameItem);
+    const TCategoryMenu categoryMenu = NewCategoryMenu(this, RzTv_Catalog, u"分类"_s);
+    PopupMenu_Catalog = categoryMenu.menu;
+    TreeAddItem = categoryMenu.add;
+    TreeAddSubItem = categoryMenu.addSub;
+    TreeDelItem = categoryMenu.del;
+    TreeReNameItem = categoryMenu.rename;
 
     PopupMenu_ManageFile = new QMenu(this);
     PopupMenu_ManageFile->setObjectName(u"PopupMenu_ManageFile"_s);
-    BarBtn_Add_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Add_ManageFile"_s, u"添加文件"_s);
-    BarBtn_View_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_View_ManageFile"_s, u"查看文件"_s);
-    BarBtn_Del_ManageFile = menuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
+    BarBtn_Add_ManageFile = addMenuAction(PopupMenu_ManageFile, u"BarBtn_Add_ManageFile"_s, u"添加文件"_s);
+    BarBtn_View_ManageFile = addMenuAction(PopupMenu_ManageFile, u"BarBtn_View_ManageFile"_s, u"查看文件"_s);
+    BarBtn_Del_ManageFile = addMenuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
 
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
@@ -371,15 +323,9 @@ void TTaiZhang_Register_Form::RefreshDetails()
 
 void TTaiZhang_Register_Form::LoadAttachedFiles(int id)
 {
-    LV_ManageFile->clear();
-    mv::DataSet files(mv::ConnectMain());
-    files.setSql(u"select FileID, FileName, FileExt from "_s + desc_.fileTable + u" where CatalogID = :CatalogID"_s);
-    files.setParam(u"CatalogID"_s, id);
-    files.open();
-    for (files.first(); !files.eof(); files.next())
-        AddFileItem(LV_ManageFile, {files.asInt(u"FileID"_s), QString(), files.asString(u"FileName"_s),
-                                    files.asString(u"FileExt"_s)});
-    files.close();
+    FillStoredFileList(LV_ManageFile,
+                       u"select FileID, FileName, FileExt from "_s + desc_.fileTable + u" where CatalogID = :CatalogID"_s,
+                       {{u"CatalogID"_s, id}});
 }
 
 void TTaiZhang_Register_Form::UpdateFileButtons()
@@ -461,13 +407,7 @@ void TTaiZhang_Register_Form::RzTv_CatalogEdited(QTreeWidgetItem *node, const QS
 void TTaiZhang_Register_Form::TreeDelItemClick()
 {
     QTreeWidgetItem *node = RzTv_Catalog->currentItem();
-    if (!node)
-        return;
-    if (isRoot(node)) {
-        MsgWarning(u"不能删除根目录！"_s);
-        return;
-    }
-    if (MsgOkCancel(u"警告："_s + node->text(0) + u" 目录下的所有记录将被删除！"_s))
+    if (node && ConfirmCategoryDelete(node->text(0), isRoot(node)))
         TreeUtils->DeleteNode(node);
 }
 

@@ -27,18 +27,12 @@ namespace {
 
 QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
 {
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    b->setObjectName(name);
+    QPushButton *b = mv::newBarButton(parent, name, caption, icon);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 
-QAction *menuAction(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
+using mv::addMenuAction;
 
 } // namespace
 
@@ -142,17 +136,17 @@ TProductBrowser_Form::TProductBrowser_Form(const TProductBrowserDesc &desc, QWid
 
     PopupMenu_Catalog = new QMenu(this);
     PopupMenu_Catalog->setObjectName(u"PopupMenu_Catalog"_s);
-    TreeAddItem = menuAction(PopupMenu_Catalog, u"TreeAddItem"_s, u"添加同级类别"_s);
-    TreeAddSubItem = menuAction(PopupMenu_Catalog, u"TreeAddSubItem"_s, u"添加下级类别"_s);
-    TreeModifyItem = menuAction(PopupMenu_Catalog, u"TreeModifyItem"_s, u"修改类别"_s);
+    TreeAddItem = addMenuAction(PopupMenu_Catalog, u"TreeAddItem"_s, u"添加同级类别"_s);
+    TreeAddSubItem = addMenuAction(PopupMenu_Catalog, u"TreeAddSubItem"_s, u"添加下级类别"_s);
+    TreeModifyItem = addMenuAction(PopupMenu_Catalog, u"TreeModifyItem"_s, u"修改类别"_s);
     PopupMenu_Catalog->addSeparator();
-    TreeDelItem = menuAction(PopupMenu_Catalog, u"TreeDelItem"_s, u"删除类别"_s);
+    TreeDelItem = addMenuAction(PopupMenu_Catalog, u"TreeDelItem"_s, u"删除类别"_s);
 
     PopupMenu_ProductInfo = new QMenu(this);
     PopupMenu_ProductInfo->setObjectName(u"PopupMenu_ProductInfo"_s);
-    BarBt_Add_ProductInfo = menuAction(PopupMenu_ProductInfo, u"BarBt_Add_ProductInfo"_s, desc_.addItemCaption);
-    BarBt_Modify_ProductInfo = menuAction(PopupMenu_ProductInfo, u"BarBt_Modify_ProductInfo"_s, desc_.modifyItemCaption);
-    BarBt_Del_ProductInfo = menuAction(PopupMenu_ProductInfo, u"BarBt_Del_ProductInfo"_s, desc_.delItemCaption);
+    BarBt_Add_ProductInfo = addMenuAction(PopupMenu_ProductInfo, u"BarBt_Add_ProductInfo"_s, desc_.addItemCaption);
+    BarBt_Modify_ProductInfo = addMenuAction(PopupMenu_ProductInfo, u"BarBt_Modify_ProductInfo"_s, desc_.modifyItemCaption);
+    BarBt_Del_ProductInfo = addMenuAction(PopupMenu_ProductInfo, u"BarBt_Del_ProductInfo"_s, desc_.delItemCaption);
 
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
@@ -325,13 +319,7 @@ void TProductBrowser_Form::TreeModifyItemClick()
 void TProductBrowser_Form::TreeDelItemClick()
 {
     QTreeWidgetItem *node = RzTv_Catalog->currentItem();
-    if (!node)
-        return;
-    if (isRoot(node)) {
-        MsgWarning(u"不能删除根目录！"_s);
-        return;
-    }
-    if (!MsgOkCancel(u"警告："_s + node->text(0) + u" 目录下的所有记录将被删除！"_s))
+    if (!node || !ConfirmCategoryDelete(node->text(0), isRoot(node)))
         return;
     if (TreeUtils->DeleteNode(node))
         return;

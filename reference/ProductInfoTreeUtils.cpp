@@ -3,6 +3,7 @@
 #include "Add_ChengPinInfo_Frm.h"
 #include "Add_ProductInfo_Frm.h"
 #include "platform/db/DataSet.h"
+#include "platform/widgets/Controls.h"
 
 #include <QDateTime>
 #include <QTreeWidget>
@@ -270,10 +271,7 @@ QTreeWidget *NewCatalogTreeView(QWidget *parent)
     tree->setIconSize(QSize(18, 18));
     tree->setIndentation(21);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette pal = tree->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    tree->setPalette(pal);
+    mv::keepSelectionVisible(tree);
     return tree;
 }
 

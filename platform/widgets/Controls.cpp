@@ -1,8 +1,12 @@
 #include "Controls.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitterHandle>
 #include <QTreeWidgetItemIterator>
@@ -323,6 +327,28 @@ QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &
     b->setFocusPolicy(Qt::NoFocus);
     strip->addWidget(b);
     return b;
+}
+
+QAction *addMenuAction(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+QPushButton *newBarButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void keepSelectionVisible(QAbstractItemView *view)
+{
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    view->setPalette(pal);
 }
 
 // ================================================================ tree node icons

@@ -4,12 +4,17 @@
 #include <QList>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemView;
+class QAction;
 class QHBoxLayout;
+class QMenu;
+class QPushButton;
 class QLabel;
 class QVBoxLayout;
 
@@ -103,6 +108,13 @@ protected:
 // of `strip` with `parent` as its owner.
 QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &name, const QString &text,
                             const QIcon &icon);
+
+// A menu command named `name` at the end of `menu`.
+QAction *addMenuAction(QMenu *menu, const QString &name, const QString &caption);
+// A push button named `name` with a standard icon beside its caption.
+QPushButton *newBarButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon);
+// The selection of the view keeps its colours while the view has no focus.
+void keepSelectionVisible(QAbstractItemView *view);
 
 // Roles of the image indexes a tree node shows (normal, selected).
 constexpr int TreeImageRole = Qt::UserRole + 1;
