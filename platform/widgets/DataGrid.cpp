@@ -428,7 +428,7 @@ QString GridFooter::compute(int column, const GridColumn &col) const
     case GridColumn::Footer::Text:
         return col.footerText;
     case GridColumn::Footer::Count:
-        return QString::number(ds && ds->isActive() ? ds->recordCount() : 0);
+        return QString::number(ds && ds->isActive() ? ds->recordCount() : 0) + col.footerText;
     case GridColumn::Footer::Sum:
         break;
     }

@@ -23,7 +23,7 @@ struct GridColumn {
     bool readOnly = false;
     bool visible = true;
     Footer footer = Footer::None;
-    QString footerText;            // Footer::Text
+    QString footerText;            // Footer::Text; Footer::Count: put after the number
     QString displayFormat;         // as FieldDef::displayFormat, for this column only
     QStringList pickList;          // editable column: a drop-down of these texts
     bool sortable = true;          // a click on the title marks the sort

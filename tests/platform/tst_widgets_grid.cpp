@@ -257,6 +257,19 @@ private Q_SLOTS:
         QCOMPARE(grid->footerText(3), u"0"_s);
     }
 
+    // A count's own text follows the number.
+    void countFooterCarriesItsText()
+    {
+        QList<GridColumn> columns = standardColumns();
+        columns[3].footerText = u" 条记录"_s;
+        grid->setColumns(columns);
+        grid->setFooterVisible(true);
+        QCOMPARE(grid->footerText(3), u"3 条记录"_s);
+        t->first();
+        t->remove();
+        QCOMPARE(grid->footerText(3), u"2 条记录"_s);
+    }
+
     void footerSitsUnderTheRows()
     {
         for (int i = 0; i < 40; ++i)
