@@ -1,0 +1,24 @@
+#include "Sys_ZhengShuWakenCheck_Frm.h"
+
+#include "app/ShowChildForm.h"
+
+TSys_ZhengShuWakenCheck_Form *Sys_ZhengShuWakenCheck_Form = nullptr;
+
+TSys_ZhengShuWakenCheck_Form::TSys_ZhengShuWakenCheck_Form(QWidget *parent)
+    : TSys_WakenCheck_Form(ZhengShuWakenDesc(), parent)
+{
+    RzTab_ZhengShuWaken = RzTab_Waken;
+    DBG_ZhengShuWaken = DBG_Waken;
+    DSet_ZhengShuWakenConfig = DSet_WakenConfig;
+}
+
+TSys_ZhengShuWakenCheck_Form::~TSys_ZhengShuWakenCheck_Form()
+{
+    if (Sys_ZhengShuWakenCheck_Form == this)
+        Sys_ZhengShuWakenCheck_Form = nullptr;
+}
+
+void ShowZhengShuWakenCheck()
+{
+    ShowChildForm(Sys_ZhengShuWakenCheck_Form);
+}
