@@ -407,13 +407,13 @@ void TMain_Form::Timer_LoginTimer()
 void TMain_Form::CheckCertificateExpiry()
 {
     if (const CommandOpener check = FindCommandOpener(u"CheckCertificateExpiry"_s))
-        check();
+        mv::Guarded(check);
 }
 
 void TMain_Form::CheckStandardExpiry()
 {
     if (const CommandOpener check = FindCommandOpener(u"CheckStandardExpiry"_s))
-        check();
+        mv::Guarded(check);
 }
 
 void TMain_Form::closeEvent(QCloseEvent *event)

@@ -52,6 +52,7 @@ public:
 
     // Expiry checks after the sign-in at start-up; run the registered checks
     // ("CheckCertificateExpiry", "CheckStandardExpiry") when their windows are in the program.
+    // A failing check is reported (and logged) as a failed operation, so the next one still runs.
     void CheckCertificateExpiry();
     void CheckStandardExpiry();
 
