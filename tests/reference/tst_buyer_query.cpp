@@ -14,11 +14,9 @@
 #include "support/XlsxReader.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -52,9 +50,8 @@ class TestBuyerQuery : public QObject {
     Q_OBJECT
 
     std::unique_ptr<mvtest::TestDb> db;
-    QTemporaryDir tmp;
-    QByteArray oldTmp;
-    mvtest::FileOpener opener;
+    mvtest::SheetExports exports;
+    mvtest::FileOpener &opener = exports.opener;
 
     mv::Connection &conn() { return db->connection(); }
 
@@ -100,15 +97,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         RegisterReferenceWindows();
-        oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-        QDesktopServices::setUrlHandler(u"file"_s, &opener, "open");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(u"file"_s);
-        qputenv("TMPDIR", oldTmp);
     }
 
     void init()
