@@ -4,6 +4,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/widgets/DataGrid.h"
 
+class QFrame;
 class QPushButton;
 class QTabBar;
 class TMain_Form;
