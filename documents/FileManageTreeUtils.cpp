@@ -3,6 +3,7 @@
 #include "platform/db/GeneratedKey.h"
 #include "platform/db/ParentKeyTree.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -183,6 +184,20 @@ TTreeFieldPack CategoryTreeFieldPack(const QString &rootCaption)
     pack.LeafImage = 5;
     pack.LeafSelectedImage = 6;
     return pack;
+}
+
+void LoadCategoryTree(TFileManageTreeUtils &utils)
+{
+    QTreeWidget *tree = utils.treeView();
+    {
+        const QSignalBlocker block(tree);
+        utils.FillTree();
+    }
+    tree->expandAll();
+    QTreeWidgetItem *root = utils.rootNode();
+    tree->setCurrentItem(root);
+    if (root && root->childCount() > 0)
+        tree->setCurrentItem(root->child(0));
 }
 
 QTreeWidgetItem *SelectNodeById(QTreeWidget *treeView, int id)

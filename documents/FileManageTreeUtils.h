@@ -67,6 +67,10 @@ private:
 // The columns and images shared by the three category trees (ID, ParentID, Name, Code).
 TTreeFieldPack CategoryTreeFieldPack(const QString &rootCaption);
 
+// The tree as a window first shows it: loaded, expanded whole, the root selected and then its
+// first child when it has one (each selection reaching the window's handler).
+void LoadCategoryTree(TFileManageTreeUtils &utils);
+
 // Selects every node whose id is `id` (the last one stays selected) and returns the last such
 // node, or null when none; 0 is the root.
 QTreeWidgetItem *SelectNodeById(QTreeWidget *treeView, int id);

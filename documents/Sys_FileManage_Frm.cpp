@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -386,15 +385,7 @@ void TSys_FileManage_Form::BuildCatalogTree()
     childPack.ChildKeyField = u"CatalogID"_s;
     TreeUtils = std::make_unique<TFileManageTreeUtils>(RzTv_Catalog, childPack, CategoryTreeFieldPack(u"文件分类目录"_s),
                                                        u"Experience_Catalog"_s, mv::ConnectMain());
-    {
-        const QSignalBlocker block(RzTv_Catalog);
-        TreeUtils->FillTree();
-    }
-    RzTv_Catalog->expandAll();
-    QTreeWidgetItem *root = TreeUtils->rootNode();
-    RzTv_Catalog->setCurrentItem(root);
-    if (root && root->childCount() > 0)
-        RzTv_Catalog->setCurrentItem(root->child(0));
+    LoadCategoryTree(*TreeUtils);
 }
 
 bool TSys_FileManage_Form::isRoot(const QTreeWidgetItem *node) const

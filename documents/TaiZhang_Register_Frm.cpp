@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -232,15 +231,7 @@ void TTaiZhang_Register_Form::InitForm()
     childPack.ChildKeyField = u"CatalogID"_s;
     TreeUtils = std::make_unique<TFileManageTreeUtils>(RzTv_Catalog, childPack, fieldPack, desc_.treeTable,
                                                        mv::ConnectMain());
-    {
-        const QSignalBlocker block(RzTv_Catalog);
-        TreeUtils->FillTree();
-    }
-    RzTv_Catalog->expandAll();
-    QTreeWidgetItem *root = TreeUtils->rootNode();
-    RzTv_Catalog->setCurrentItem(root);
-    if (root && root->childCount() > 0)
-        RzTv_Catalog->setCurrentItem(root->child(0));
+    LoadCategoryTree(*TreeUtils);
     cxSplitter_Main->setSizes({200, std::max(width() - 200, 400)});
     RefreshDetails();
 }
