@@ -491,6 +491,9 @@ private Q_SLOTS:
         clickItem(w, 1, Qt::ControlModifier);
         clickItem(w, 2, Qt::ControlModifier);
         QCOMPARE(w->LV_ManageFile->selectedItems().size(), 3);
+        w->PopupMenu_ManageFilePopup();
+        QVERIFY(w->BarBtn_View_ManageFile->isEnabled());
+        QVERIFY(w->BarBtn_Del_ManageFile->isEnabled());
 
         rec.answer(QMessageBox::No);
         mvtest::clickEnabledButton(w, u"SpBt_Del_ManageFile"_s);
@@ -505,6 +508,10 @@ private Q_SLOTS:
         QCOMPARE(conn().scalar(u"select count(*) from Experience_File where FileID in (2, 4)"_s).toInt(), 2);
         QCOMPARE(regtest::count(conn(), u"Experience_File"_s), 2);
         QVERIFY(!w->SpBt_Del_ManageFile->isEnabled());
+        w->PopupMenu_ManageFilePopup();
+        QVERIFY(!w->BarBtn_View_ManageFile->isEnabled());
+        QVERIFY(!w->BarBtn_Del_ManageFile->isEnabled());
+        QVERIFY(w->BarBtn_Paste_ManageFile->isEnabled());
     }
 
     // Renamed in place: stored as typed; when the database refuses, the old name shows again and
