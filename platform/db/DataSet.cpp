@@ -1,11 +1,15 @@
 #include "DataSet.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
+#include <ctime>
+#include <optional>
 #include <sqlite3.h>
 
 namespace mv {
@@ -63,6 +67,140 @@ FieldKind kindFromMetaType(int id, bool *known)
         *known = false;
         return FieldKind::String;
     }
+}
+
+// Whether local times on `date` map to one instant each: no change of the zone's offset within a
+// span wide enough to hold the local day under any offset (the zone data has no two changes
+// within it that cancel out, so equal ends mean no change). Asked of the C library, as Qt does.
+bool steadyLocalDay(QDate date)
+{
+    constexpr qint64 Margin = 16 * 3600;
+    const qint64 start = (date.toJulianDay() - 2440588) * 86400; // the day's start in UTC
+    const time_t ends[2] = {time_t(start - Margin), time_t(start + 86400 + Margin)};
+    struct tm parts[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!localtime_r(&ends[i], &parts[i]))
+            return false;
+    }
+    return parts[0].tm_gmtoff == parts[1].tm_gmtoff && parts[0].tm_isdst == parts[1].tm_isdst;
+}
+
+// The digits text[at, at + n) as a number; -1 unless all are ASCII digits.
+int digitsAt(const QChar *text, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The forms the program stores: yyyy-MM-dd, then optionally ' ' or 'T', HH:mm, :ss and a fraction
+// of one to three digits. Anything else is left to the general parser, as are days on which the
+// zone changes its offset (where it decides which of two instants a local time means).
+std::optional<QDateTime> parseStoredForm(const QString &text)
+{
+    const qsizetype len = text.size();
+    if (len != 10 && len != 16 && len != 19 && (len < 21 || len > 23))
+        return std::nullopt;
+    const QChar *c = text.constData();
+    if (c[4] != u'-' || c[7] != u'-')
+        return std::nullopt;
+    const int y = digitsAt(c, 0, 4), mo = digitsAt(c, 5, 2), d = digitsAt(c, 8, 2);
+    if (y < 0 || mo < 0 || d < 0)
+        return std::nullopt;
+    int h = 0, mi = 0, s = 0, ms = 0;
+    if (len > 10) {
+        if ((c[10] != u' ' && c[10] != u'T') || c[13] != u':')
+            return std::nullopt;
+        h = digitsAt(c, 11, 2);
+        mi = digitsAt(c, 14, 2);
+        if (len > 16) {
+            if (c[16] != u':')
+                return std::nullopt;
+            s = digitsAt(c, 17, 2);
+            if (len > 19) {
+                if (c[19] != u'.')
+                    return std::nullopt;
+                const int n = int(len) - 20;
+                ms = digitsAt(c, 20, n);
+                if (ms >= 0)
+                    ms *= n == 1 ? 100 : n == 2 ? 10 : 1;
+            }
+        }
+        if (h < 0 || mi < 0 || s < 0 || ms < 0)
+            return std::nullopt;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s, ms);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    // Made first: Qt has the C library read the zone again, which the check below relies on.
+    QDateTime dt(date, time);
+    if (!dt.isValid() || dt.date() != date || dt.time() != time || !steadyLocalDay(date))
+        return std::nullopt;
+    return dt;
+}
+
+// Turns the date-time values of one read into the dataset's form. A ledger repeats few distinct
+// dates, and each new local date-time costs Qt a look-up of the zone, so each distinct text is
+// parsed once per read.
+class DateTimeReader {
+public:
+    QVariant read(const QVariant &v)
+    {
+        const int type = v.metaType().id();
+        if (type == QMetaType::QString)
+            return fromText(v.toString());
+        if (type == QMetaType::QDateTime) {
+            // The driver's local date-time stands as it is where rebuilding it from its own
+            // date and time could not give another instant.
+            const QDateTime dt = v.toDateTime();
+            if (dt.timeSpec() == Qt::LocalTime && dt.isValid() && steadyLocalDay(dt.date()))
+                return v;
+        }
+        return DataSet::storedDateTime(v);
+    }
+
+private:
+    QVariant fromText(const QString &text)
+    {
+        if (hasLast_ && text == lastText_)
+            return last_;
+        auto it = seen_.constFind(text);
+        if (it == seen_.constEnd())
+            it = seen_.insert(text, DataSet::storedDateTime(text));
+        hasLast_ = true;
+        lastText_ = text;
+        last_ = *it;
+        return last_;
+    }
+
+    QHash<QString, QVariant> seen_;
+    bool hasLast_ = false;
+    QString lastText_;
+    QVariant last_;
+};
+
+// DataSet::coerce() for a value just read, taken over where it is already in its stored form.
+QVariant readValue(const DataSet &ds, int column, QVariant &&v, DateTimeReader &dates)
+{
+    if (v.isNull())
+        return {};
+    switch (ds.field(column).kind) {
+    case FieldKind::String:
+        if (v.metaType().id() == QMetaType::QString)
+            return std::move(v);
+        break;
+    case FieldKind::DateTime:
+        return dates.read(v);
+    default:
+        break;
+    }
+    return ds.coerce(column, v);
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -269,30 +407,41 @@ void DataSet::readRows()
     }
     fields_ = fields;
 
-    // Columns without a declared type (expressions) take the kind of their values.
-    QVector<QVector<QVariant>> raw;
+    // Values go into their stored form as they are read, except in columns without a declared
+    // type (expressions): those take the kind of their values, known only after the last row.
+    QVector<int> untyped;
+    for (int i = 0; i < n; ++i) {
+        if (!known[i])
+            untyped.append(i);
+    }
+    DateTimeReader dates;
+    const int width = int(fields_.size());
     while (q.next()) {
-        QVector<QVariant> r(fields_.size());
+        Row r(width);
         for (int i = 0; i < n; ++i) {
-            const QVariant v = q.value(i);
-            r[i] = v;
-            if (!known[i] && !v.isNull()) {
-                bool k = false;
-                const FieldKind vk = kindFromMetaType(v.metaType().id(), &k);
-                if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
-                    fields_[i].kind = vk;
+            QVariant v = q.value(i);
+            if (!known[i]) {
+                if (!v.isNull()) {
+                    bool k = false;
+                    const FieldKind vk = kindFromMetaType(v.metaType().id(), &k);
+                    if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
+                        fields_[i].kind = vk;
+                }
+                r[i] = std::move(v);
+            } else {
+                r[i] = readValue(*this, i, std::move(v), dates);
             }
         }
-        raw.append(std::move(r));
-    }
-    rows_.reserve(raw.size());
-    for (auto &r : raw) {
-        for (int i = 0; i < n; ++i)
-            r[i] = coerce(i, r[i]);
         rows_.append(std::move(r));
     }
-    for (int i = 0; i < rows_.size(); ++i)
-        runCalc(i);
+    for (Row &r : rows_) {
+        for (const int i : std::as_const(untyped))
+            r[i] = readValue(*this, i, std::move(r[i]), dates);
+    }
+    if (calcFields && std::any_of(fields_.cbegin(), fields_.cend(), [](const FieldDef &d) { return d.calculated; })) {
+        for (int i = 0; i < rows_.size(); ++i)
+            runCalc(i);
+    }
 }
 
 void DataSet::detectUpdateTable()
@@ -584,12 +733,12 @@ QVariant DataSet::coerce(int column, const QVariant &v) const
     if (!v.isValid() || v.isNull())
         return {};
     const FieldKind kind = fields_[column].kind;
-    const bool blankText = v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty();
+    const auto blankText = [&v] { return v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty(); };
     switch (kind) {
     case FieldKind::String:
         return v.toString();
     case FieldKind::Integer: {
-        if (blankText)
+        if (blankText())
             return {};
         bool ok = false;
         const qlonglong n = v.toLongLong(&ok);
@@ -599,7 +748,7 @@ QVariant DataSet::coerce(int column, const QVariant &v) const
         return ok ? QVariant(int(d.raw() / Decimal::Unit)) : QVariant();
     }
     case FieldKind::Boolean: {
-        if (blankText)
+        if (blankText())
             return {};
         if (v.metaType().id() == QMetaType::QString) {
             const QString s = v.toString().trimmed().toLower();
@@ -607,31 +756,40 @@ QVariant DataSet::coerce(int column, const QVariant &v) const
         }
         return QVariant(v.toBool());
     }
-    case FieldKind::DateTime: {
-        if (v.metaType().id() == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime();
-            return QDateTime(dt.date(), dt.time());
-        }
-        if (v.metaType().id() == QMetaType::QDate)
-            return v.toDate().startOfDay();
-        const QDateTime dt = Connection::parseDateTime(v.toString());
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
+    case FieldKind::DateTime:
+        return storedDateTime(v);
     case FieldKind::Decimal: {
-        if (blankText)
+        if (blankText())
             return {};
         bool ok = false;
         const Decimal d = Decimal::fromVariant(v, &ok);
         return ok ? QVariant::fromValue(d) : QVariant();
     }
     case FieldKind::Float:
-        if (blankText)
+        if (blankText())
             return {};
         return v.toDouble();
     case FieldKind::Blob:
         return v.toByteArray();
     }
     return v;
+}
+
+QVariant DataSet::storedDateTime(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time());
+    }
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    const QString text = v.toString();
+    if (const std::optional<QDateTime> fast = parseStoredForm(text))
+        return *fast;
+    const QDateTime dt = Connection::parseDateTime(text);
+    return dt.isValid() ? QVariant(dt) : QVariant();
 }
 
 void DataSet::setValue(const QString &f, const QVariant &v)

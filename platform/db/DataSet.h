@@ -128,6 +128,9 @@ public:
     void setValue(int column, const QVariant &v);
     // The stored form of a value for a field's kind (text to number, and so on).
     QVariant coerce(int column, const QVariant &v) const;
+    // The value of a date-time field for a stored value: a local date-time, or null when the
+    // value is no date (texts in the stored forms, then whatever Connection::parseDateTime reads).
+    static QVariant storedDateTime(const QVariant &v);
     static QString displayText(const FieldDef &def, const QVariant &v);
 
     // --- editing
