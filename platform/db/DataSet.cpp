@@ -159,13 +159,22 @@ public:
             // The driver's local date-time stands as it is where rebuilding it from its own
             // date and time could not give another instant.
             const QDateTime dt = v.toDateTime();
-            if (dt.timeSpec() == Qt::LocalTime && dt.isValid() && steadyLocalDay(dt.date()))
+            if (dt.timeSpec() == Qt::LocalTime && dt.isValid() && steady(dt.date()))
                 return v;
         }
         return DataSet::storedDateTime(v);
     }
 
 private:
+    bool steady(QDate date)
+    {
+        if (date != steadyDay_) {
+            steadyDay_ = date;
+            steadyResult_ = steadyLocalDay(date);
+        }
+        return steadyResult_;
+    }
+
     QVariant fromText(const QString &text)
     {
         if (hasLast_ && text == lastText_)
@@ -180,6 +189,8 @@ private:
     }
 
     QHash<QString, QVariant> seen_;
+    QDate steadyDay_;
+    bool steadyResult_ = false;
     bool hasLast_ = false;
     QString lastText_;
     QVariant last_;
@@ -417,7 +428,8 @@ void DataSet::readRows()
     DateTimeReader dates;
     const int width = int(fields_.size());
     while (q.next()) {
-        Row r(width);
+        Row r;
+        r.reserve(width);
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (!known[i]) {
@@ -427,11 +439,12 @@ void DataSet::readRows()
                     if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
                         fields_[i].kind = vk;
                 }
-                r[i] = std::move(v);
+                r.append(std::move(v));
             } else {
-                r[i] = readValue(*this, i, std::move(v), dates);
+                r.append(readValue(*this, i, std::move(v), dates));
             }
         }
+        r.resize(width); // the calculated fields
         rows_.append(std::move(r));
     }
     for (Row &r : rows_) {
