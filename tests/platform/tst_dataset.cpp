@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using mv::DataSet;
@@ -20,6 +21,54 @@ class TestDataSet : public QObject {
                                {{u"k"_s, key}, {u"n"_s, number}, {u"m"_s, name}, {u"s"_s, seq}, {u"v"_s, true},
                                 {u"d"_s, QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10))}});
     }
+
+    // The same date-time value as far as a caller can tell: null or not, type, instant, zone.
+    static void compareDateTimes(const QVariant &got, const QVariant &want, bool instant = true)
+    {
+        QCOMPARE(got.isNull(), want.isNull());
+        QCOMPARE(got.metaType(), want.metaType());
+        if (want.isNull())
+            return;
+        const QDateTime g = got.toDateTime();
+        const QDateTime w = want.toDateTime();
+        QCOMPARE(g.isValid(), w.isValid());
+        if (!w.isValid())
+            return;
+        QCOMPARE(g.date(), w.date());
+        QCOMPARE(g.time(), w.time());
+        QCOMPARE(g.timeSpec(), w.timeSpec());
+        if (!instant)
+            return;
+        QCOMPARE(g.offsetFromUtc(), w.offsetFromUtc());
+        QCOMPARE(g.isDaylightTime(), w.isDaylightTime());
+    }
+
+    // Sets the process's time zone for one test and puts the former one back.
+    class ZoneScope {
+    public:
+        explicit ZoneScope(const QByteArray &zone) : set_(!zone.isEmpty()), had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+        {
+            if (set_) {
+                qputenv("TZ", zone);
+                tzset();
+            }
+        }
+        ~ZoneScope()
+        {
+            if (!set_)
+                return;
+            if (had_)
+                qputenv("TZ", old_);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+
+    private:
+        bool set_;
+        bool had_;
+        QByteArray old_;
+    };
 
 private Q_SLOTS:
     void initTestCase_data() { mvtest::addBackendRows(); }
@@ -190,6 +239,110 @@ private Q_SLOTS:
             "and WareHousingDate <= :last"_s,
             {{u"y"_s, 2024}, {u"m"_s, 12}, {u"last"_s, QDateTime(QDate(2024, 12, 31), QTime(0, 0))}});
         QCOMPARE(n.toInt(), 1);
+    }
+
+    void storedDateTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("zone"); // empty: the machine's own
+        QTest::addColumn<bool>("twice");      // the local time occurs twice in that zone
+        const auto row = [](const char *name, const QString &text, const QByteArray &zone = {}, bool twice = false) {
+            QTest::newRow(name) << text << zone << twice;
+        };
+        const QByteArray berlin("Europe/Berlin");
+        row("date only", u"2024-03-05"_s);
+        row("seconds", u"2024-03-05 08:09:10"_s);
+        row("milliseconds", u"2024-03-05 08:09:10.123"_s);
+        row("one fraction digit", u"2024-03-05 08:09:10.5"_s);
+        row("two fraction digits", u"2024-03-05 08:09:10.12"_s);
+        row("four fraction digits", u"2024-03-05 08:09:10.1234"_s);
+        row("minutes", u"2024-03-05 08:09"_s);
+        row("T seconds", u"2024-03-05T08:09:10"_s);
+        row("T milliseconds", u"2024-03-05T08:09:10.123"_s);
+        row("T minutes", u"2024-03-05T08:09"_s);
+        row("last instant of a year", u"2024-12-31 23:59:59.999"_s);
+        row("leap day", u"2024-02-29 00:00:00"_s);
+        row("early year", u"0999-01-01"_s);
+        row("blanks around", u" 2024-03-05 08:09:10 "_s);
+        row("hour 24", u"2024-03-05 24:00:00"_s);
+        row("UTC mark", u"2024-03-05T08:09:10Z"_s);
+        row("offset", u"2024-03-05T08:09:10+08:00"_s);
+        row("comma fraction", u"2024-03-05 08:09:10,123"_s);
+        row("null", QString());
+        row("empty", u""_s);
+        row("blank", u"   "_s);
+        row("words", u"not a date"_s);
+        row("no such day", u"2024-02-30"_s);
+        row("no such hour", u"2024-03-05 25:00:00"_s);
+        row("one-digit month", u"2024-3-5"_s);
+        row("digits only", u"20240305"_s);
+        row("full-width digits", u"２０２４-03-05"_s);
+        row("summer time", u"2024-07-01 12:00:00"_s, berlin);
+        row("hour skipped in spring", u"2024-03-31 02:30:00"_s, berlin);
+        row("hour twice in autumn", u"2024-10-27 02:30:00"_s, berlin, true);
+        row("day of the autumn change", u"2024-10-27"_s, berlin);
+    }
+
+    // A stored date-time reads as the general parser of the connection reads its text, whether it
+    // is read with the rows (again in a later row) or assigned to a field.
+    void storedDateTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, zone);
+        QFETCH(bool, twice);
+        const ZoneScope zoneScope(zone);
+        const QDateTime parsed = mv::Connection::parseDateTime(text);
+        const QVariant want = parsed.isValid() ? QVariant(parsed) : QVariant();
+
+        // The C library answers a local time that occurs twice by what it was asked last: ask
+        // it of a winter time first, so that a reader leaving that choice to it would show.
+        const auto askWinter = [] { QVERIFY(QDateTime(QDate(2024, 12, 1), QTime(12, 0)).isValid()); };
+        mv::MemTable t;
+        t.addField(u"D"_s, FieldKind::DateTime);
+        t.createTable();
+        t.append();
+        askWinter();
+        t.setValue(u"D"_s, text);
+        compareDateTimes(t.value(u"D"_s), want);
+
+        mv::Connection &c = mv::ConnectMain();
+        const QString insert = u"insert into sal_tWareHousingManage (WareHousingManageKeyID, WareHousingDate, Sequence) "
+                               "values (:k, :d, :s)"_s;
+        QVariant before = want; // what the data layer gave before for this value
+        bool instant = true;
+        if (c.backend() == mv::Backend::SQLite) {
+            const QVariant stored = text.isNull() ? QVariant() : QVariant(text);
+            c.exec(insert, {{u"k"_s, u"H1"_s}, {u"d"_s, stored}, {u"s"_s, 1}});
+            c.exec(insert, {{u"k"_s, u"H2"_s}, {u"d"_s, u"2000-01-01 00:00:00"_s}, {u"s"_s, 2}});
+            c.exec(insert, {{u"k"_s, u"H3"_s}, {u"d"_s, stored}, {u"s"_s, 3}});
+        } else {
+            // The server keeps only what its timestamp type takes; it hands back date-times.
+            if (!parsed.isValid())
+                return;
+            try {
+                mv::Transaction tr;
+                for (int i = 1; i <= 3; ++i) {
+                    c.exec(insert, {{u"k"_s, u"H%1"_s.arg(i)}, {u"d"_s, i == 2 ? u"2000-01-01 00:00:00"_s : text.trimmed()}, {u"s"_s, i}});
+                }
+                tr.commit();
+            } catch (const mv::DbError &) {
+                return;
+            }
+            const QDateTime bare = c.scalar(u"select WareHousingDate from sal_tWareHousingManage where Sequence = 1"_s).toDateTime();
+            before = QDateTime(bare.date(), bare.time());
+            // Which of the two instants of a local time that occurs twice this rebuilding means
+            // is left to the C library, which picks by what it was asked last: only the wall
+            // time can be compared there.
+            instant = !twice;
+        }
+        DataSet ds;
+        ds.setSql(u"select * from sal_tWareHousingManage order by Sequence"_s);
+        askWinter();
+        ds.open();
+        QCOMPARE(ds.recordCount(), 3);
+        compareDateTimes(ds.value(0, ds.fieldIndex(u"WareHousingDate"_s)), before, instant);
+        compareDateTimes(ds.value(1, ds.fieldIndex(u"WareHousingDate"_s)), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        compareDateTimes(ds.value(2, ds.fieldIndex(u"WareHousingDate"_s)), before, instant);
     }
 
     void namedParametersOutsideQuotesOnly()
