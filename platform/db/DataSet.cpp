@@ -196,22 +196,25 @@ private:
     QVariant last_;
 };
 
-// DataSet::coerce() for a value just read, taken over where it is already in its stored form.
-QVariant readValue(const DataSet &ds, int column, QVariant &&v, DateTimeReader &dates)
+// DataSet::coerce() in place for a value just read, which mostly is in its stored form already.
+void readValue(const DataSet &ds, int column, FieldKind kind, QVariant &v, DateTimeReader &dates)
 {
-    if (v.isNull())
-        return {};
-    switch (ds.field(column).kind) {
-    case FieldKind::String:
-        if (v.metaType().id() == QMetaType::QString)
-            return std::move(v);
-        break;
-    case FieldKind::DateTime:
-        return dates.read(v);
-    default:
-        break;
+    if (v.isNull()) {
+        v = QVariant();
+        return;
     }
-    return ds.coerce(column, v);
+    switch (kind) {
+    case FieldKind::String:
+        if (v.metaType().id() != QMetaType::QString)
+            v = ds.coerce(column, v);
+        return;
+    case FieldKind::DateTime:
+        v = dates.read(v);
+        return;
+    default:
+        v = ds.coerce(column, v);
+        return;
+    }
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -425,23 +428,23 @@ void DataSet::readRows()
         if (!known[i])
             untyped.append(i);
     }
+    QVector<FieldKind> kinds(n);
+    for (int i = 0; i < n; ++i)
+        kinds[i] = fields_[i].kind;
     DateTimeReader dates;
     const int width = int(fields_.size());
     while (q.next()) {
         Row r;
         r.reserve(width);
         for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            if (!known[i]) {
-                if (!v.isNull()) {
-                    bool k = false;
-                    const FieldKind vk = kindFromMetaType(v.metaType().id(), &k);
-                    if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
-                        fields_[i].kind = vk;
-                }
-                r.append(std::move(v));
-            } else {
-                r.append(readValue(*this, i, std::move(v), dates));
+            QVariant &v = r.emplace_back(q.value(i));
+            if (known[i]) {
+                readValue(*this, i, kinds[i], v, dates);
+            } else if (!v.isNull()) {
+                bool k = false;
+                const FieldKind vk = kindFromMetaType(v.metaType().id(), &k);
+                if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
+                    fields_[i].kind = vk;
             }
         }
         r.resize(width); // the calculated fields
@@ -449,7 +452,7 @@ void DataSet::readRows()
     }
     for (Row &r : rows_) {
         for (const int i : std::as_const(untyped))
-            r[i] = readValue(*this, i, std::move(r[i]), dates);
+            readValue(*this, i, fields_[i].kind, r[i], dates);
     }
     if (calcFields && std::any_of(fields_.cbegin(), fields_.cend(), [](const FieldDef &d) { return d.calculated; })) {
         for (int i = 0; i < rows_.size(); ++i)
