@@ -339,8 +339,7 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params)
     QStringList names;
     const QString text = positionalSql(sql, &names);
     if (names.isEmpty()) {
-        if (!q.exec(text))
-            throw statementError(q.lastError(), sql);
+        sendOnce(q, sql, [&] { return q.exec(text); });
         return q;
     }
     if (!q.prepare(text))
@@ -360,9 +359,24 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params)
             throw DbError(DbError::Kind::Other, u"缺少参数 :%1"_s.arg(name));
         q.addBindValue(toDriverValue(it.value()));
     }
-    if (!q.exec())
-        throw statementError(q.lastError(), sql);
+    sendOnce(q, sql, [&] { return q.exec(); });
     return q;
+}
+
+void Connection::sendOnce(QSqlQuery &q, const QString &sql, const std::function<bool()> &send)
+{
+    if (send())
+        return;
+    DbError e = statementError(q.lastError(), sql);
+    // Outside a transaction the server has undone the whole statement, so it can go again; inside
+    // one the transaction is lost and its owner decides.
+    if (e.isConflict() && depth_ == 0) {
+        dbLog(u"数据库冲突（%1），语句已重新执行一次：%2"_s.arg(e.nativeCode(), sql.left(200)));
+        if (send())
+            return;
+        e = statementError(q.lastError(), sql);
+    }
+    throw e;
 }
 
 DbError Connection::statementError(const QSqlError &error, const QString &sql) const
@@ -378,8 +392,7 @@ void Connection::execRaw(const QString &sql)
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
     QSqlQuery q(database());
-    if (!q.exec(sql))
-        throw statementError(q.lastError(), sql.left(200));
+    sendOnce(q, sql.left(200), [&] { return q.exec(sql); });
 }
 
 int Connection::exec(const QString &sql, const SqlParams &params)

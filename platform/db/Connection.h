@@ -57,6 +57,8 @@ public:
     // How long SQLite waits for another writer before giving up.
     static constexpr int BusyTimeoutMs = 5000;
 
+    // Statements sent outside a transaction that end in a deadlock or a serialization failure
+    // (DbError::isConflict) are sent once more before the error is raised.
     // Runs a statement with named parameters; returns the number of rows it changed.
     int exec(const QString &sql, const SqlParams &params = {});
     // Runs a statement as it stands, without parameters (scripts).
@@ -98,6 +100,9 @@ private:
     void registerSqliteFunctions();
     void openDriver(const QString &driver, const ConnectionParams &params, const std::function<void(QSqlDatabase &)> &setup);
 
+    // Sends a statement; one that the server ended in a deadlock or serialization failure outside
+    // a transaction is sent once more. Throws DbError.
+    void sendOnce(QSqlQuery &q, const QString &sql, const std::function<bool()> &send);
     DbError busyError(const DbError &cause, const QString &operation) const;
     DbError statementError(const QSqlError &error, const QString &sql) const;
 

@@ -30,6 +30,8 @@ DbError DbError::fromSqlError(const QSqlError &e, const QString &context)
     static const QStringList busyCodes{u"5"_s, u"6"_s, u"261"_s, u"262"_s, u"517"_s, u"773"_s, u"55P03"_s};
     if (busyCodes.contains(code) || lower.contains(u"database is locked"))
         return DbError(Kind::Busy, text, code);
+    if (code == u"40P01" || code == u"40001")
+        return DbError(Kind::Conflict, text, code);
     if (code.startsWith(u"23")) { // PostgreSQL integrity class
         if (code == u"23503")
             kind = Kind::ReferenceViolation;

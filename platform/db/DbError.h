@@ -10,7 +10,7 @@ namespace mv {
 // referenced) is told apart from other errors by isReferenceViolation().
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { Other, ReferenceViolation, UniqueViolation, OtherConstraint, NotOpen, NoRowChanged, Busy };
+    enum class Kind { Other, ReferenceViolation, UniqueViolation, OtherConstraint, NotOpen, NoRowChanged, Busy, Conflict };
 
     DbError(Kind kind, const QString &text, const QString &nativeCode = {});
     // Classifies a driver error by its native code (SQLite result code, PostgreSQL SQLSTATE).
@@ -23,6 +23,9 @@ public:
     bool isUniqueViolation() const { return kind_ == Kind::UniqueViolation; }
     // Another user held the write lock past the busy timeout: trying again later can succeed.
     bool isBusy() const { return kind_ == Kind::Busy; }
+    // The server ended the statement in a deadlock or a serialization failure (PostgreSQL 40P01,
+    // 40001): nothing of it stays, and the same statement can succeed when sent again.
+    bool isConflict() const { return kind_ == Kind::Conflict; }
     // What the user is told when the database was busy.
     static QString busyMessage();
     bool isConstraint() const
