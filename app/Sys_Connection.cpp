@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
+#include "schema/StockBalances.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,6 +205,13 @@ bool ConnectDatabase(mv::Connection &connection)
         if (params.backend == mv::Backend::None)
             return false;
         connection.open(params);
+        // A database made before the stock balances gets them now; one that refuses keeps its
+        // views as they were and is used as it is.
+        try {
+            mv::ensureStockBalances(connection);
+        } catch (const mv::DbError &e) {
+            logCause(u"无法为数据库 %1 建立库存余额：%2"_s.arg(ConnStr, e.text()));
+        }
         return connection.isOpen();
     } catch (const ConfigError &e) {
         logCause(e.text());

@@ -896,7 +896,6 @@ CREATE TABLE sal_tChengPinRetreatLibraryProduct (
 );
 
 CREATE INDEX ix_sal_tWareHousingManage_StockKey ON sal_tWareHousingManage (WareHousingManageKeyID, WareHouseKeyID);
-CREATE INDEX ix_sal_tWareHousingManage_WareHousingNumber ON sal_tWareHousingManage (WareHousingNumber);
 CREATE INDEX ix_sal_tWareHousingManage_Sequence ON sal_tWareHousingManage (Sequence);
 CREATE INDEX ix_sal_tWareHousingManage_WareHousingDateSequence ON sal_tWareHousingManage (WareHousingDate, Sequence);
 CREATE INDEX ix_sal_tWareHousingManage_WareHousingTypeKeyID ON sal_tWareHousingManage (WareHousingTypeKeyID);
@@ -911,7 +910,6 @@ CREATE INDEX ix_sal_tWareHousingProduct_Sequence ON sal_tWareHousingProduct (Seq
 CREATE INDEX ix_sal_tWareHousingProduct_MeasureUnitKeyID ON sal_tWareHousingProduct (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tWareHousingProduct_ProductColorKeyID ON sal_tWareHousingProduct (ProductColorKeyID);
 CREATE INDEX ix_sal_tDeliveryManage_StockKey ON sal_tDeliveryManage (DeliveryManageKeyID, WareHouseKeyID, CustomerKeyID);
-CREATE INDEX ix_sal_tDeliveryManage_DeliveryNumber ON sal_tDeliveryManage (DeliveryNumber);
 CREATE INDEX ix_sal_tDeliveryManage_Sequence ON sal_tDeliveryManage (Sequence);
 CREATE INDEX ix_sal_tDeliveryManage_DeliveryDateSequence ON sal_tDeliveryManage (DeliveryDate, Sequence);
 CREATE INDEX ix_sal_tDeliveryManage_DeliveryTypeKeyID ON sal_tDeliveryManage (DeliveryTypeKeyID);
@@ -925,7 +923,6 @@ CREATE INDEX ix_sal_tDeliveryProduct_Sequence ON sal_tDeliveryProduct (Sequence)
 CREATE INDEX ix_sal_tDeliveryProduct_MeasureUnitKeyID ON sal_tDeliveryProduct (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tDeliveryProduct_ProductColorKeyID ON sal_tDeliveryProduct (ProductColorKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryManage_StockKey ON sal_tRetreatLibraryManage (RetreatLibraryManageKeyID, WareHouseKeyID, CustomerKeyID);
-CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryNumber ON sal_tRetreatLibraryManage (RetreatLibraryNumber);
 CREATE INDEX ix_sal_tRetreatLibraryManage_Sequence ON sal_tRetreatLibraryManage (Sequence);
 CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryDateSequence ON sal_tRetreatLibraryManage (RetreatLibraryDate, Sequence);
 CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryTypeKeyID ON sal_tRetreatLibraryManage (RetreatLibraryTypeKeyID);
@@ -939,7 +936,6 @@ CREATE INDEX ix_sal_tRetreatLibraryProduct_Sequence ON sal_tRetreatLibraryProduc
 CREATE INDEX ix_sal_tRetreatLibraryProduct_MeasureUnitKeyID ON sal_tRetreatLibraryProduct (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tRetreatLibraryProduct_ProductColorKeyID ON sal_tRetreatLibraryProduct (ProductColorKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_StockKey ON sal_tChengPinWareHousingManage (ChengPinWareHousingManageKeyID, WareHouseKeyID);
-CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingNumber ON sal_tChengPinWareHousingManage (WareHousingNumber);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_Sequence ON sal_tChengPinWareHousingManage (Sequence);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingDateSequence ON sal_tChengPinWareHousingManage (WareHousingDate, Sequence);
 CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingTypeKeyID ON sal_tChengPinWareHousingManage (WareHousingTypeKeyID);
@@ -954,7 +950,6 @@ CREATE INDEX ix_sal_tChengPinWareHousingProduct_Sequence ON sal_tChengPinWareHou
 CREATE INDEX ix_sal_tChengPinWareHousingProduct_MeasureUnitKeyID ON sal_tChengPinWareHousingProduct (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tChengPinWareHousingProduct_ProductColorKeyID ON sal_tChengPinWareHousingProduct (ProductColorKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_StockKey ON sal_tChengPinDeliveryManage (ChengPinDeliveryManageKeyID, WareHouseKeyID, CustomerKeyID);
-CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryNumber ON sal_tChengPinDeliveryManage (DeliveryNumber);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_Sequence ON sal_tChengPinDeliveryManage (Sequence);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryDateSequence ON sal_tChengPinDeliveryManage (DeliveryDate, Sequence);
 CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryTypeKeyID ON sal_tChengPinDeliveryManage (DeliveryTypeKeyID);
@@ -968,7 +963,6 @@ CREATE INDEX ix_sal_tChengPinDeliveryProduct_Sequence ON sal_tChengPinDeliveryPr
 CREATE INDEX ix_sal_tChengPinDeliveryProduct_MeasureUnitKeyID ON sal_tChengPinDeliveryProduct (MeasureUnitKeyID);
 CREATE INDEX ix_sal_tChengPinDeliveryProduct_ProductColorKeyID ON sal_tChengPinDeliveryProduct (ProductColorKeyID);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_StockKey ON sal_tChengPinRetreatLibraryManage (ChengPinRetreatLibraryManageKeyID, WareHouseKeyID, CustomerKeyID);
-CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryNumber ON sal_tChengPinRetreatLibraryManage (RetreatLibraryNumber);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_Sequence ON sal_tChengPinRetreatLibraryManage (Sequence);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryDateSequence ON sal_tChengPinRetreatLibraryManage (RetreatLibraryDate, Sequence);
 CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryTypeKeyID ON sal_tChengPinRetreatLibraryManage (RetreatLibraryTypeKeyID);
@@ -1182,6 +1176,386 @@ SELECT ChengPinInfoKeyID AS ChengPinInfoKeyID,
        COALESCE(ProductModel, '') || COALESCE(ProductName, '') AS ModelAndName
 FROM sal_tChengPinInfo;
 
+-- Stock balances: begin
+-- The stock and delivery views read balance rows that triggers keep in step with every
+-- insert, update and delete of the voucher lines and with every change of a header's
+-- warehouse, party or key; a row whose lines are all gone stays with LineCount 0 and is
+-- not shown.
+-- This section also brings a database made before the balances up to date (the program runs
+-- it in one transaction when it opens such a database): it replaces the views and fills the
+-- balances from the lines already there.
+DROP VIEW IF EXISTS view_StockpileProduct;
+DROP VIEW IF EXISTS view_StockpileProductInfo;
+DROP VIEW IF EXISTS view_StockpileFactoryChengPin;
+DROP VIEW IF EXISTS view_StockpileChengPinInfo;
+DROP VIEW IF EXISTS view_DeliveryProduct;
+DROP VIEW IF EXISTS view_DeliveryChengPin;
+
+-- Raw materials: lines, quantity in, out and returned, and value of the stock-in lines per item and warehouse.
+CREATE TABLE bal_StockpileProduct (
+  ProductInfoKeyID varchar(50),
+  WareHouseKeyID varchar(50),
+  LineCount integer NOT NULL DEFAULT 0,
+  WareHousingAmount numeric(32,6) NOT NULL DEFAULT 0,
+  DeliveryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  RetreatLibraryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  StockTotalPrice numeric(32,6) NOT NULL DEFAULT 0,
+  UNIQUE NULLS NOT DISTINCT (ProductInfoKeyID, WareHouseKeyID)
+);
+CREATE INDEX ix_bal_StockpileProduct_WareHouseKeyID ON bal_StockpileProduct (WareHouseKeyID);
+-- Finished machines: lines and quantity in, out and returned per item, factory number (null as empty) and warehouse.
+CREATE TABLE bal_StockpileFactoryChengPin (
+  ChengPinInfoKeyID varchar(50),
+  WareHouseKeyID varchar(50),
+  FactoryNumber varchar(100) NOT NULL DEFAULT '',
+  LineCount integer NOT NULL DEFAULT 0,
+  WareHousingAmount numeric(32,6) NOT NULL DEFAULT 0,
+  DeliveryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  RetreatLibraryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  UNIQUE NULLS NOT DISTINCT (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+);
+CREATE INDEX ix_bal_StockpileFactoryChengPin_WareHouseKeyID ON bal_StockpileFactoryChengPin (WareHouseKeyID);
+-- Finished goods: lines and quantity in, out and returned per item and warehouse.
+CREATE TABLE bal_StockpileChengPin (
+  ChengPinInfoKeyID varchar(50),
+  WareHouseKeyID varchar(50),
+  LineCount integer NOT NULL DEFAULT 0,
+  WareHousingAmount numeric(32,6) NOT NULL DEFAULT 0,
+  DeliveryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  RetreatLibraryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  UNIQUE NULLS NOT DISTINCT (ChengPinInfoKeyID, WareHouseKeyID)
+);
+CREATE INDEX ix_bal_StockpileChengPin_WareHouseKeyID ON bal_StockpileChengPin (WareHouseKeyID);
+-- Raw materials issued: lines and quantity per item and production department.
+CREATE TABLE bal_DeliveryProduct (
+  ProductInfoKeyID varchar(50),
+  CustomerKeyID varchar(50),
+  LineCount integer NOT NULL DEFAULT 0,
+  DeliveryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  UNIQUE NULLS NOT DISTINCT (ProductInfoKeyID, CustomerKeyID)
+);
+CREATE INDEX ix_bal_DeliveryProduct_CustomerKeyID ON bal_DeliveryProduct (CustomerKeyID);
+-- Finished machines delivered: lines and quantity per item, customer and factory number (null as empty).
+CREATE TABLE bal_DeliveryChengPin (
+  ChengPinInfoKeyID varchar(50),
+  CustomerKeyID varchar(50),
+  FactoryNumber varchar(100) NOT NULL DEFAULT '',
+  LineCount integer NOT NULL DEFAULT 0,
+  DeliveryAmount numeric(32,6) NOT NULL DEFAULT 0,
+  UNIQUE NULLS NOT DISTINCT (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber)
+);
+CREATE INDEX ix_bal_DeliveryChengPin_CustomerKeyID ON bal_DeliveryChengPin (CustomerKeyID);
+
+CREATE FUNCTION bal_sal_tWareHousingProduct() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO bal_StockpileProduct AS b (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+  SELECT d.ProductInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount), SUM(d.StockTotalPrice) FROM (
+    SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -COALESCE(OLD.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, -COALESCE(OLD.StockTotalPrice, 0) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = OLD.WareHousingManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, COALESCE(NEW.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, COALESCE(NEW.StockTotalPrice, 0) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = NEW.WareHousingManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ProductInfoKeyID, d.WareHouseKeyID ORDER BY d.ProductInfoKeyID, d.WareHouseKeyID
+  ON CONFLICT (ProductInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount, StockTotalPrice = b.StockTotalPrice + EXCLUDED.StockTotalPrice;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tWareHousingProduct AFTER INSERT OR DELETE OR UPDATE OF ProductInfoKeyID, ProductAmount, StockTotalPrice, WareHousingManageKeyID ON sal_tWareHousingProduct
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tWareHousingProduct();
+CREATE FUNCTION bal_sal_tWareHousingManage() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.WareHouseKeyID IS DISTINCT FROM NEW.WareHouseKeyID OR OLD.WareHousingManageKeyID IS DISTINCT FROM NEW.WareHousingManageKeyID THEN
+    INSERT INTO bal_StockpileProduct AS b (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+    SELECT d.ProductInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount), SUM(d.StockTotalPrice) FROM (
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -COALESCE(l.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, -COALESCE(l.StockTotalPrice, 0) AS StockTotalPrice FROM sal_tWareHousingProduct l WHERE l.WareHousingManageKeyID = OLD.WareHousingManageKeyID
+      UNION ALL
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, COALESCE(l.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, COALESCE(l.StockTotalPrice, 0) AS StockTotalPrice FROM sal_tWareHousingProduct l WHERE l.WareHousingManageKeyID = NEW.WareHousingManageKeyID
+    ) d GROUP BY d.ProductInfoKeyID, d.WareHouseKeyID ORDER BY d.ProductInfoKeyID, d.WareHouseKeyID
+    ON CONFLICT (ProductInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount, StockTotalPrice = b.StockTotalPrice + EXCLUDED.StockTotalPrice;
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tWareHousingManage AFTER UPDATE OF WareHouseKeyID, WareHousingManageKeyID ON sal_tWareHousingManage
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tWareHousingManage();
+CREATE FUNCTION bal_sal_tDeliveryProduct() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO bal_StockpileProduct AS b (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+  SELECT d.ProductInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount), SUM(d.StockTotalPrice) FROM (
+    SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -COALESCE(OLD.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = OLD.DeliveryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, COALESCE(NEW.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ProductInfoKeyID, d.WareHouseKeyID ORDER BY d.ProductInfoKeyID, d.WareHouseKeyID
+  ON CONFLICT (ProductInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount, StockTotalPrice = b.StockTotalPrice + EXCLUDED.StockTotalPrice;
+  INSERT INTO bal_DeliveryProduct AS b (ProductInfoKeyID, CustomerKeyID, LineCount, DeliveryAmount)
+  SELECT d.ProductInfoKeyID, d.CustomerKeyID, SUM(d.LineCount), SUM(d.DeliveryAmount) FROM (
+    SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, -1 AS LineCount, -COALESCE(OLD.ProductAmount, 0) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = OLD.DeliveryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, COALESCE(NEW.ProductAmount, 0) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ProductInfoKeyID, d.CustomerKeyID ORDER BY d.ProductInfoKeyID, d.CustomerKeyID
+  ON CONFLICT (ProductInfoKeyID, CustomerKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tDeliveryProduct AFTER INSERT OR DELETE OR UPDATE OF ProductInfoKeyID, ProductAmount, DeliveryManageKeyID ON sal_tDeliveryProduct
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tDeliveryProduct();
+CREATE FUNCTION bal_sal_tDeliveryManage() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.CustomerKeyID IS DISTINCT FROM NEW.CustomerKeyID OR OLD.DeliveryManageKeyID IS DISTINCT FROM NEW.DeliveryManageKeyID THEN
+    INSERT INTO bal_DeliveryProduct AS b (ProductInfoKeyID, CustomerKeyID, LineCount, DeliveryAmount)
+    SELECT d.ProductInfoKeyID, d.CustomerKeyID, SUM(d.LineCount), SUM(d.DeliveryAmount) FROM (
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.CustomerKeyID AS CustomerKeyID, -1 AS LineCount, -COALESCE(l.ProductAmount, 0) AS DeliveryAmount FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = OLD.DeliveryManageKeyID
+      UNION ALL
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, COALESCE(l.ProductAmount, 0) AS DeliveryAmount FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = NEW.DeliveryManageKeyID
+    ) d GROUP BY d.ProductInfoKeyID, d.CustomerKeyID ORDER BY d.ProductInfoKeyID, d.CustomerKeyID
+    ON CONFLICT (ProductInfoKeyID, CustomerKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount;
+  END IF;
+  IF OLD.WareHouseKeyID IS DISTINCT FROM NEW.WareHouseKeyID OR OLD.DeliveryManageKeyID IS DISTINCT FROM NEW.DeliveryManageKeyID THEN
+    INSERT INTO bal_StockpileProduct AS b (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+    SELECT d.ProductInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount), SUM(d.StockTotalPrice) FROM (
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -COALESCE(l.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = OLD.DeliveryManageKeyID
+      UNION ALL
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, COALESCE(l.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = NEW.DeliveryManageKeyID
+    ) d GROUP BY d.ProductInfoKeyID, d.WareHouseKeyID ORDER BY d.ProductInfoKeyID, d.WareHouseKeyID
+    ON CONFLICT (ProductInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount, StockTotalPrice = b.StockTotalPrice + EXCLUDED.StockTotalPrice;
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tDeliveryManage AFTER UPDATE OF CustomerKeyID, WareHouseKeyID, DeliveryManageKeyID ON sal_tDeliveryManage
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tDeliveryManage();
+CREATE FUNCTION bal_sal_tRetreatLibraryProduct() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO bal_StockpileProduct AS b (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+  SELECT d.ProductInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount), SUM(d.StockTotalPrice) FROM (
+    SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -COALESCE(OLD.ProductAmount, 0) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = OLD.RetreatLibraryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, COALESCE(NEW.ProductAmount, 0) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ProductInfoKeyID, d.WareHouseKeyID ORDER BY d.ProductInfoKeyID, d.WareHouseKeyID
+  ON CONFLICT (ProductInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount, StockTotalPrice = b.StockTotalPrice + EXCLUDED.StockTotalPrice;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tRetreatLibraryProduct AFTER INSERT OR DELETE OR UPDATE OF ProductInfoKeyID, ProductAmount, RetreatLibraryManageKeyID ON sal_tRetreatLibraryProduct
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tRetreatLibraryProduct();
+CREATE FUNCTION bal_sal_tRetreatLibraryManage() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.WareHouseKeyID IS DISTINCT FROM NEW.WareHouseKeyID OR OLD.RetreatLibraryManageKeyID IS DISTINCT FROM NEW.RetreatLibraryManageKeyID THEN
+    INSERT INTO bal_StockpileProduct AS b (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+    SELECT d.ProductInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount), SUM(d.StockTotalPrice) FROM (
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -COALESCE(l.ProductAmount, 0) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryProduct l WHERE l.RetreatLibraryManageKeyID = OLD.RetreatLibraryManageKeyID
+      UNION ALL
+      SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, COALESCE(l.ProductAmount, 0) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryProduct l WHERE l.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID
+    ) d GROUP BY d.ProductInfoKeyID, d.WareHouseKeyID ORDER BY d.ProductInfoKeyID, d.WareHouseKeyID
+    ON CONFLICT (ProductInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount, StockTotalPrice = b.StockTotalPrice + EXCLUDED.StockTotalPrice;
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tRetreatLibraryManage AFTER UPDATE OF WareHouseKeyID, RetreatLibraryManageKeyID ON sal_tRetreatLibraryManage
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tRetreatLibraryManage();
+CREATE FUNCTION bal_sal_tChengPinWareHousingProduct() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+  SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+    SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -COALESCE(OLD.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, COALESCE(NEW.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber
+  ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  INSERT INTO bal_StockpileChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+  SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+    SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -COALESCE(OLD.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, COALESCE(NEW.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID
+  ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tChengPinWareHousingProduct AFTER INSERT OR DELETE OR UPDATE OF ChengPinInfoKeyID, ProductAmount, FactoryNumber, ChengPinWareHousingManageKeyID ON sal_tChengPinWareHousingProduct
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tChengPinWareHousingProduct();
+CREATE FUNCTION bal_sal_tChengPinWareHousingManage() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.WareHouseKeyID IS DISTINCT FROM NEW.WareHouseKeyID OR OLD.ChengPinWareHousingManageKeyID IS DISTINCT FROM NEW.ChengPinWareHousingManageKeyID THEN
+    INSERT INTO bal_StockpileFactoryChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+    SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -COALESCE(l.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID
+      UNION ALL
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, COALESCE(l.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID
+    ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber
+    ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+    INSERT INTO bal_StockpileChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+    SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -COALESCE(l.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID
+      UNION ALL
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, COALESCE(l.ProductAmount, 0) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID
+    ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID
+    ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tChengPinWareHousingManage AFTER UPDATE OF WareHouseKeyID, ChengPinWareHousingManageKeyID ON sal_tChengPinWareHousingManage
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tChengPinWareHousingManage();
+CREATE FUNCTION bal_sal_tChengPinDeliveryProduct() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+  SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+    SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, -COALESCE(OLD.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, COALESCE(NEW.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber
+  ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  INSERT INTO bal_StockpileChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+  SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+    SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -COALESCE(OLD.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, COALESCE(NEW.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID
+  ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  INSERT INTO bal_DeliveryChengPin AS b (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber, LineCount, DeliveryAmount)
+  SELECT d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.DeliveryAmount) FROM (
+    SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -COALESCE(OLD.ProductAmount, 0) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, COALESCE(NEW.ProductAmount, 0) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber
+  ON CONFLICT (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tChengPinDeliveryProduct AFTER INSERT OR DELETE OR UPDATE OF ChengPinInfoKeyID, ProductAmount, FactoryNumber, ChengPinDeliveryManageKeyID ON sal_tChengPinDeliveryProduct
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tChengPinDeliveryProduct();
+CREATE FUNCTION bal_sal_tChengPinDeliveryManage() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.CustomerKeyID IS DISTINCT FROM NEW.CustomerKeyID OR OLD.ChengPinDeliveryManageKeyID IS DISTINCT FROM NEW.ChengPinDeliveryManageKeyID THEN
+    INSERT INTO bal_DeliveryChengPin AS b (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber, LineCount, DeliveryAmount)
+    SELECT d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.DeliveryAmount) FROM (
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -COALESCE(l.ProductAmount, 0) AS DeliveryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID
+      UNION ALL
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, COALESCE(l.ProductAmount, 0) AS DeliveryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID
+    ) d GROUP BY d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber
+    ON CONFLICT (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount;
+  END IF;
+  IF OLD.WareHouseKeyID IS DISTINCT FROM NEW.WareHouseKeyID OR OLD.ChengPinDeliveryManageKeyID IS DISTINCT FROM NEW.ChengPinDeliveryManageKeyID THEN
+    INSERT INTO bal_StockpileFactoryChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+    SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, -COALESCE(l.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID
+      UNION ALL
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, COALESCE(l.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID
+    ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber
+    ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+    INSERT INTO bal_StockpileChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+    SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -COALESCE(l.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID
+      UNION ALL
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, COALESCE(l.ProductAmount, 0) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID
+    ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID
+    ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tChengPinDeliveryManage AFTER UPDATE OF CustomerKeyID, WareHouseKeyID, ChengPinDeliveryManageKeyID ON sal_tChengPinDeliveryManage
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tChengPinDeliveryManage();
+CREATE FUNCTION bal_sal_tChengPinRetreatLibraryProduct() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+  SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+    SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -COALESCE(OLD.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, COALESCE(NEW.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber
+  ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  INSERT INTO bal_StockpileChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+  SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+    SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -COALESCE(OLD.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID AND TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, COALESCE(NEW.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID AND TG_OP <> 'DELETE'
+  ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID
+  ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tChengPinRetreatLibraryProduct AFTER INSERT OR DELETE OR UPDATE OF ChengPinInfoKeyID, ProductAmount, FactoryNumber, ChengPinRetreatLibraryManageKeyID ON sal_tChengPinRetreatLibraryProduct
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tChengPinRetreatLibraryProduct();
+CREATE FUNCTION bal_sal_tChengPinRetreatLibraryManage() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.WareHouseKeyID IS DISTINCT FROM NEW.WareHouseKeyID OR OLD.ChengPinRetreatLibraryManageKeyID IS DISTINCT FROM NEW.ChengPinRetreatLibraryManageKeyID THEN
+    INSERT INTO bal_StockpileFactoryChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+    SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -COALESCE(l.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID
+      UNION ALL
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, COALESCE(l.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID
+    ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber
+    ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+    INSERT INTO bal_StockpileChengPin AS b (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+    SELECT d.ChengPinInfoKeyID, d.WareHouseKeyID, SUM(d.LineCount), SUM(d.WareHousingAmount), SUM(d.DeliveryAmount), SUM(d.RetreatLibraryAmount) FROM (
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -COALESCE(l.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID
+      UNION ALL
+      SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, COALESCE(l.ProductAmount, 0) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID
+    ) d GROUP BY d.ChengPinInfoKeyID, d.WareHouseKeyID ORDER BY d.ChengPinInfoKeyID, d.WareHouseKeyID
+    ON CONFLICT (ChengPinInfoKeyID, WareHouseKeyID) DO UPDATE SET LineCount = b.LineCount + EXCLUDED.LineCount, WareHousingAmount = b.WareHousingAmount + EXCLUDED.WareHousingAmount, DeliveryAmount = b.DeliveryAmount + EXCLUDED.DeliveryAmount, RetreatLibraryAmount = b.RetreatLibraryAmount + EXCLUDED.RetreatLibraryAmount;
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER bal_sal_tChengPinRetreatLibraryManage AFTER UPDATE OF WareHouseKeyID, ChengPinRetreatLibraryManageKeyID ON sal_tChengPinRetreatLibraryManage
+  FOR EACH ROW EXECUTE FUNCTION bal_sal_tChengPinRetreatLibraryManage();
+
+INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+SELECT m.ProductInfoKeyID, m.WareHouseKeyID, SUM(m.LineCount), SUM(m.WareHousingAmount), SUM(m.DeliveryAmount), SUM(m.RetreatLibraryAmount), SUM(m.StockTotalPrice) FROM (
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, SUM(COALESCE(l.ProductAmount, 0)) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, SUM(COALESCE(l.StockTotalPrice, 0)) AS StockTotalPrice
+  FROM sal_tWareHousingManage h JOIN sal_tWareHousingProduct l ON l.WareHousingManageKeyID = h.WareHousingManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, SUM(COALESCE(l.ProductAmount, 0)) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice
+  FROM sal_tDeliveryManage h JOIN sal_tDeliveryProduct l ON l.DeliveryManageKeyID = h.DeliveryManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(COALESCE(l.ProductAmount, 0)) AS RetreatLibraryAmount, 0 AS StockTotalPrice
+  FROM sal_tRetreatLibraryManage h JOIN sal_tRetreatLibraryProduct l ON l.RetreatLibraryManageKeyID = h.RetreatLibraryManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
+) m GROUP BY m.ProductInfoKeyID, m.WareHouseKeyID;
+INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+SELECT m.ChengPinInfoKeyID, m.WareHouseKeyID, m.FactoryNumber, SUM(m.LineCount), SUM(m.WareHousingAmount), SUM(m.DeliveryAmount), SUM(m.RetreatLibraryAmount) FROM (
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, SUM(COALESCE(l.ProductAmount, 0)) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinWareHousingManage h JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, COALESCE(l.FactoryNumber, '')
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, 0 AS WareHousingAmount, SUM(COALESCE(l.ProductAmount, 0)) AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, COALESCE(l.FactoryNumber, '')
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(COALESCE(l.ProductAmount, 0)) AS RetreatLibraryAmount
+  FROM sal_tChengPinRetreatLibraryManage h JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, COALESCE(l.FactoryNumber, '')
+) m GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID, m.FactoryNumber;
+INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+SELECT m.ChengPinInfoKeyID, m.WareHouseKeyID, SUM(m.LineCount), SUM(m.WareHousingAmount), SUM(m.DeliveryAmount), SUM(m.RetreatLibraryAmount) FROM (
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, SUM(COALESCE(l.ProductAmount, 0)) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinWareHousingManage h JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, SUM(COALESCE(l.ProductAmount, 0)) AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(COALESCE(l.ProductAmount, 0)) AS RetreatLibraryAmount
+  FROM sal_tChengPinRetreatLibraryManage h JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
+) m GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID;
+INSERT INTO bal_DeliveryProduct (ProductInfoKeyID, CustomerKeyID, LineCount, DeliveryAmount)
+SELECT m.ProductInfoKeyID, m.CustomerKeyID, SUM(m.LineCount), SUM(m.DeliveryAmount) FROM (
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COUNT(*) AS LineCount, SUM(COALESCE(l.ProductAmount, 0)) AS DeliveryAmount
+  FROM sal_tDeliveryManage h JOIN sal_tDeliveryProduct l ON l.DeliveryManageKeyID = h.DeliveryManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.CustomerKeyID
+) m GROUP BY m.ProductInfoKeyID, m.CustomerKeyID;
+INSERT INTO bal_DeliveryChengPin (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber, LineCount, DeliveryAmount)
+SELECT m.ChengPinInfoKeyID, m.CustomerKeyID, m.FactoryNumber, SUM(m.LineCount), SUM(m.DeliveryAmount) FROM (
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, SUM(COALESCE(l.ProductAmount, 0)) AS DeliveryAmount
+  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.CustomerKeyID, COALESCE(l.FactoryNumber, '')
+) m GROUP BY m.ChengPinInfoKeyID, m.CustomerKeyID, m.FactoryNumber;
+
 -- Raw-material stock per item and warehouse.
 CREATE VIEW view_StockpileProductInfo AS
 SELECT s.WareHouseKeyID AS WareHouseKeyID,
@@ -1204,32 +1578,10 @@ SELECT s.WareHouseKeyID AS WareHouseKeyID,
        c.ProductBrand AS ProductBrand,
        c.ProductStyle AS ProductStyle,
        c.ProductSize AS ProductSize
-FROM (
- SELECT m.ProductInfoKeyID AS ProductInfoKeyID, m.WareHouseKeyID AS WareHouseKeyID,
-        COALESCE(SUM(m.WareHousingAmount), 0) AS WareHousingAmount,
-        COALESCE(SUM(m.DeliveryAmount), 0) AS DeliveryAmount,
-        COALESCE(SUM(m.RetreatLibraryAmount), 0) AS RetreatLibraryAmount,
-        COALESCE(SUM(m.StockTotalPrice), 0) AS StockTotalPrice
- FROM (
-  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         SUM(l.ProductAmount) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, SUM(l.StockTotalPrice) AS StockTotalPrice
-  FROM sal_tWareHousingManage h JOIN sal_tWareHousingProduct l ON l.WareHousingManageKeyID = h.WareHousingManageKeyID
-  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, SUM(l.ProductAmount) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice
-  FROM sal_tDeliveryManage h JOIN sal_tDeliveryProduct l ON l.DeliveryManageKeyID = h.DeliveryManageKeyID
-  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(l.ProductAmount) AS RetreatLibraryAmount, 0 AS StockTotalPrice
-  FROM sal_tRetreatLibraryManage h JOIN sal_tRetreatLibraryProduct l ON l.RetreatLibraryManageKeyID = h.RetreatLibraryManageKeyID
-  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
- ) m
- GROUP BY m.ProductInfoKeyID, m.WareHouseKeyID
-) s
+FROM bal_StockpileProduct s
 LEFT JOIN sal_tProductInfo c ON c.ProductInfoKeyID = s.ProductInfoKeyID
-LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID;
+LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID
+WHERE s.LineCount > 0;
 
 -- Finished stock per machine (item and factory number) and warehouse.
 CREATE VIEW view_StockpileFactoryChengPin AS
@@ -1256,31 +1608,10 @@ SELECT s.WareHouseKeyID AS WareHouseKeyID,
        c.ProductBrand AS ProductBrand,
        c.ProductStyle AS ProductStyle,
        c.ProductSize AS ProductSize
-FROM (
- SELECT m.ChengPinInfoKeyID AS ChengPinInfoKeyID, m.WareHouseKeyID AS WareHouseKeyID, COALESCE(m.FactoryNumber, '') AS FactoryNumber,
-        COALESCE(SUM(m.WareHousingAmount), 0) AS WareHousingAmount,
-        COALESCE(SUM(m.DeliveryAmount), 0) AS DeliveryAmount,
-        COALESCE(SUM(m.RetreatLibraryAmount), 0) AS RetreatLibraryAmount
- FROM (
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, l.FactoryNumber AS FactoryNumber,
-         SUM(l.ProductAmount) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinWareHousingManage h JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, l.FactoryNumber
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, l.FactoryNumber AS FactoryNumber,
-         0 AS WareHousingAmount, SUM(l.ProductAmount) AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, l.FactoryNumber
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, l.FactoryNumber AS FactoryNumber,
-         0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(l.ProductAmount) AS RetreatLibraryAmount
-  FROM sal_tChengPinRetreatLibraryManage h JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, l.FactoryNumber
- ) m
- GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID, COALESCE(m.FactoryNumber, '')
-) s
+FROM bal_StockpileFactoryChengPin s
 LEFT JOIN sal_tChengPinInfo c ON c.ChengPinInfoKeyID = s.ChengPinInfoKeyID
-LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID;
+LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID
+WHERE s.LineCount > 0;
 
 -- Finished stock per item and warehouse.
 CREATE VIEW view_StockpileChengPinInfo AS
@@ -1306,31 +1637,10 @@ SELECT s.WareHouseKeyID AS WareHouseKeyID,
        c.ProductBrand AS ProductBrand,
        c.ProductStyle AS ProductStyle,
        c.ProductSize AS ProductSize
-FROM (
- SELECT m.ChengPinInfoKeyID AS ChengPinInfoKeyID, m.WareHouseKeyID AS WareHouseKeyID,
-        COALESCE(SUM(m.WareHousingAmount), 0) AS WareHousingAmount,
-        COALESCE(SUM(m.DeliveryAmount), 0) AS DeliveryAmount,
-        COALESCE(SUM(m.RetreatLibraryAmount), 0) AS RetreatLibraryAmount
- FROM (
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         SUM(l.ProductAmount) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinWareHousingManage h JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, SUM(l.ProductAmount) AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(l.ProductAmount) AS RetreatLibraryAmount
-  FROM sal_tChengPinRetreatLibraryManage h JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
- ) m
- GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID
-) s
+FROM bal_StockpileChengPin s
 LEFT JOIN sal_tChengPinInfo c ON c.ChengPinInfoKeyID = s.ChengPinInfoKeyID
-LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID;
+LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID
+WHERE s.LineCount > 0;
 
 -- Raw materials issued per production department and item.
 CREATE VIEW view_DeliveryProduct AS
@@ -1346,14 +1656,10 @@ SELECT s.CustomerKeyID AS CustomerKeyID,
        c.MeasureUnitKeyID AS MeasureUnitKeyID,
        c.MeasureUnitName AS MeasureUnitName,
        CAST(s.DeliveryAmount AS numeric(32,6)) AS StockpileProductAmount
-FROM (
- SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID,
-        COALESCE(SUM(l.ProductAmount), 0) AS DeliveryAmount
- FROM sal_tDeliveryProduct l JOIN sal_tDeliveryManage h ON h.DeliveryManageKeyID = l.DeliveryManageKeyID
- GROUP BY l.ProductInfoKeyID, h.CustomerKeyID
-) s
+FROM bal_DeliveryProduct s
 LEFT JOIN sal_tProductInfo c ON c.ProductInfoKeyID = s.ProductInfoKeyID
-LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID;
+LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID
+WHERE s.LineCount > 0;
 
 -- Finished machines delivered per customer, item and factory number.
 CREATE VIEW view_DeliveryChengPin AS
@@ -1373,14 +1679,10 @@ SELECT s.CustomerKeyID AS CustomerKeyID,
        c.MeasureUnitKeyID AS MeasureUnitKeyID,
        c.MeasureUnitName AS MeasureUnitName,
        CAST(s.DeliveryAmount AS numeric(32,6)) AS StockpileProductAmount
-FROM (
- SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber,
-        COALESCE(SUM(l.ProductAmount), 0) AS DeliveryAmount
- FROM sal_tChengPinDeliveryProduct l JOIN sal_tChengPinDeliveryManage h ON h.ChengPinDeliveryManageKeyID = l.ChengPinDeliveryManageKeyID
- GROUP BY l.ChengPinInfoKeyID, h.CustomerKeyID, COALESCE(l.FactoryNumber, '')
-) s
+FROM bal_DeliveryChengPin s
 LEFT JOIN sal_tChengPinInfo c ON c.ChengPinInfoKeyID = s.ChengPinInfoKeyID
-LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID;
+LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID
+WHERE s.LineCount > 0;
 
 -- Raw-material stock per item over all warehouses.
 CREATE VIEW view_StockpileProduct AS
@@ -1397,6 +1699,21 @@ SELECT v.ProductInfoKeyID AS ProductInfoKeyID,
        CAST(SUM(v.StockpileProductAmount) AS numeric(32,6)) AS StockpileProductAmount
 FROM view_StockpileProductInfo v
 GROUP BY v.ProductInfoKeyID;
+
+-- Voucher numbers by prefix ("like 'RK-2024-03-%'") whatever the collation of the database.
+DROP INDEX IF EXISTS ix_sal_tWareHousingManage_WareHousingNumber;
+CREATE INDEX ix_sal_tWareHousingManage_WareHousingNumber ON sal_tWareHousingManage (WareHousingNumber varchar_pattern_ops);
+DROP INDEX IF EXISTS ix_sal_tDeliveryManage_DeliveryNumber;
+CREATE INDEX ix_sal_tDeliveryManage_DeliveryNumber ON sal_tDeliveryManage (DeliveryNumber varchar_pattern_ops);
+DROP INDEX IF EXISTS ix_sal_tRetreatLibraryManage_RetreatLibraryNumber;
+CREATE INDEX ix_sal_tRetreatLibraryManage_RetreatLibraryNumber ON sal_tRetreatLibraryManage (RetreatLibraryNumber varchar_pattern_ops);
+DROP INDEX IF EXISTS ix_sal_tChengPinWareHousingManage_WareHousingNumber;
+CREATE INDEX ix_sal_tChengPinWareHousingManage_WareHousingNumber ON sal_tChengPinWareHousingManage (WareHousingNumber varchar_pattern_ops);
+DROP INDEX IF EXISTS ix_sal_tChengPinDeliveryManage_DeliveryNumber;
+CREATE INDEX ix_sal_tChengPinDeliveryManage_DeliveryNumber ON sal_tChengPinDeliveryManage (DeliveryNumber varchar_pattern_ops);
+DROP INDEX IF EXISTS ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryNumber;
+CREATE INDEX ix_sal_tChengPinRetreatLibraryManage_RetreatLibraryNumber ON sal_tChengPinRetreatLibraryManage (RetreatLibraryNumber varchar_pattern_ops);
+-- Stock balances: end
 
 -- Seed rows
 

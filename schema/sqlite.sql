@@ -1175,6 +1175,449 @@ SELECT ChengPinInfoKeyID AS ChengPinInfoKeyID,
        COALESCE(ProductModel, '') || COALESCE(ProductName, '') AS ModelAndName
 FROM sal_tChengPinInfo;
 
+-- Stock balances: begin
+-- The stock and delivery views read balance rows that triggers keep in step with every
+-- insert, update and delete of the voucher lines and with every change of a header's
+-- warehouse, party or key; a row whose lines are all gone stays with LineCount 0 and is
+-- not shown. Quantities are kept exactly as integer millionths.
+-- This section also brings a database made before the balances up to date (the program runs
+-- it in one transaction when it opens such a database): it replaces the views and fills the
+-- balances from the lines already there.
+DROP VIEW IF EXISTS view_StockpileProduct;
+DROP VIEW IF EXISTS view_StockpileProductInfo;
+DROP VIEW IF EXISTS view_StockpileFactoryChengPin;
+DROP VIEW IF EXISTS view_StockpileChengPinInfo;
+DROP VIEW IF EXISTS view_DeliveryProduct;
+DROP VIEW IF EXISTS view_DeliveryChengPin;
+
+-- Raw materials: lines, quantity in, out and returned, and value of the stock-in lines per item and warehouse.
+CREATE TABLE bal_StockpileProduct (
+  ProductInfoKeyID TEXT,
+  WareHouseKeyID TEXT,
+  LineCount INTEGER NOT NULL DEFAULT 0,
+  WareHousingAmount INTEGER NOT NULL DEFAULT 0,
+  DeliveryAmount INTEGER NOT NULL DEFAULT 0,
+  RetreatLibraryAmount INTEGER NOT NULL DEFAULT 0,
+  StockTotalPrice INTEGER NOT NULL DEFAULT 0,
+  UNIQUE (ProductInfoKeyID, WareHouseKeyID)
+);
+CREATE INDEX ix_bal_StockpileProduct_WareHouseKeyID ON bal_StockpileProduct (WareHouseKeyID);
+-- Finished machines: lines and quantity in, out and returned per item, factory number (null as empty) and warehouse.
+CREATE TABLE bal_StockpileFactoryChengPin (
+  ChengPinInfoKeyID TEXT,
+  WareHouseKeyID TEXT,
+  FactoryNumber TEXT NOT NULL DEFAULT '',
+  LineCount INTEGER NOT NULL DEFAULT 0,
+  WareHousingAmount INTEGER NOT NULL DEFAULT 0,
+  DeliveryAmount INTEGER NOT NULL DEFAULT 0,
+  RetreatLibraryAmount INTEGER NOT NULL DEFAULT 0,
+  UNIQUE (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+);
+CREATE INDEX ix_bal_StockpileFactoryChengPin_WareHouseKeyID ON bal_StockpileFactoryChengPin (WareHouseKeyID);
+-- Finished goods: lines and quantity in, out and returned per item and warehouse.
+CREATE TABLE bal_StockpileChengPin (
+  ChengPinInfoKeyID TEXT,
+  WareHouseKeyID TEXT,
+  LineCount INTEGER NOT NULL DEFAULT 0,
+  WareHousingAmount INTEGER NOT NULL DEFAULT 0,
+  DeliveryAmount INTEGER NOT NULL DEFAULT 0,
+  RetreatLibraryAmount INTEGER NOT NULL DEFAULT 0,
+  UNIQUE (ChengPinInfoKeyID, WareHouseKeyID)
+);
+CREATE INDEX ix_bal_StockpileChengPin_WareHouseKeyID ON bal_StockpileChengPin (WareHouseKeyID);
+-- Raw materials issued: lines and quantity per item and production department.
+CREATE TABLE bal_DeliveryProduct (
+  ProductInfoKeyID TEXT,
+  CustomerKeyID TEXT,
+  LineCount INTEGER NOT NULL DEFAULT 0,
+  DeliveryAmount INTEGER NOT NULL DEFAULT 0,
+  UNIQUE (ProductInfoKeyID, CustomerKeyID)
+);
+CREATE INDEX ix_bal_DeliveryProduct_CustomerKeyID ON bal_DeliveryProduct (CustomerKeyID);
+-- Finished machines delivered: lines and quantity per item, customer and factory number (null as empty).
+CREATE TABLE bal_DeliveryChengPin (
+  ChengPinInfoKeyID TEXT,
+  CustomerKeyID TEXT,
+  FactoryNumber TEXT NOT NULL DEFAULT '',
+  LineCount INTEGER NOT NULL DEFAULT 0,
+  DeliveryAmount INTEGER NOT NULL DEFAULT 0,
+  UNIQUE (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber)
+);
+CREATE INDEX ix_bal_DeliveryChengPin_CustomerKeyID ON bal_DeliveryChengPin (CustomerKeyID);
+
+CREATE TRIGGER bal_sal_tWareHousingProduct_insert AFTER INSERT ON sal_tWareHousingProduct
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, CAST(ROUND(COALESCE(NEW.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = NEW.WareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, CAST(ROUND(COALESCE(NEW.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = NEW.WareHousingManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tWareHousingProduct_delete AFTER DELETE ON sal_tWareHousingProduct
+BEGIN
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, -CAST(ROUND(COALESCE(OLD.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = OLD.WareHousingManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tWareHousingProduct_update AFTER UPDATE OF ProductInfoKeyID, ProductAmount, StockTotalPrice, WareHousingManageKeyID ON sal_tWareHousingProduct
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, CAST(ROUND(COALESCE(NEW.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = NEW.WareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, -CAST(ROUND(COALESCE(OLD.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = OLD.WareHousingManageKeyID UNION ALL SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, CAST(ROUND(COALESCE(NEW.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingManage h WHERE h.WareHousingManageKeyID = NEW.WareHousingManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tWareHousingManage_WareHouseKeyID AFTER UPDATE OF WareHouseKeyID, WareHousingManageKeyID ON sal_tWareHousingManage
+WHEN OLD.WareHouseKeyID IS NOT NEW.WareHouseKeyID OR OLD.WareHousingManageKeyID IS NOT NEW.WareHousingManageKeyID
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, CAST(ROUND(COALESCE(l.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingProduct l WHERE l.WareHousingManageKeyID = NEW.WareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, -CAST(ROUND(COALESCE(l.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingProduct l WHERE l.WareHousingManageKeyID = OLD.WareHousingManageKeyID UNION ALL SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, CAST(ROUND(COALESCE(l.StockTotalPrice, 0) * 1000000) AS INTEGER) AS StockTotalPrice FROM sal_tWareHousingProduct l WHERE l.WareHousingManageKeyID = NEW.WareHousingManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tDeliveryProduct_insert AFTER INSERT ON sal_tDeliveryProduct
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+  INSERT INTO bal_DeliveryProduct (ProductInfoKeyID, CustomerKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.CustomerKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_DeliveryProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.CustomerKeyID IS d.CustomerKeyID);
+  UPDATE bal_DeliveryProduct SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, CustomerKeyID AS d_CustomerKeyID, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, CustomerKeyID) d
+   WHERE bal_DeliveryProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_DeliveryProduct.CustomerKeyID IS d.d_CustomerKeyID;
+END;
+CREATE TRIGGER bal_sal_tDeliveryProduct_delete AFTER DELETE ON sal_tDeliveryProduct
+BEGIN
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = OLD.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+  UPDATE bal_DeliveryProduct SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, CustomerKeyID AS d_CustomerKeyID, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = OLD.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, CustomerKeyID) d
+   WHERE bal_DeliveryProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_DeliveryProduct.CustomerKeyID IS d.d_CustomerKeyID;
+END;
+CREATE TRIGGER bal_sal_tDeliveryProduct_update AFTER UPDATE OF ProductInfoKeyID, ProductAmount, DeliveryManageKeyID ON sal_tDeliveryProduct
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = OLD.DeliveryManageKeyID UNION ALL SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+  INSERT INTO bal_DeliveryProduct (ProductInfoKeyID, CustomerKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.CustomerKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_DeliveryProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.CustomerKeyID IS d.CustomerKeyID);
+  UPDATE bal_DeliveryProduct SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, CustomerKeyID AS d_CustomerKeyID, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = OLD.DeliveryManageKeyID UNION ALL SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryManage h WHERE h.DeliveryManageKeyID = NEW.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, CustomerKeyID) d
+   WHERE bal_DeliveryProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_DeliveryProduct.CustomerKeyID IS d.d_CustomerKeyID;
+END;
+CREATE TRIGGER bal_sal_tDeliveryManage_CustomerKeyID AFTER UPDATE OF CustomerKeyID, DeliveryManageKeyID ON sal_tDeliveryManage
+WHEN OLD.CustomerKeyID IS NOT NEW.CustomerKeyID OR OLD.DeliveryManageKeyID IS NOT NEW.DeliveryManageKeyID
+BEGIN
+  INSERT INTO bal_DeliveryProduct (ProductInfoKeyID, CustomerKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.CustomerKeyID FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = NEW.DeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_DeliveryProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.CustomerKeyID IS d.CustomerKeyID);
+  UPDATE bal_DeliveryProduct SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, CustomerKeyID AS d_CustomerKeyID, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.CustomerKeyID AS CustomerKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = OLD.DeliveryManageKeyID UNION ALL SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.CustomerKeyID AS CustomerKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = NEW.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, CustomerKeyID) d
+   WHERE bal_DeliveryProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_DeliveryProduct.CustomerKeyID IS d.d_CustomerKeyID;
+END;
+CREATE TRIGGER bal_sal_tDeliveryManage_WareHouseKeyID AFTER UPDATE OF WareHouseKeyID, DeliveryManageKeyID ON sal_tDeliveryManage
+WHEN OLD.WareHouseKeyID IS NOT NEW.WareHouseKeyID OR OLD.DeliveryManageKeyID IS NOT NEW.DeliveryManageKeyID
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = NEW.DeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = OLD.DeliveryManageKeyID UNION ALL SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tDeliveryProduct l WHERE l.DeliveryManageKeyID = NEW.DeliveryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tRetreatLibraryProduct_insert AFTER INSERT ON sal_tRetreatLibraryProduct
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tRetreatLibraryProduct_delete AFTER DELETE ON sal_tRetreatLibraryProduct
+BEGIN
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = OLD.RetreatLibraryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tRetreatLibraryProduct_update AFTER UPDATE OF ProductInfoKeyID, ProductAmount, RetreatLibraryManageKeyID ON sal_tRetreatLibraryProduct
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT OLD.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = OLD.RetreatLibraryManageKeyID UNION ALL SELECT NEW.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryManage h WHERE h.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tRetreatLibraryManage_WareHouseKeyID AFTER UPDATE OF WareHouseKeyID, RetreatLibraryManageKeyID ON sal_tRetreatLibraryManage
+WHEN OLD.WareHouseKeyID IS NOT NEW.WareHouseKeyID OR OLD.RetreatLibraryManageKeyID IS NOT NEW.RetreatLibraryManageKeyID
+BEGIN
+  INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ProductInfoKeyID, d.WareHouseKeyID FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryProduct l WHERE l.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileProduct b WHERE b.ProductInfoKeyID IS d.ProductInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileProduct SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount, StockTotalPrice = StockTotalPrice + d.d_StockTotalPrice
+   FROM (SELECT ProductInfoKeyID AS d_ProductInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount, SUM(StockTotalPrice) AS d_StockTotalPrice FROM (SELECT l.ProductInfoKeyID AS ProductInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryProduct l WHERE l.RetreatLibraryManageKeyID = OLD.RetreatLibraryManageKeyID UNION ALL SELECT l.ProductInfoKeyID AS ProductInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount, 0 AS StockTotalPrice FROM sal_tRetreatLibraryProduct l WHERE l.RetreatLibraryManageKeyID = NEW.RetreatLibraryManageKeyID) GROUP BY ProductInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileProduct.ProductInfoKeyID IS d.d_ProductInfoKeyID AND bal_StockpileProduct.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinWareHousingProduct_insert AFTER INSERT ON sal_tChengPinWareHousingProduct
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinWareHousingProduct_delete AFTER DELETE ON sal_tChengPinWareHousingProduct
+BEGIN
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinWareHousingProduct_update AFTER UPDATE OF ChengPinInfoKeyID, ProductAmount, FactoryNumber, ChengPinWareHousingManageKeyID ON sal_tChengPinWareHousingProduct
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID UNION ALL SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID UNION ALL SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingManage h WHERE h.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinWareHousingManage_WareHouseKeyID AFTER UPDATE OF WareHouseKeyID, ChengPinWareHousingManageKeyID ON sal_tChengPinWareHousingManage
+WHEN OLD.WareHouseKeyID IS NOT NEW.WareHouseKeyID OR OLD.ChengPinWareHousingManageKeyID IS NOT NEW.ChengPinWareHousingManageKeyID
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID UNION ALL SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = OLD.ChengPinWareHousingManageKeyID UNION ALL SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinWareHousingProduct l WHERE l.ChengPinWareHousingManageKeyID = NEW.ChengPinWareHousingManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinDeliveryProduct_insert AFTER INSERT ON sal_tChengPinDeliveryProduct
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+  INSERT INTO bal_DeliveryChengPin (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_DeliveryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.CustomerKeyID IS d.CustomerKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_DeliveryChengPin SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, CustomerKeyID AS d_CustomerKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, CustomerKeyID, FactoryNumber) d
+   WHERE bal_DeliveryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_DeliveryChengPin.CustomerKeyID IS d.d_CustomerKeyID AND bal_DeliveryChengPin.FactoryNumber IS d.d_FactoryNumber;
+END;
+CREATE TRIGGER bal_sal_tChengPinDeliveryProduct_delete AFTER DELETE ON sal_tChengPinDeliveryProduct
+BEGIN
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+  UPDATE bal_DeliveryChengPin SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, CustomerKeyID AS d_CustomerKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, CustomerKeyID, FactoryNumber) d
+   WHERE bal_DeliveryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_DeliveryChengPin.CustomerKeyID IS d.d_CustomerKeyID AND bal_DeliveryChengPin.FactoryNumber IS d.d_FactoryNumber;
+END;
+CREATE TRIGGER bal_sal_tChengPinDeliveryProduct_update AFTER UPDATE OF ChengPinInfoKeyID, ProductAmount, FactoryNumber, ChengPinDeliveryManageKeyID ON sal_tChengPinDeliveryProduct
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID UNION ALL SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID UNION ALL SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+  INSERT INTO bal_DeliveryChengPin (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_DeliveryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.CustomerKeyID IS d.CustomerKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_DeliveryChengPin SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, CustomerKeyID AS d_CustomerKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID UNION ALL SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryManage h WHERE h.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, CustomerKeyID, FactoryNumber) d
+   WHERE bal_DeliveryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_DeliveryChengPin.CustomerKeyID IS d.d_CustomerKeyID AND bal_DeliveryChengPin.FactoryNumber IS d.d_FactoryNumber;
+END;
+CREATE TRIGGER bal_sal_tChengPinDeliveryManage_CustomerKeyID AFTER UPDATE OF CustomerKeyID, ChengPinDeliveryManageKeyID ON sal_tChengPinDeliveryManage
+WHEN OLD.CustomerKeyID IS NOT NEW.CustomerKeyID OR OLD.ChengPinDeliveryManageKeyID IS NOT NEW.ChengPinDeliveryManageKeyID
+BEGIN
+  INSERT INTO bal_DeliveryChengPin (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.CustomerKeyID, d.FactoryNumber FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_DeliveryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.CustomerKeyID IS d.CustomerKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_DeliveryChengPin SET LineCount = LineCount + d.d_LineCount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, CustomerKeyID AS d_CustomerKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(DeliveryAmount) AS d_DeliveryAmount FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID UNION ALL SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, CustomerKeyID, FactoryNumber) d
+   WHERE bal_DeliveryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_DeliveryChengPin.CustomerKeyID IS d.d_CustomerKeyID AND bal_DeliveryChengPin.FactoryNumber IS d.d_FactoryNumber;
+END;
+CREATE TRIGGER bal_sal_tChengPinDeliveryManage_WareHouseKeyID AFTER UPDATE OF WareHouseKeyID, ChengPinDeliveryManageKeyID ON sal_tChengPinDeliveryManage
+WHEN OLD.WareHouseKeyID IS NOT NEW.WareHouseKeyID OR OLD.ChengPinDeliveryManageKeyID IS NOT NEW.ChengPinDeliveryManageKeyID
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID UNION ALL SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = OLD.ChengPinDeliveryManageKeyID UNION ALL SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS DeliveryAmount, 0 AS RetreatLibraryAmount FROM sal_tChengPinDeliveryProduct l WHERE l.ChengPinDeliveryManageKeyID = NEW.ChengPinDeliveryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinRetreatLibraryProduct_insert AFTER INSERT ON sal_tChengPinRetreatLibraryProduct
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinRetreatLibraryProduct_delete AFTER DELETE ON sal_tChengPinRetreatLibraryProduct
+BEGIN
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinRetreatLibraryProduct_update AFTER UPDATE OF ChengPinInfoKeyID, ProductAmount, FactoryNumber, ChengPinRetreatLibraryManageKeyID ON sal_tChengPinRetreatLibraryProduct
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(OLD.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID UNION ALL SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(NEW.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT OLD.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(OLD.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID UNION ALL SELECT NEW.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(NEW.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryManage h WHERE h.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+CREATE TRIGGER bal_sal_tChengPinRetreatLibraryManage_WareHouseKeyID AFTER UPDATE OF WareHouseKeyID, ChengPinRetreatLibraryManageKeyID ON sal_tChengPinRetreatLibraryManage
+WHEN OLD.WareHouseKeyID IS NOT NEW.WareHouseKeyID OR OLD.ChengPinRetreatLibraryManageKeyID IS NOT NEW.ChengPinRetreatLibraryManageKeyID
+BEGIN
+  INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID, d.FactoryNumber FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileFactoryChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID AND b.FactoryNumber IS d.FactoryNumber);
+  UPDATE bal_StockpileFactoryChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, FactoryNumber AS d_FactoryNumber, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID UNION ALL SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber) d
+   WHERE bal_StockpileFactoryChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileFactoryChengPin.WareHouseKeyID IS d.d_WareHouseKeyID AND bal_StockpileFactoryChengPin.FactoryNumber IS d.d_FactoryNumber;
+  INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID)
+   SELECT DISTINCT d.ChengPinInfoKeyID, d.WareHouseKeyID FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) d
+   WHERE NOT EXISTS (SELECT 1 FROM bal_StockpileChengPin b WHERE b.ChengPinInfoKeyID IS d.ChengPinInfoKeyID AND b.WareHouseKeyID IS d.WareHouseKeyID);
+  UPDATE bal_StockpileChengPin SET LineCount = LineCount + d.d_LineCount, WareHousingAmount = WareHousingAmount + d.d_WareHousingAmount, DeliveryAmount = DeliveryAmount + d.d_DeliveryAmount, RetreatLibraryAmount = RetreatLibraryAmount + d.d_RetreatLibraryAmount
+   FROM (SELECT ChengPinInfoKeyID AS d_ChengPinInfoKeyID, WareHouseKeyID AS d_WareHouseKeyID, SUM(LineCount) AS d_LineCount, SUM(WareHousingAmount) AS d_WareHousingAmount, SUM(DeliveryAmount) AS d_DeliveryAmount, SUM(RetreatLibraryAmount) AS d_RetreatLibraryAmount FROM (SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, OLD.WareHouseKeyID AS WareHouseKeyID, -1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, -CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = OLD.ChengPinRetreatLibraryManageKeyID UNION ALL SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, NEW.WareHouseKeyID AS WareHouseKeyID, 1 AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER) AS RetreatLibraryAmount FROM sal_tChengPinRetreatLibraryProduct l WHERE l.ChengPinRetreatLibraryManageKeyID = NEW.ChengPinRetreatLibraryManageKeyID) GROUP BY ChengPinInfoKeyID, WareHouseKeyID) d
+   WHERE bal_StockpileChengPin.ChengPinInfoKeyID IS d.d_ChengPinInfoKeyID AND bal_StockpileChengPin.WareHouseKeyID IS d.d_WareHouseKeyID;
+END;
+
+INSERT INTO bal_StockpileProduct (ProductInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount, StockTotalPrice)
+SELECT m.ProductInfoKeyID, m.WareHouseKeyID, SUM(m.LineCount), SUM(m.WareHousingAmount), SUM(m.DeliveryAmount), SUM(m.RetreatLibraryAmount), SUM(m.StockTotalPrice) FROM (
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, SUM(CAST(ROUND(COALESCE(l.StockTotalPrice, 0) * 1000000) AS INTEGER)) AS StockTotalPrice
+  FROM sal_tWareHousingManage h JOIN sal_tWareHousingProduct l ON l.WareHousingManageKeyID = h.WareHousingManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice
+  FROM sal_tDeliveryManage h JOIN sal_tDeliveryProduct l ON l.DeliveryManageKeyID = h.DeliveryManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS RetreatLibraryAmount, 0 AS StockTotalPrice
+  FROM sal_tRetreatLibraryManage h JOIN sal_tRetreatLibraryProduct l ON l.RetreatLibraryManageKeyID = h.RetreatLibraryManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
+) m GROUP BY m.ProductInfoKeyID, m.WareHouseKeyID;
+INSERT INTO bal_StockpileFactoryChengPin (ChengPinInfoKeyID, WareHouseKeyID, FactoryNumber, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+SELECT m.ChengPinInfoKeyID, m.WareHouseKeyID, m.FactoryNumber, SUM(m.LineCount), SUM(m.WareHousingAmount), SUM(m.DeliveryAmount), SUM(m.RetreatLibraryAmount) FROM (
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinWareHousingManage h JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, COALESCE(l.FactoryNumber, '')
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, 0 AS WareHousingAmount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, COALESCE(l.FactoryNumber, '')
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS RetreatLibraryAmount
+  FROM sal_tChengPinRetreatLibraryManage h JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, COALESCE(l.FactoryNumber, '')
+) m GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID, m.FactoryNumber;
+INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
+SELECT m.ChengPinInfoKeyID, m.WareHouseKeyID, SUM(m.LineCount), SUM(m.WareHousingAmount), SUM(m.DeliveryAmount), SUM(m.RetreatLibraryAmount) FROM (
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinWareHousingManage h JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS DeliveryAmount, 0 AS RetreatLibraryAmount
+  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
+  UNION ALL
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS RetreatLibraryAmount
+  FROM sal_tChengPinRetreatLibraryManage h JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
+) m GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID;
+INSERT INTO bal_DeliveryProduct (ProductInfoKeyID, CustomerKeyID, LineCount, DeliveryAmount)
+SELECT m.ProductInfoKeyID, m.CustomerKeyID, SUM(m.LineCount), SUM(m.DeliveryAmount) FROM (
+  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COUNT(*) AS LineCount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS DeliveryAmount
+  FROM sal_tDeliveryManage h JOIN sal_tDeliveryProduct l ON l.DeliveryManageKeyID = h.DeliveryManageKeyID
+  GROUP BY l.ProductInfoKeyID, h.CustomerKeyID
+) m GROUP BY m.ProductInfoKeyID, m.CustomerKeyID;
+INSERT INTO bal_DeliveryChengPin (ChengPinInfoKeyID, CustomerKeyID, FactoryNumber, LineCount, DeliveryAmount)
+SELECT m.ChengPinInfoKeyID, m.CustomerKeyID, m.FactoryNumber, SUM(m.LineCount), SUM(m.DeliveryAmount) FROM (
+  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber, COUNT(*) AS LineCount, SUM(CAST(ROUND(COALESCE(l.ProductAmount, 0) * 1000000) AS INTEGER)) AS DeliveryAmount
+  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
+  GROUP BY l.ChengPinInfoKeyID, h.CustomerKeyID, COALESCE(l.FactoryNumber, '')
+) m GROUP BY m.ChengPinInfoKeyID, m.CustomerKeyID, m.FactoryNumber;
+
 -- Raw-material stock per item and warehouse.
 CREATE VIEW view_StockpileProductInfo AS
 SELECT s.WareHouseKeyID AS WareHouseKeyID,
@@ -1188,41 +1631,19 @@ SELECT s.WareHouseKeyID AS WareHouseKeyID,
        c.ProductColor AS ProductColor,
        c.MeasureUnitKeyID AS MeasureUnitKeyID,
        c.MeasureUnitName AS MeasureUnitName,
-       s.WareHousingAmount AS WareHousingProductAmount,
-       s.DeliveryAmount AS DeliveryProductAmount,
-       s.RetreatLibraryAmount AS RetreatLibraryProductAmount,
-       s.StockTotalPrice AS WareHousingStockTotalPrice,
-       s.WareHousingAmount - s.DeliveryAmount + s.RetreatLibraryAmount AS StockpileProductAmount,
+       s.WareHousingAmount / 1000000.0 AS WareHousingProductAmount,
+       s.DeliveryAmount / 1000000.0 AS DeliveryProductAmount,
+       s.RetreatLibraryAmount / 1000000.0 AS RetreatLibraryProductAmount,
+       s.StockTotalPrice / 1000000.0 AS WareHousingStockTotalPrice,
+       (s.WareHousingAmount - s.DeliveryAmount + s.RetreatLibraryAmount) / 1000000.0 AS StockpileProductAmount,
        c.OrganizationKeyID AS OrganizationKeyID,
        c.ProductBrand AS ProductBrand,
        c.ProductStyle AS ProductStyle,
        c.ProductSize AS ProductSize
-FROM (
- SELECT m.ProductInfoKeyID AS ProductInfoKeyID, m.WareHouseKeyID AS WareHouseKeyID,
-        COALESCE(SUM(m.WareHousingAmount), 0) AS WareHousingAmount,
-        COALESCE(SUM(m.DeliveryAmount), 0) AS DeliveryAmount,
-        COALESCE(SUM(m.RetreatLibraryAmount), 0) AS RetreatLibraryAmount,
-        COALESCE(SUM(m.StockTotalPrice), 0) AS StockTotalPrice
- FROM (
-  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         SUM(l.ProductAmount) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount, SUM(l.StockTotalPrice) AS StockTotalPrice
-  FROM sal_tWareHousingManage h CROSS JOIN sal_tWareHousingProduct l ON l.WareHousingManageKeyID = h.WareHousingManageKeyID
-  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, SUM(l.ProductAmount) AS DeliveryAmount, 0 AS RetreatLibraryAmount, 0 AS StockTotalPrice
-  FROM sal_tDeliveryManage h CROSS JOIN sal_tDeliveryProduct l ON l.DeliveryManageKeyID = h.DeliveryManageKeyID
-  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(l.ProductAmount) AS RetreatLibraryAmount, 0 AS StockTotalPrice
-  FROM sal_tRetreatLibraryManage h CROSS JOIN sal_tRetreatLibraryProduct l ON l.RetreatLibraryManageKeyID = h.RetreatLibraryManageKeyID
-  GROUP BY l.ProductInfoKeyID, h.WareHouseKeyID
- ) m
- GROUP BY m.ProductInfoKeyID, m.WareHouseKeyID
-) s
+FROM bal_StockpileProduct s
 LEFT JOIN sal_tProductInfo c ON c.ProductInfoKeyID = s.ProductInfoKeyID
-LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID;
+LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID
+WHERE s.LineCount > 0;
 
 -- Finished stock per machine (item and factory number) and warehouse.
 CREATE VIEW view_StockpileFactoryChengPin AS
@@ -1241,39 +1662,18 @@ SELECT s.WareHouseKeyID AS WareHouseKeyID,
        c.MatchedPower AS MatchedPower,
        c.EngineNumbei AS EngineNumbei,
        c.SubsidyMoney AS SubsidyMoney,
-       s.WareHousingAmount AS WareHousingProductAmount,
-       s.DeliveryAmount AS DeliveryProductAmount,
-       s.RetreatLibraryAmount AS RetreatLibraryProductAmount,
-       s.WareHousingAmount - s.DeliveryAmount + s.RetreatLibraryAmount AS StockpileProductAmount,
+       s.WareHousingAmount / 1000000.0 AS WareHousingProductAmount,
+       s.DeliveryAmount / 1000000.0 AS DeliveryProductAmount,
+       s.RetreatLibraryAmount / 1000000.0 AS RetreatLibraryProductAmount,
+       (s.WareHousingAmount - s.DeliveryAmount + s.RetreatLibraryAmount) / 1000000.0 AS StockpileProductAmount,
        c.OrganizationKeyID AS OrganizationKeyID,
        c.ProductBrand AS ProductBrand,
        c.ProductStyle AS ProductStyle,
        c.ProductSize AS ProductSize
-FROM (
- SELECT m.ChengPinInfoKeyID AS ChengPinInfoKeyID, m.WareHouseKeyID AS WareHouseKeyID, COALESCE(m.FactoryNumber, '') AS FactoryNumber,
-        COALESCE(SUM(m.WareHousingAmount), 0) AS WareHousingAmount,
-        COALESCE(SUM(m.DeliveryAmount), 0) AS DeliveryAmount,
-        COALESCE(SUM(m.RetreatLibraryAmount), 0) AS RetreatLibraryAmount
- FROM (
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, l.FactoryNumber AS FactoryNumber,
-         SUM(l.ProductAmount) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinWareHousingManage h CROSS JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, l.FactoryNumber
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, l.FactoryNumber AS FactoryNumber,
-         0 AS WareHousingAmount, SUM(l.ProductAmount) AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinDeliveryManage h CROSS JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, l.FactoryNumber
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, l.FactoryNumber AS FactoryNumber,
-         0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(l.ProductAmount) AS RetreatLibraryAmount
-  FROM sal_tChengPinRetreatLibraryManage h CROSS JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, l.FactoryNumber
- ) m
- GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID, COALESCE(m.FactoryNumber, '')
-) s
+FROM bal_StockpileFactoryChengPin s
 LEFT JOIN sal_tChengPinInfo c ON c.ChengPinInfoKeyID = s.ChengPinInfoKeyID
-LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID;
+LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID
+WHERE s.LineCount > 0;
 
 -- Finished stock per item and warehouse.
 CREATE VIEW view_StockpileChengPinInfo AS
@@ -1291,39 +1691,18 @@ SELECT s.WareHouseKeyID AS WareHouseKeyID,
        c.MatchedPower AS MatchedPower,
        c.EngineNumbei AS EngineNumbei,
        c.SubsidyMoney AS SubsidyMoney,
-       s.WareHousingAmount AS WareHousingProductAmount,
-       s.DeliveryAmount AS DeliveryProductAmount,
-       s.RetreatLibraryAmount AS RetreatLibraryProductAmount,
-       s.WareHousingAmount - s.DeliveryAmount + s.RetreatLibraryAmount AS StockpileProductAmount,
+       s.WareHousingAmount / 1000000.0 AS WareHousingProductAmount,
+       s.DeliveryAmount / 1000000.0 AS DeliveryProductAmount,
+       s.RetreatLibraryAmount / 1000000.0 AS RetreatLibraryProductAmount,
+       (s.WareHousingAmount - s.DeliveryAmount + s.RetreatLibraryAmount) / 1000000.0 AS StockpileProductAmount,
        c.OrganizationKeyID AS OrganizationKeyID,
        c.ProductBrand AS ProductBrand,
        c.ProductStyle AS ProductStyle,
        c.ProductSize AS ProductSize
-FROM (
- SELECT m.ChengPinInfoKeyID AS ChengPinInfoKeyID, m.WareHouseKeyID AS WareHouseKeyID,
-        COALESCE(SUM(m.WareHousingAmount), 0) AS WareHousingAmount,
-        COALESCE(SUM(m.DeliveryAmount), 0) AS DeliveryAmount,
-        COALESCE(SUM(m.RetreatLibraryAmount), 0) AS RetreatLibraryAmount
- FROM (
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         SUM(l.ProductAmount) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinWareHousingManage h CROSS JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, SUM(l.ProductAmount) AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinDeliveryManage h CROSS JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID,
-         0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(l.ProductAmount) AS RetreatLibraryAmount
-  FROM sal_tChengPinRetreatLibraryManage h CROSS JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
- ) m
- GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID
-) s
+FROM bal_StockpileChengPin s
 LEFT JOIN sal_tChengPinInfo c ON c.ChengPinInfoKeyID = s.ChengPinInfoKeyID
-LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID;
+LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = s.WareHouseKeyID
+WHERE s.LineCount > 0;
 
 -- Raw materials issued per production department and item.
 CREATE VIEW view_DeliveryProduct AS
@@ -1338,15 +1717,11 @@ SELECT s.CustomerKeyID AS CustomerKeyID,
        c.ProductColor AS ProductColor,
        c.MeasureUnitKeyID AS MeasureUnitKeyID,
        c.MeasureUnitName AS MeasureUnitName,
-       s.DeliveryAmount AS StockpileProductAmount
-FROM (
- SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID,
-        COALESCE(SUM(l.ProductAmount), 0) AS DeliveryAmount
- FROM sal_tDeliveryProduct l JOIN sal_tDeliveryManage h ON h.DeliveryManageKeyID = l.DeliveryManageKeyID
- GROUP BY l.ProductInfoKeyID, h.CustomerKeyID
-) s
+       s.DeliveryAmount / 1000000.0 AS StockpileProductAmount
+FROM bal_DeliveryProduct s
 LEFT JOIN sal_tProductInfo c ON c.ProductInfoKeyID = s.ProductInfoKeyID
-LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID;
+LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID
+WHERE s.LineCount > 0;
 
 -- Finished machines delivered per customer, item and factory number.
 CREATE VIEW view_DeliveryChengPin AS
@@ -1365,15 +1740,11 @@ SELECT s.CustomerKeyID AS CustomerKeyID,
        c.SubsidyMoney AS SubsidyMoney,
        c.MeasureUnitKeyID AS MeasureUnitKeyID,
        c.MeasureUnitName AS MeasureUnitName,
-       s.DeliveryAmount AS StockpileProductAmount
-FROM (
- SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COALESCE(l.FactoryNumber, '') AS FactoryNumber,
-        COALESCE(SUM(l.ProductAmount), 0) AS DeliveryAmount
- FROM sal_tChengPinDeliveryProduct l JOIN sal_tChengPinDeliveryManage h ON h.ChengPinDeliveryManageKeyID = l.ChengPinDeliveryManageKeyID
- GROUP BY l.ChengPinInfoKeyID, h.CustomerKeyID, COALESCE(l.FactoryNumber, '')
-) s
+       s.DeliveryAmount / 1000000.0 AS StockpileProductAmount
+FROM bal_DeliveryChengPin s
 LEFT JOIN sal_tChengPinInfo c ON c.ChengPinInfoKeyID = s.ChengPinInfoKeyID
-LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID;
+LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = s.CustomerKeyID
+WHERE s.LineCount > 0;
 
 -- Raw-material stock per item over all warehouses.
 CREATE VIEW view_StockpileProduct AS
@@ -1390,6 +1761,7 @@ SELECT v.ProductInfoKeyID AS ProductInfoKeyID,
        SUM(v.StockpileProductAmount) AS StockpileProductAmount
 FROM view_StockpileProductInfo v
 GROUP BY v.ProductInfoKeyID;
+-- Stock balances: end
 
 -- Seed rows
 

@@ -109,6 +109,9 @@ Catalogue readPostgres(mv::Connection &c)
         const QString col = cols.value(1).toString();
         if (views.contains(table))
             cat.views[table] << col;
+        else if (table.startsWith(u"bal_") && cols.value(2).toString() == u"numeric")
+            // The stock balances keep quantities as numeric on PostgreSQL, as integer millionths on SQLite.
+            cat.tables[table] << col + u" INTEGER"_s + (cols.value(5).toString() == u"NO" ? u" not null"_s : QString());
         else
             cat.tables[table] << col + u' ' + sqliteTypeOf(cols.value(2).toString(), cols.value(3), cols.value(4))
                                      + (cols.value(5).toString() == u"NO" ? u" not null"_s : QString());
@@ -218,7 +221,7 @@ void TestBackends::cleanup()
 
 void TestBackends::sameTablesAndColumns()
 {
-    QCOMPARE(liteCat_.tables.size(), 46);
+    QCOMPARE(liteCat_.tables.size(), 51);
     QCOMPARE(keysOf(pgCat_.tables), keysOf(liteCat_.tables));
     for (auto it = liteCat_.tables.cbegin(); it != liteCat_.tables.cend(); ++it)
         QCOMPARE(pgCat_.tables.value(it.key()), it.value());

@@ -82,7 +82,7 @@ void TestMakeDb::buildsTheShippedSchema()
 
     mv::Connection c(u"made"_s);
     c.open({mv::Backend::SQLite, out});
-    QCOMPARE(c.scalar(u"select count(*) from sqlite_master where type = 'table'"_s).toInt(), 46);
+    QCOMPARE(c.scalar(u"select count(*) from sqlite_master where type = 'table'"_s).toInt(), 51);
     QCOMPARE(c.scalar(u"select count(*) from sqlite_master where type = 'view'"_s).toInt(), 7);
     QCOMPARE(c.scalar(u"select count(*) from Staff_Privilege"_s).toInt(), 39);
     QVERIFY(!c.scalar(u"PRAGMA foreign_key_check"_s).isValid());

@@ -1,0 +1,77 @@
+#include "StockBalances.h"
+
+#include "platform/db/SqlScript.h"
+
+#include <QFile>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace mv {
+
+namespace {
+
+const QString BeginMark = u"-- Stock balances: begin"_s;
+const QString EndMark = u"-- Stock balances: end"_s;
+
+// SQLite trigger bodies hold semicolons of their own: the library splits the script itself.
+void runSqliteScript(Connection &c, const QString &script)
+{
+    const QVariant h = c.database().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw DbError(DbError::Kind::Other, u"SQLite handle unavailable"_s);
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+    char *error = nullptr;
+    if (sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(handle));
+        sqlite3_free(error);
+        throw DbError(DbError::Kind::Other, u"无法建立库存余额：%1"_s.arg(text));
+    }
+}
+
+} // namespace
+
+QString stockBalanceScript(Backend backend)
+{
+    initSchemaResource();
+    QFile f(backend == Backend::PostgreSQL ? u":/schema/postgresql.sql"_s : u":/schema/sqlite.sql"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Kind::Other, u"无法读取数据库定义：%1"_s.arg(f.fileName()));
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype from = text.indexOf(BeginMark);
+    const qsizetype to = text.indexOf(EndMark, from);
+    if (from < 0 || to < 0)
+        throw DbError(DbError::Kind::Other, u"数据库定义中没有库存余额部分：%1"_s.arg(f.fileName()));
+    return text.mid(from, to - from);
+}
+
+bool hasStockBalances(Connection &c)
+{
+    if (c.backend() == Backend::PostgreSQL)
+        return !c.scalar(u"select to_regclass('bal_stockpileproduct')"_s).isNull();
+    return c.scalar(u"select 1 from sqlite_master where type = 'table' and name = 'bal_StockpileProduct'"_s).isValid();
+}
+
+bool ensureStockBalances(Connection &c)
+{
+    if (hasStockBalances(c))
+        return false;
+    const QString script = stockBalanceScript(c.backend());
+    Transaction t(c, u"库存余额"_s);
+    if (c.backend() == Backend::PostgreSQL) {
+        for (const QString &statement : splitSqlScript(script))
+            c.execRaw(statement);
+    } else {
+        runSqliteScript(c, script);
+    }
+    t.commit();
+    return true;
+}
+
+} // namespace mv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+namespace mv {
+
+// The balance rows behind the stock and delivery views, kept by the database itself. A database
+// made before them is brought up to date when it is opened.
+
+// Whether the database holds the balance tables.
+bool hasStockBalances(Connection &c);
+// Adds the balance tables, their triggers and the views over them, and fills the balances from
+// the lines already stored, in one transaction; does nothing when they are there. Returns
+// whether it added them; throws DbError (and changes nothing) when the database refuses.
+bool ensureStockBalances(Connection &c);
+// The part of the shipped schema script of `backend` that defines the balances.
+QString stockBalanceScript(Backend backend);
+
+} // namespace mv
