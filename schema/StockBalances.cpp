@@ -3,6 +3,7 @@
 #include "platform/db/SqlScript.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -72,6 +73,26 @@ bool ensureStockBalances(Connection &c)
     }
     t.commit();
     return true;
+}
+
+void dropStockBalances(Connection &c)
+{
+    Transaction t(c);
+    QStringList drops;
+    {
+        QSqlQuery q = c.backend() == Backend::PostgreSQL
+                          ? c.run(u"select 'FUNCTION', proname || '() CASCADE' from pg_proc where proname like 'bal\\_%'"
+                                  " union all select 'TABLE', tablename || ' CASCADE' from pg_tables"
+                                  " where schemaname = 'public' and tablename like 'bal\\_%'"_s)
+                          : c.run(u"select upper(type), name from sqlite_master where type in ('trigger', 'table', 'view')"
+                                  " and (name like 'bal\\_%' escape '\\' or name like 'view\\_Stockpile%' escape '\\'"
+                                  " or name like 'view\\_Delivery%' escape '\\')"_s);
+        while (q.next())
+            drops << u"DROP "_s + q.value(0).toString() + u" IF EXISTS "_s + q.value(1).toString();
+    }
+    for (const QString &d : std::as_const(drops))
+        c.execRaw(d);
+    t.commit();
 }
 
 } // namespace mv

@@ -15,6 +15,9 @@ bool hasStockBalances(Connection &c);
 // the lines already stored, in one transaction; does nothing when they are there. Returns
 // whether it added them; throws DbError (and changes nothing) when the database refuses.
 bool ensureStockBalances(Connection &c);
+// Takes the database back to before the balances: their tables, triggers and the views over
+// them are dropped (the tests and benchmarks of the fill start from here).
+void dropStockBalances(Connection &c);
 // The part of the shipped schema script of `backend` that defines the balances.
 QString stockBalanceScript(Backend backend);
 

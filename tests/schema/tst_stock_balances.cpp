@@ -348,36 +348,17 @@ void TestStockBalances::olderDatabaseIsFilledWhenOpened()
 
     // What a database made before the balances holds: the lines and views of the same names.
     const bool lite = c().backend() == mv::Backend::SQLite;
+    mv::dropStockBalances(c());
     {
         mv::Transaction t(c());
-        if (lite) {
-            QStringList drops;
-            QSqlQuery q = c().run(u"select type, name from sqlite_master where name like 'bal_%' and type in ('table', 'trigger')"_s);
-            while (q.next())
-                drops << u"DROP "_s + q.value(0).toString().toUpper() + u" IF EXISTS "_s + q.value(1).toString();
-            q.finish();
-            for (const QString &d : std::as_const(drops))
-                c().execRaw(d);
-        } else {
-            c().execRaw(u"DROP TABLE bal_StockpileProduct, bal_StockpileFactoryChengPin, bal_StockpileChengPin, "
-                        "bal_DeliveryProduct, bal_DeliveryChengPin CASCADE"_s);
-            QSqlQuery q = c().run(u"select proname from pg_proc where proname like 'bal_%'"_s);
-            QStringList drops;
-            while (q.next())
-                drops << u"DROP FUNCTION "_s + q.value(0).toString() + u"() CASCADE"_s;
-            q.finish();
-            for (const QString &d : std::as_const(drops))
-                c().execRaw(d);
-        }
-        for (const ViewCheck &v : viewChecks(c().backend()))
-            c().execRaw(u"DROP VIEW IF EXISTS "_s + v.view);
-        c().execRaw(u"DROP VIEW IF EXISTS view_StockpileProduct"_s);
         c().execRaw(u"CREATE VIEW view_StockpileProductInfo AS SELECT ProductInfoKeyID, SUM(ProductAmount) AS StockpileProductAmount "
                     "FROM sal_tWareHousingProduct GROUP BY ProductInfoKeyID"_s);
         c().execRaw(u"CREATE VIEW view_StockpileProduct AS SELECT * FROM view_StockpileProductInfo"_s);
         t.commit();
     }
     QVERIFY(!mv::hasStockBalances(c()));
+    QCOMPARE(c().scalar(lite ? u"select count(*) from sqlite_master where name like 'bal%'"_s
+                             : u"select count(*) from pg_trigger where tgname like 'bal%'"_s).toInt(), 0);
 
     // Opened as the program opens its database, through the settings.
     c().close();
