@@ -1530,19 +1530,7 @@ SELECT m.ChengPinInfoKeyID, m.WareHouseKeyID, m.FactoryNumber, SUM(m.LineCount),
   GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID, COALESCE(l.FactoryNumber, '')
 ) m GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID, m.FactoryNumber;
 INSERT INTO bal_StockpileChengPin (ChengPinInfoKeyID, WareHouseKeyID, LineCount, WareHousingAmount, DeliveryAmount, RetreatLibraryAmount)
-SELECT m.ChengPinInfoKeyID, m.WareHouseKeyID, SUM(m.LineCount), SUM(m.WareHousingAmount), SUM(m.DeliveryAmount), SUM(m.RetreatLibraryAmount) FROM (
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, SUM(COALESCE(l.ProductAmount, 0)) AS WareHousingAmount, 0 AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinWareHousingManage h JOIN sal_tChengPinWareHousingProduct l ON l.ChengPinWareHousingManageKeyID = h.ChengPinWareHousingManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, SUM(COALESCE(l.ProductAmount, 0)) AS DeliveryAmount, 0 AS RetreatLibraryAmount
-  FROM sal_tChengPinDeliveryManage h JOIN sal_tChengPinDeliveryProduct l ON l.ChengPinDeliveryManageKeyID = h.ChengPinDeliveryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
-  UNION ALL
-  SELECT l.ChengPinInfoKeyID AS ChengPinInfoKeyID, h.WareHouseKeyID AS WareHouseKeyID, COUNT(*) AS LineCount, 0 AS WareHousingAmount, 0 AS DeliveryAmount, SUM(COALESCE(l.ProductAmount, 0)) AS RetreatLibraryAmount
-  FROM sal_tChengPinRetreatLibraryManage h JOIN sal_tChengPinRetreatLibraryProduct l ON l.ChengPinRetreatLibraryManageKeyID = h.ChengPinRetreatLibraryManageKeyID
-  GROUP BY l.ChengPinInfoKeyID, h.WareHouseKeyID
-) m GROUP BY m.ChengPinInfoKeyID, m.WareHouseKeyID;
+SELECT ChengPinInfoKeyID, WareHouseKeyID, SUM(LineCount), SUM(WareHousingAmount), SUM(DeliveryAmount), SUM(RetreatLibraryAmount) FROM bal_StockpileFactoryChengPin GROUP BY ChengPinInfoKeyID, WareHouseKeyID;
 INSERT INTO bal_DeliveryProduct (ProductInfoKeyID, CustomerKeyID, LineCount, DeliveryAmount)
 SELECT m.ProductInfoKeyID, m.CustomerKeyID, SUM(m.LineCount), SUM(m.DeliveryAmount) FROM (
   SELECT l.ProductInfoKeyID AS ProductInfoKeyID, h.CustomerKeyID AS CustomerKeyID, COUNT(*) AS LineCount, SUM(COALESCE(l.ProductAmount, 0)) AS DeliveryAmount

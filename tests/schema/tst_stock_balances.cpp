@@ -73,48 +73,47 @@ QList<ViewCheck> viewChecks(mv::Backend backend)
         }
         return parts.join(u" UNION ALL "_s);
     };
-    const auto stock = [&](const QString &view, bool finished, bool factory) {
-        const QString item = finished ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
-        QStringList keys{u"l.%1 AS %1"_s.arg(item), u"h.WareHouseKeyID AS WareHouseKeyID"_s};
-        QStringList names{item, u"WareHouseKeyID"_s};
+    // One row per item, the second key (warehouse or party) and, for machines, the factory number.
+    struct Grouping {
+        QString item, catalogue;
+        QStringList keys, names, m;
+    };
+    const auto grouping = [](bool finished, const QString &second, bool factory) {
+        Grouping g;
+        g.item = finished ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
+        g.catalogue = finished ? u"sal_tChengPinInfo"_s : u"sal_tProductInfo"_s;
+        g.keys = QStringList{u"l.%1 AS %1"_s.arg(g.item), u"h.%1 AS %1"_s.arg(second)};
+        g.names = QStringList{g.item, second};
         if (factory) {
-            keys << u"COALESCE(l.FactoryNumber, '') AS FactoryNumber"_s;
-            names << u"FactoryNumber"_s;
+            g.keys << u"COALESCE(l.FactoryNumber, '') AS FactoryNumber"_s;
+            g.names << u"FactoryNumber"_s;
         }
-        QStringList m;
-        for (const QString &n : names)
-            m << u"m."_s + n;
+        for (const QString &n : std::as_const(g.names))
+            g.m << u"m."_s + n;
+        return g;
+    };
+    const auto stock = [&](const QString &view, bool finished, bool factory) {
+        const Grouping g = grouping(finished, u"WareHouseKeyID"_s, factory);
         const QString price = finished ? QString() : u", "_s + total(u"SUM(m.p)"_s);
-        const QString catalogue = finished ? u"sal_tChengPinInfo"_s : u"sal_tProductInfo"_s;
         ViewCheck v;
         v.view = view;
-        v.columns = names.join(u", "_s) + u", WareHousingProductAmount, DeliveryProductAmount, RetreatLibraryProductAmount"_s
+        v.columns = g.names.join(u", "_s) + u", WareHousingProductAmount, DeliveryProductAmount, RetreatLibraryProductAmount"_s
                     + (finished ? QString() : u", WareHousingStockTotalPrice"_s) + u", StockpileProductAmount, WareHouseName, ProductNumber"_s;
         v.reference = u"SELECT %1, %2, %3, %4%5, %6, w.WareHouseName, c.ProductNumber FROM (%7) m "
                       "LEFT JOIN %8 c ON c.%9 = m.%9 LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = m.WareHouseKeyID "
                       "GROUP BY %1, w.WareHouseName, c.ProductNumber"_s
-                          .arg(m.join(u", "_s), total(u"SUM(m.a0)"_s), total(u"SUM(m.a1)"_s), total(u"SUM(m.a2)"_s), price,
-                               total(u"SUM(m.a0) - SUM(m.a1) + SUM(m.a2)"_s), movements(finished, keys, false), catalogue, item);
+                          .arg(g.m.join(u", "_s), total(u"SUM(m.a0)"_s), total(u"SUM(m.a1)"_s), total(u"SUM(m.a2)"_s), price,
+                               total(u"SUM(m.a0) - SUM(m.a1) + SUM(m.a2)"_s), movements(finished, g.keys, false), g.catalogue, g.item);
         return v;
     };
     const auto delivered = [&](const QString &view, bool finished) {
-        const QString item = finished ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
-        QStringList keys{u"l.%1 AS %1"_s.arg(item), u"h.CustomerKeyID AS CustomerKeyID"_s};
-        QStringList names{item, u"CustomerKeyID"_s};
-        if (finished) {
-            keys << u"COALESCE(l.FactoryNumber, '') AS FactoryNumber"_s;
-            names << u"FactoryNumber"_s;
-        }
-        QStringList m;
-        for (const QString &n : names)
-            m << u"m."_s + n;
+        const Grouping g = grouping(finished, u"CustomerKeyID"_s, finished);
         ViewCheck v;
         v.view = view;
-        v.columns = names.join(u", "_s) + u", StockpileProductAmount, CustomerName, ProductNumber"_s;
+        v.columns = g.names.join(u", "_s) + u", StockpileProductAmount, CustomerName, ProductNumber"_s;
         v.reference = u"SELECT %1, %2, u.UnitName, c.ProductNumber FROM (%3) m LEFT JOIN %4 c ON c.%5 = m.%5 "
                       "LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = m.CustomerKeyID GROUP BY %1, u.UnitName, c.ProductNumber"_s
-                          .arg(m.join(u", "_s), total(u"SUM(m.a1)"_s), movements(finished, keys, true),
-                               finished ? u"sal_tChengPinInfo"_s : u"sal_tProductInfo"_s, item);
+                          .arg(g.m.join(u", "_s), total(u"SUM(m.a1)"_s), movements(finished, g.keys, true), g.catalogue, g.item);
         return v;
     };
     return {stock(u"view_StockpileProductInfo"_s, false, false), stock(u"view_StockpileFactoryChengPin"_s, true, true),
