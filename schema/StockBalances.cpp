@@ -71,17 +71,26 @@ bool ensureStockBalances(Connection &c)
         t.commit();
         return true;
     }
-    // The fill sorts every line by its item: in memory, that takes a third less time.
+    // The fill sorts every line by its item and writes the balances in one transaction: with the
+    // sorts in memory and a page cache that holds what it writes, a million lines take seconds
+    // instead of a minute of spilling pages.
+    const QString cacheSize = c.scalar(u"PRAGMA cache_size"_s).toString();
+    const QString tempStore = c.scalar(u"PRAGMA temp_store"_s).toString();
+    const auto restore = [&] {
+        c.execRaw(u"PRAGMA cache_size = "_s + QString::number(cacheSize.toInt()));
+        c.execRaw(u"PRAGMA temp_store = "_s + QString::number(tempStore.toInt()));
+    };
+    c.execRaw(u"PRAGMA cache_size = -65536"_s);
     c.execRaw(u"PRAGMA temp_store = MEMORY"_s);
     try {
         Transaction t(c, u"库存余额"_s);
         runSqliteScript(c, script);
         t.commit();
     } catch (...) {
-        c.execRaw(u"PRAGMA temp_store = DEFAULT"_s);
+        restore();
         throw;
     }
-    c.execRaw(u"PRAGMA temp_store = DEFAULT"_s);
+    restore();
     return true;
 }
 
