@@ -1184,6 +1184,8 @@ FROM sal_tChengPinInfo;
 -- This section also brings a database made before the balances up to date (the program runs
 -- it in one transaction when it opens such a database): it replaces the views and fills the
 -- balances from the lines already there.
+-- The fill groups every line: in memory, for this transaction only.
+SET LOCAL work_mem = '256MB';
 DROP VIEW IF EXISTS view_StockpileProduct;
 DROP VIEW IF EXISTS view_StockpileProductInfo;
 DROP VIEW IF EXISTS view_StockpileFactoryChengPin;
