@@ -1182,7 +1182,8 @@ FROM sal_tChengPinInfo;
 -- not shown. Quantities are kept exactly as integer millionths.
 -- This section also brings a database made before the balances up to date (the program runs
 -- it in one transaction when it opens such a database): it replaces the views and fills the
--- balances from the lines already there.
+-- balances from the lines already there. A line always has its header (a declared reference),
+-- so a header is inserted before its lines and deleted after them and moves nothing itself.
 DROP VIEW IF EXISTS view_StockpileProduct;
 DROP VIEW IF EXISTS view_StockpileProductInfo;
 DROP VIEW IF EXISTS view_StockpileFactoryChengPin;
