@@ -72,12 +72,10 @@ QToolButton *treeButton(QWidget *parent, const QString &name, const QString &hin
     return b;
 }
 
+// Enter in the search box must not press a button of the window.
 QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
 {
-    QPushButton *b = mv::newBarButton(parent, name, caption, icon);
-    // Enter in the search box must not press a button of the window.
-    b->setAutoDefault(false);
-    return b;
+    return mv::newBarButton(parent, name, caption, icon, false);
 }
 
 QLabel *headerStrip(QWidget *parent, const QString &caption)

@@ -9,6 +9,7 @@
 #include "app/Main_Frm.h"
 #include "platform/db/DataSet.h"
 #include "platform/sheet/Worksheet.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/ErrorReport.h"
 
 #include <QDate>
@@ -29,14 +30,6 @@ constexpr int DefaultWakeDays = 30;
 const QColor DueColour(255, 255, 128);
 const QColor ExpiredColour(255, 128, 128);
 const QColor SelectedColour(0, 128, 128);
-
-QPushButton *stripButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The period of the first setting row; 30 without one.
 int readWakeDays(mv::DataSet &config)
@@ -126,9 +119,11 @@ void TSys_WakenCheck_Form::buildLayout()
     RzPanel_Top->setFixedHeight(35);
     auto *strip = new QHBoxLayout(RzPanel_Top);
     strip->setContentsMargins(4, 2, 4, 2);
-    RzBitBtn_Excel = stripButton(RzPanel_Top, u"RzBitBtn_Excel"_s, u"导出Excel"_s, QStyle::SP_DialogSaveButton);
-    btnSearch = stripButton(RzPanel_Top, u"btnSearch"_s, u"重新检索"_s, QStyle::SP_BrowserReload);
-    RzBitBtn_Config = stripButton(RzPanel_Top, u"RzBitBtn_Config"_s, u"提醒配置"_s, QStyle::SP_FileDialogDetailedView);
+    RzBitBtn_Excel =
+        mv::newBarButton(RzPanel_Top, u"RzBitBtn_Excel"_s, u"导出Excel"_s, QStyle::SP_DialogSaveButton, false);
+    btnSearch = mv::newBarButton(RzPanel_Top, u"btnSearch"_s, u"重新检索"_s, QStyle::SP_BrowserReload, false);
+    RzBitBtn_Config =
+        mv::newBarButton(RzPanel_Top, u"RzBitBtn_Config"_s, u"提醒配置"_s, QStyle::SP_FileDialogDetailedView, false);
     strip->addWidget(RzBitBtn_Excel);
     strip->addWidget(btnSearch);
     strip->addStretch(1);

@@ -57,9 +57,9 @@ public:
     // How long SQLite waits for another writer before giving up.
     static constexpr int BusyTimeoutMs = 5000;
 
-    // Statements sent outside a transaction that end in a deadlock or a serialization failure
-    // (DbError::isConflict) are sent once more before the error is raised.
-    // Runs a statement with named parameters; returns the number of rows it changed.
+    // Runs a statement with named parameters; returns the number of rows it changed. Here and in
+    // execRaw, scalar and run, a statement sent outside a transaction that ends in a deadlock or a
+    // serialization failure (DbError::isConflict) is sent once more before the error is raised.
     int exec(const QString &sql, const SqlParams &params = {});
     // Runs a statement as it stands, without parameters (scripts).
     void execRaw(const QString &sql);

@@ -336,10 +336,13 @@ QAction *addMenuAction(QMenu *menu, const QString &name, const QString &caption)
     return a;
 }
 
-QPushButton *newBarButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
+QPushButton *newBarButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon,
+                          bool autoDefault)
 {
     auto *b = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
     b->setObjectName(name);
+    if (!autoDefault)
+        b->setAutoDefault(false);
     return b;
 }
 

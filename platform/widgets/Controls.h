@@ -111,8 +111,10 @@ QToolButton *addStripButton(QWidget *parent, QHBoxLayout *strip, const QString &
 
 // A menu command named `name` at the end of `menu`.
 QAction *addMenuAction(QMenu *menu, const QString &name, const QString &caption);
-// A push button named `name` with a standard icon beside its caption.
-QPushButton *newBarButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon);
+// A push button named `name` with a standard icon beside its caption. Without `autoDefault`,
+// Enter in an editor of the window never presses it.
+QPushButton *newBarButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon,
+                          bool autoDefault = true);
 // The selection of the view keeps its colours while the view has no focus.
 void keepSelectionVisible(QAbstractItemView *view);
 
