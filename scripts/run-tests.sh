@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every suite with CTest against a private PostgreSQL cluster that lives in a temporary
 # folder for the length of the run, reached only through its local socket.
+#   scripts/run-tests.sh [build-folder] [ctest options...]   e.g. scripts/run-tests.sh build -R ledgers
 set -uo pipefail
 build=${1:-build}
+shift || true
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 tmp=$(mktemp -d /tmp/marvesta-pg.XXXXXX)
 chmod 755 "$tmp"
@@ -34,7 +36,7 @@ else
 fi
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 rc=$?
 [ $started -eq 1 ] || [ "${CI:-}" != "true" ] || rc=1
 exit $rc
