@@ -1,5 +1,6 @@
 # make run  - install what is missing, build, start the program on its default database
 # make test - install what is missing, build, run every suite against SQLite and a private PostgreSQL
+# (./run.sh and ./test.sh do the same on a machine that has no make yet.)
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
@@ -7,8 +8,12 @@ JOBS  ?= $(shell nproc)
 
 all: build
 
+# What deps installs: the program's packages, and for the tests the PostgreSQL server as well.
+DEPS = run
+test: DEPS = test
+
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS)
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -160,6 +160,15 @@ bool backupTo(const QString &live, const QString &target)
     const QString folder = QFileInfo(target).absolutePath();
     removeStaleTemporaries(folder, u".Korvane-backup"_s);
     const QString tmp = temporaryName(folder, u".Korvane-backup"_s);
+    // The copy goes into an empty file made owner-only first: SQLite writes into it as it is and
+    // gives its journal the same mode, so no other user can read the copy while it is written.
+    {
+        QFile empty(tmp);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            logFailure(u"备份数据库失败：%1 -> %2：%3"_s.arg(live, target, empty.errorString()));
+            return false;
+        }
+    }
     try {
         mv::ConnectMain().execRaw(u"VACUUM INTO "_s + mv::Connection::quoteText(tmp));
     } catch (const mv::DbError &e) {
@@ -168,7 +177,6 @@ bool backupTo(const QString &live, const QString &target)
         logFailure(u"备份数据库失败：%1 -> %2：%3"_s.arg(live, target, e.text()));
         return false;
     }
-    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner);
     if (!syncPath(tmp, O_RDONLY)) {
         const QString cause = systemError();
         removeWithJournals(tmp);

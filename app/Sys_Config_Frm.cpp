@@ -302,7 +302,7 @@ bool TSys_Config_Form::createDatabase(const QString &name)
     try {
         mv::Connection load{QString()};
         load.open(ServerConnectionParams(server, name, account, RzEdi_PassWord->text()));
-        mv::runSqlScriptFile(load, mv::appPath(u"schema/postgresql.sql"_s));
+        mv::runSqlScriptFile(load, mv::programFile(u"schema/postgresql.sql"_s));
         load.close();
         return true;
     } catch (const mv::DbError &e) {

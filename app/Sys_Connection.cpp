@@ -197,6 +197,8 @@ bool ReadConnectionConfig()
 
 bool ConnectDatabase(mv::Connection &connection)
 {
+    // An install or a copy may have left the user's data open to others.
+    mv::tightenPrivateFolders();
     try {
         if (!ReadConnectionConfig())
             return false;

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -154,18 +155,68 @@ double bestOf(int repeat, const std::function<void()> &f)
     return best;
 }
 
-Options parseOptions(const QStringList &args)
+namespace {
+
+[[noreturn]] void refuse(const QString &why, const char *usage)
 {
+    std::fprintf(stderr, "%s\n%s", qPrintable(why), usage);
+    std::exit(2);
+}
+
+} // namespace
+
+QHash<QString, QString> parseArguments(const QStringList &args, const char *usage, const QStringList &allowed)
+{
+    QHash<QString, QString> values;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &name = args[i];
+        if (name == u"--help" || name == u"-h") {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        }
+        if (!allowed.contains(name))
+            refuse(u"unknown option: "_s + name, usage);
+        if (i + 1 >= args.size())
+            refuse(u"missing value of "_s + name, usage);
+        values.insert(name, args[++i]);
+    }
+    return values;
+}
+
+int positiveNumber(const QString &option, const QString &text, const char *usage)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n <= 0)
+        refuse(option + u": not a positive number: "_s + text, usage);
+    return n;
+}
+
+QList<int> positiveNumbers(const QString &option, const QString &text, const char *usage)
+{
+    QList<int> numbers;
+    for (const QString &s : text.split(u','))
+        numbers << positiveNumber(option, s, usage);
+    return numbers;
+}
+
+Options parseOptions(const QStringList &args, const char *usage, const QStringList &extra)
+{
+    const QHash<QString, QString> values =
+        parseArguments(args, usage, QStringList{u"--backend"_s, u"--lines"_s, u"--repeat"_s} + extra);
     Options o;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--backend")
-            o.backend = args[i + 1];
-        else if (args[i] == u"--lines") {
-            o.sizes.clear();
-            for (const QString &s : args[i + 1].split(u','))
-                o.sizes << s.toInt();
-        } else if (args[i] == u"--repeat")
-            o.repeat = std::max(1, args[i + 1].toInt());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() == u"--backend") {
+            if (it.value() != u"sqlite" && it.value() != u"postgresql" && it.value() != u"both")
+                refuse(u"--backend: sqlite, postgresql or both, not "_s + it.value(), usage);
+            o.backend = it.value();
+        } else if (it.key() == u"--lines") {
+            o.sizes = positiveNumbers(it.key(), it.value(), usage);
+        } else if (it.key() == u"--repeat") {
+            o.repeat = positiveNumber(it.key(), it.value(), usage);
+        } else {
+            o.extra.insert(it.key(), it.value());
+        }
     }
     return o;
 }
@@ -188,7 +239,7 @@ int runOnDatabases(const Options &options, mv::Connection &c,
             if (options.backend == u"sqlite" || options.backend == u"both") {
                 QTemporaryDir dir;
                 const QString path = dir.path() + u"/bench.db"_s;
-                QFile::copy(binDir + u"/Data/Korvane.db"_s, path);
+                QFile::copy(QStringLiteral(MARVESTA_TEMPLATE_DB), path);
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
                 mv::ConnectionParams p;
                 p.backend = mv::Backend::SQLite;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,12 +55,24 @@ struct Options {
     QString backend = QStringLiteral("both"); // sqlite, postgresql or both
     QList<int> sizes{100000, 1000000};
     int repeat = 3;
+    QHash<QString, QString> extra; // the program's own options, by name, as given
 };
-// --backend sqlite|postgresql|both, --lines 100000,1000000, --repeat 3
-Options parseOptions(const QStringList &args);
+
+// The options of a benchmark's command line, each with one value, by name. --help or -h prints
+// `usage` and ends the program with status 0; an option not in `allowed` or one without its value
+// prints `usage` to stderr and ends it with status 2.
+QHash<QString, QString> parseArguments(const QStringList &args, const char *usage, const QStringList &allowed);
+// A positive whole number; ends the program as parseArguments does when `text` is none.
+int positiveNumber(const QString &option, const QString &text, const char *usage);
+// A comma-separated list of positive whole numbers, checked the same way.
+QList<int> positiveNumbers(const QString &option, const QString &text, const char *usage);
+
+// --backend sqlite|postgresql|both, --lines 100000,1000000, --repeat 3 and the `extra` options
+// of the program, read and checked as parseArguments does.
+Options parseOptions(const QStringList &args, const char *usage, const QStringList &extra = {});
 
 // For each asked size and back end: opens `c` on a fresh database, generates the ledger and runs
-// `measure` with the back end's name. SQLite works on a copy of the built Data/Korvane.db in a
+// `measure` with the back end's name. SQLite works on a copy of the tests' template database in a
 // temporary folder; PostgreSQL on a new database of the server named by MARVESTA_PG_HOST /
 // MARVESTA_PG_PORT / MARVESTA_PG_USER, dropped afterwards. Returns the exit code.
 int runOnDatabases(const Options &options, mv::Connection &c,

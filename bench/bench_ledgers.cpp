@@ -137,21 +137,17 @@ void measureLines(mv::Connection &c, const char *name, int repeat)
 
 } // namespace
 
+const char Usage[] = "usage: marvesta_bench_ledgers [--backend sqlite|postgresql|both] [--vouchers 1000,10000,100000] [--repeat 3]\n";
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
+    Options options = parseOptions(app.arguments(), Usage, {u"--vouchers"_s});
     QList<int> sizes{1000, 10000, 100000};
-    const int at = int(args.indexOf(u"--vouchers"_s));
-    if (at > 0 && at + 1 < args.size()) {
-        sizes.clear();
-        for (const QString &s : args[at + 1].split(u','))
-            sizes << s.toInt();
-        args.remove(at, 2);
-    }
-    Options options = parseOptions(args);
+    if (options.extra.contains(u"--vouchers"_s))
+        sizes = positiveNumbers(u"--vouchers"_s, options.extra.value(u"--vouchers"_s), Usage);
     // The catalogues and parties of the generated ledger, without its lines; the vouchers are
     // added here, the list growing from one size to the next.
     options.sizes = {0};

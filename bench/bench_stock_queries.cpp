@@ -205,12 +205,14 @@ void measure(mv::Connection &c, const char *name, int lines, int repeat)
 
 } // namespace
 
+const char Usage[] = "usage: marvesta_bench_stock [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]\n";
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::Options options = bench::parseOptions(app.arguments());
+    const bench::Options options = bench::parseOptions(app.arguments(), Usage);
     mv::DialogRunner::setScripted(true);
     return bench::runOnDatabases(options, mv::ConnectMain(), [&](mv::Connection &c, const char *name, int lines) {
         measure(c, name, lines, options.repeat);

@@ -83,10 +83,12 @@ void measure(mv::Connection &c, const char *name, int lines, int repeat)
 
 } // namespace
 
+const char Usage[] = "usage: marvesta_bench [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]\n";
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const bench::Options options = bench::parseOptions(app.arguments());
+    const bench::Options options = bench::parseOptions(app.arguments(), Usage);
     mv::Connection c(u"bench"_s);
     return bench::runOnDatabases(options, c, [&](mv::Connection &db, const char *name, int lines) {
         measure(db, name, lines, options.repeat);

@@ -4,6 +4,7 @@
 //
 //   build/bench/marvesta_bench_write_lock [--rounds 300]
 
+#include "LedgerGenerator.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
@@ -42,14 +43,13 @@ double median(QList<qint64> v)
 
 } // namespace
 
+const char Usage[] = "usage: marvesta_bench_write_lock [--rounds 300]\n";
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int rounds = 300;
-    const QStringList args = app.arguments();
-    const qsizetype at = args.indexOf(u"--rounds"_s);
-    if (at > 0 && at + 1 < args.size())
-        rounds = std::max(1, args[at + 1].toInt());
+    const QHash<QString, QString> args = bench::parseArguments(app.arguments(), Usage, {u"--rounds"_s});
+    const int rounds = bench::positiveNumber(u"--rounds"_s, args.value(u"--rounds"_s, u"300"_s), Usage);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Korvane.db"_s);

@@ -1,14 +1,16 @@
 // makedb: builds the supplied SQLite database from the schema script.
 //
-//   makedb <sqlite.sql> <out.db>
+//   makedb [--keep] <sqlite.sql> <out.db>
 //
 // The script runs in one transaction with foreign keys on, into a temporary file beside the
 // output; the references are checked, and only a complete database is renamed onto the output,
-// so a failed build never leaves a half-made file behind.
+// so a failed build never leaves a half-made file behind. With --keep an existing output is the
+// user's database and is never replaced: the new file is only linked in where none exists.
 
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,7 +144,29 @@ void syncFile(const fs::path &path)
     ::close(fd);
 }
 
-void build(const fs::path &scriptPath, const fs::path &outPath, const fs::path &tempPath)
+// Gives the complete database its name. With `keep`, a hard link: it fails rather than
+// replace a file that appeared meanwhile. True when the output is the new file.
+bool publish(const fs::path &tempPath, const fs::path &outPath, bool keep)
+{
+    std::error_code ec;
+    if (keep) {
+        if (::link(tempPath.c_str(), outPath.c_str()) == 0) {
+            fs::remove(tempPath, ec);
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+        // File systems without hard links: a rename, having checked the name is free.
+        if (fs::exists(fs::symlink_status(outPath)))
+            return false;
+    }
+    fs::rename(tempPath, outPath, ec);
+    if (ec)
+        throw Failure{"cannot replace " + outPath.string() + ": " + ec.message()};
+    return true;
+}
+
+void build(const fs::path &scriptPath, const fs::path &tempPath)
 {
     const std::string script = readFile(scriptPath);
 
@@ -167,22 +191,19 @@ void build(const fs::path &scriptPath, const fs::path &outPath, const fs::path &
         throw Failure{"cannot close " + tempPath.string()};
 
     syncFile(tempPath);
-    std::error_code ec;
-    fs::rename(tempPath, outPath, ec);
-    if (ec)
-        throw Failure{"cannot replace " + outPath.string() + ": " + ec.message()};
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: makedb <sqlite.sql> <out.db>\n";
+    const bool keep = argc == 4 && std::string(argv[1]) == "--keep";
+    if (argc != 3 + (keep ? 1 : 0)) {
+        std::cerr << "usage: makedb [--keep] <sqlite.sql> <out.db>\n";
         return 2;
     }
-    const fs::path scriptPath = argv[1];
-    const fs::path outPath = argv[2];
+    const fs::path scriptPath = argv[keep ? 2 : 1];
+    const fs::path outPath = argv[keep ? 3 : 2];
     fs::path tempPath;
     try {
         std::error_code ec;
@@ -194,6 +215,10 @@ int main(int argc, char **argv)
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
         if (ec)
             throw Failure{"cannot set the mode of " + dir.string() + ": " + ec.message()};
+
+        std::error_code probe;
+        if (keep && fs::exists(fs::symlink_status(outPath, probe)))
+            return 0; // the user's database: brought up to date by the program, not by the build
 
         // A fresh, unique file in the output's folder, so that the rename is atomic.
         std::string pattern = (dir / (outPath.filename().string() + ".tmp-XXXXXX")).string();
@@ -207,7 +232,11 @@ int main(int argc, char **argv)
         if (!modeSet)
             throw Failure{"cannot set the mode of " + tempPath.string()};
 
-        build(scriptPath, outPath, tempPath);
+        build(scriptPath, tempPath);
+        if (!publish(tempPath, outPath, keep)) {
+            fs::remove(tempPath, ec);
+            fs::remove(fs::path(tempPath.string() + "-journal"), ec);
+        }
     } catch (const Failure &f) {
         std::cerr << "makedb: " << f.message << "\n";
         if (!tempPath.empty()) {

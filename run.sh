@@ -1,0 +1,7 @@
+#!/bin/sh
+# Installs what is missing (make, the compiler, cmake, Qt and the libraries), builds, makes the
+# default database where none exists and starts the program on it.
+set -e
+cd "$(dirname "$0")"
+scripts/install-deps.sh run
+exec make run
