@@ -187,7 +187,11 @@ private Q_SLOTS:
         QVERIFY(worker.waitForStarted());
         bool killedWhileWriting = false;
         while (!worker.waitForFinished(1)) {
-            if (!QDir(backupDir()).entryList({u".Korvane-backup-*"_s}, QDir::Files | QDir::Hidden).isEmpty()) {
+            const QStringList writing = QDir(backupDir()).entryList({u".Korvane-backup-*"_s}, QDir::Files | QDir::Hidden);
+            // The copy is the whole database: nobody else may read it while it is written.
+            for (const QString &f : writing)
+                QCOMPARE(QFile::permissions(backupDir() + u'/' + f) & OthersMayRead, QFile::Permissions());
+            if (!writing.isEmpty()) {
                 ::kill(pid_t(worker.processId()), SIGKILL);
                 killedWhileWriting = true;
                 worker.waitForFinished();

@@ -289,6 +289,31 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(file)); // and not created
     }
 
+    // An install or a copy by hand may leave the user's data readable by others; the program
+    // closes it again when it connects, and follows no link while doing so.
+    void openDataFoldersAreClosedToOthersOnConnect()
+    {
+        const QString db = folder->installDefaultDatabase();
+        const QString data = folder->path() + u"/Data"_s;
+        const QString log = folder->path() + u"/log"_s;
+        const QString elsewhere = folder->path() + u"/elsewhere"_s;
+        QVERIFY(QDir().mkpath(log) && QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, folder->path() + u"/Backup"_s));
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                          | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        for (const QString &f : {data, log, elsewhere})
+            QVERIFY(QFile::setPermissions(f, open));
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        QVERIFY(ConnectDatabase(*conn));
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(data) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(log) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(db) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(elsewhere), open); // behind a link: not the program's folder
+    }
+
     void connectAgainReopensWithTheNewSettings()
     {
         const QString first = folder->installDefaultDatabase();

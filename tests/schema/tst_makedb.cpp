@@ -1,5 +1,6 @@
 // makedb, the build tool that makes Data/Korvane.db: a good script gives a complete database;
-// a bad one fails loudly and leaves the output as it was.
+// a bad one fails loudly and leaves the output as it was. The database that the build and the
+// install make is the user's from then on: neither replaces it.
 
 #include "support/TestSupport.h"
 
@@ -15,13 +16,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The tool sits in tools/ of the build folder, whose bin/Data holds the database it made.
-QString makedbPath()
+// The build folder: the suites' template lies in its tests/template.
+QString buildPath()
 {
     QDir build = QFileInfo(QStringLiteral(MARVESTA_TEMPLATE_DB)).absoluteDir();
     build.cdUp();
     build.cdUp();
-    return build.filePath(u"tools/makedb"_s);
+    return build.path();
+}
+
+QString makedbPath()
+{
+    return buildPath() + u"/tools/makedb"_s;
 }
 
 struct Run {
@@ -62,7 +68,36 @@ private Q_SLOTS:
     void refusesABadScript_data();
     void refusesABadScript();
     void wantsTwoArguments();
+    void keepLeavesAnExistingDatabase();
+    void reinstallKeepsTheDatabase();
 };
+
+namespace {
+
+// What the user did to the database: a table of their own and a new administrator password.
+void changeAsTheUserWould(const QString &path)
+{
+    mv::Connection c(u"user"_s);
+    c.open({mv::Backend::SQLite, path});
+    c.execRaw(u"create table MyNotes (t text)"_s);
+    c.execRaw(u"update Sys_Users set UserPass = 'changed' where UserZhangHao = 'admin'"_s);
+    c.close();
+}
+
+bool keptTheUsersChanges(const QString &path)
+{
+    mv::Connection c(u"user"_s);
+    c.open({mv::Backend::SQLite, path});
+    const bool kept = c.scalar(u"select count(*) from sqlite_master where name = 'MyNotes'"_s).toInt() == 1
+                      && c.scalar(u"select UserPass from Sys_Users where UserZhangHao = 'admin'"_s).toString() == u"changed"_s;
+    c.close();
+    return kept;
+}
+
+const auto NotOwner = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                      | QFile::ExeOther;
+
+} // namespace
 
 void TestMakeDb::initTestCase()
 {
@@ -134,6 +169,58 @@ void TestMakeDb::wantsTwoArguments()
     const Run r = makedb({u"only-one.sql"_s});
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.errors.contains(u"usage"_s));
+}
+
+// What the build does on every run: the database is made where none exists, and one that exists
+// stays as the user left it, whatever the schema is now.
+void TestMakeDb::keepLeavesAnExistingDatabase()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"Data/Korvane.db"_s);
+    const QString schema = QStringLiteral(MARVESTA_SCHEMA_DIR) + u"/sqlite.sql"_s;
+    Run r = makedb({u"--keep"_s, schema, out});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(QFileInfo::exists(out));
+    changeAsTheUserWould(out);
+
+    // A changed schema (as a pull brings) and the next build.
+    const QString newer = dir.filePath(u"sqlite.sql"_s);
+    writeFile(newer, readFile(schema) + "\nCREATE TABLE added_later (x INTEGER);\n");
+    r = makedb({u"--keep"_s, newer, out});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(keptTheUsersChanges(out));
+    QCOMPARE(QDir(dir.filePath(u"Data"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"Korvane.db"_s});
+}
+
+// An update of the program installs it again into the same folder.
+void TestMakeDb::reinstallKeepsTheDatabase()
+{
+    QTemporaryDir prefix;
+    const auto install = [&] {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(u"cmake"_s, {u"--install"_s, buildPath(), u"--prefix"_s, prefix.path()});
+        const bool ok = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ok)
+            qWarning().noquote() << p.readAll();
+        return ok;
+    };
+    QVERIFY(install());
+    const QString data = prefix.filePath(u"Data"_s);
+    const QString db = data + u"/Korvane.db"_s;
+    QCOMPARE(QFile::permissions(data) & NotOwner, QFile::Permissions());
+    QCOMPARE(QFile::permissions(db) & NotOwner, QFile::Permissions());
+    changeAsTheUserWould(db);
+    // Opened up by hand meanwhile: the install closes it again.
+    QVERIFY(QFile::setPermissions(data, QFile::permissions(data) | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(db, QFile::permissions(db) | QFile::ReadOther));
+
+    QVERIFY(install());
+    QVERIFY(keptTheUsersChanges(db));
+    QCOMPARE(QFile::permissions(data) & NotOwner, QFile::Permissions());
+    QCOMPARE(QFile::permissions(db) & NotOwner, QFile::Permissions());
+    QVERIFY(QFileInfo(prefix.filePath(u"marvesta"_s)).isExecutable());
+    QVERIFY(QFileInfo::exists(prefix.filePath(u"schema/postgresql.sql"_s)));
 }
 
 QTEST_MAIN(TestMakeDb)
