@@ -1,6 +1,7 @@
 #include "DataEditors.h"
 
 #include "ErrorReport.h"
+#include "Messages.h"
 #include "platform/db/DbError.h"
 
 #include <QAbstractSpinBox>
@@ -9,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -112,13 +115,18 @@ QVariant FieldLink::fieldValue() const
 
 void FieldLink::userChanged(const QVariant &value)
 {
+    userChangedAlso(field_, value);
+}
+
+void FieldLink::userChangedAlso(const QString &field, const QVariant &value)
+{
     if (!isBound() || writing_ || refreshing_)
         return;
-    if (!ds_->isActive() || !ds_->hasField(field_))
+    if (!ds_->isActive() || !ds_->hasField(field))
         return;
     writing_ = true;
     try {
-        ds_->setValue(field_, value);
+        ds_->setValue(field, value);
         writing_ = false;
     } catch (const std::exception &e) {
         writing_ = false;
@@ -140,6 +148,83 @@ void FieldLink::refresh()
         throw;
     }
     refreshing_ = was;
+}
+
+// ---------------------------------------------------------------- numbers
+
+namespace {
+
+bool isNumberKind(FieldKind kind)
+{
+    return kind == FieldKind::Integer || kind == FieldKind::Decimal || kind == FieldKind::Float;
+}
+
+// A sign or a point on its own: the start of a number, not one yet.
+bool holdsNoNumber(const QString &text)
+{
+    static const QRegularExpression lone(u"^[-+]?\\.?$"_s);
+    return lone.match(text.trimmed()).hasMatch();
+}
+
+} // namespace
+
+QString numberEntryError(const QString &input, FieldKind kind)
+{
+    if (!isNumberKind(kind))
+        return {};
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression form(u"^[-+]?(\\d*)(?:\\.(\\d*))?$"_s);
+    const QRegularExpressionMatch m = form.match(text);
+    QString whole = m.captured(1);
+    QString places = m.captured(2);
+    if (!m.hasMatch() || (whole.isEmpty() && places.isEmpty()))
+        return u"“%1”不是有效的数值。"_s.arg(text);
+    if (kind == FieldKind::Integer) {
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (m.capturedLength(2) > 0 || text.contains(u'.'))
+            return u"“%1”不是有效的整数。"_s.arg(text);
+        if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return u"“%1”超出范围：整数只能在 -2147483648 到 2147483647 之间。"_s.arg(text);
+    } else if (kind == FieldKind::Decimal) {
+        while (whole.startsWith(u'0'))
+            whole.remove(0, 1);
+        while (places.endsWith(u'0'))
+            places.chop(1);
+        if (whole.size() > NumberIntegerDigits || places.size() > NumberPlaces)
+            return u"“%1”超出范围：整数部分最多 %2 位，小数部分最多 %3 位。"_s.arg(text)
+                .arg(NumberIntegerDigits)
+                .arg(NumberPlaces);
+    }
+    return {};
+}
+
+bool productFits(const Decimal &a, const Decimal &b, int places)
+{
+    const long double limit = 1e14L; // 10^NumberIntegerDigits
+    const long double estimate = std::fabs(static_cast<long double>(a.toDouble()) * b.toDouble());
+    if (estimate >= 10 * limit)
+        return false;
+    // Below 10^15 the raw product (scaled by 10^12) stays far inside 128 bits.
+    const Decimal product = Decimal::mulRound(a, b, places);
+    const Decimal::Raw bound = Decimal::Raw(100000000000000LL) * Decimal::Unit;
+    return (product.isNegative() ? -product.raw() : product.raw()) < bound;
+}
+
+QString amountLimitText()
+{
+    return u"金额超出范围：数量×单价的整数部分最多 %1 位。"_s.arg(NumberIntegerDigits);
+}
+
+void warnEntry(const QString &text, QWidget *parent)
+{
+    MessageRequest r;
+    r.text = text;
+    r.caption = ProgramCaption;
+    r.icon = QMessageBox::Warning;
+    MessageService::show(r, parent);
 }
 
 // ---------------------------------------------------------------- DBTextEdit
@@ -187,13 +272,48 @@ DBTextEdit::DBTextEdit(QWidget *parent) : QLineEdit(parent), link_(new FieldLink
         }
         if (text != QLineEdit::text())
             setText(text);
+        accepted_ = text;
     };
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) { link_->userChanged(t); });
+    connect(this, &QLineEdit::textEdited, this, &DBTextEdit::typed);
 }
 
 void DBTextEdit::bind(DataSet *dataSet, const QString &field)
 {
     link_->bind(dataSet, field);
+}
+
+FieldKind DBTextEdit::numberKind() const
+{
+    const DataSet *ds = link_->dataSet();
+    if (!link_->isBound() || !ds->isActive() || !ds->hasField(link_->field()))
+        return FieldKind::String;
+    const FieldKind kind = ds->field(link_->field()).kind;
+    return isNumberKind(kind) ? kind : FieldKind::String;
+}
+
+void DBTextEdit::typed(const QString &text)
+{
+    const FieldKind kind = numberKind();
+    const QString refusal = numberEntryError(text, kind);
+    if (refusal.isEmpty() || holdsNoNumber(text)) {
+        accepted_ = text;
+        link_->userChanged(refusal.isEmpty() ? QVariant(text) : QVariant());
+        return;
+    }
+    // Digits the column cannot keep: the editor goes back to what the field took.
+    const int at = std::max(0, int(cursorPosition()) - int(text.size() - accepted_.size()));
+    setText(accepted_);
+    setCursorPosition(std::min(at, int(accepted_.size())));
+    warnEntry(refusal, this);
+}
+
+void DBTextEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (numberKind() != FieldKind::String && !text().isEmpty() && holdsNoNumber(text())) {
+        setText(QString());
+        accepted_.clear();
+    }
+    QLineEdit::focusOutEvent(event);
 }
 
 // ---------------------------------------------------------------- DBMemo
@@ -307,7 +427,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), link_(n
     link_->show = [this](const QVariant &v) { setKeyValue(v); };
     connect(this, &QComboBox::activated, this, [this](int i) {
         noteKey();
-        link_->userChanged(itemData(i));
+        userPicked(itemData(i));
     });
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!loading_)
@@ -319,8 +439,21 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), link_(n
     });
     watcher_ = new LineEditWatcher(this, [this](const QString &) {
         noteKey();
-        link_->userChanged(keyValue());
+        userPicked(keyValue());
     });
+}
+
+void DBLookupComboBox::userPicked(const QVariant &key)
+{
+    link_->userChanged(key);
+    if (nameField_.isEmpty())
+        return;
+    QVariant name;
+    if (!isNullValue(key)) {
+        const int i = currentIndex();
+        name = (i >= 0 && sameKey(itemData(i), key)) ? itemText(i) : currentText();
+    }
+    link_->userChangedAlso(nameField_, name);
 }
 
 void DBLookupComboBox::bind(DataSet *dataSet, const QString &field)
@@ -441,16 +574,40 @@ void DBCheckBox::bind(DataSet *dataSet, const QString &field)
 
 // ---------------------------------------------------------------- DBDateEdit
 
+namespace {
+
+// The first date an editor holds: the day before it stands for "empty".
+const QDate FirstDate(1752, 9, 15);
+
+QDate dateOf(const QVariant &v)
+{
+    if (isNullValue(v))
+        return {};
+    return v.metaType().id() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+}
+
+bool isDateSeparator(QChar c)
+{
+    return c == u'-' || c == u'/' || c == u'.';
+}
+
+} // namespace
+
 DBDateEdit::DBDateEdit(QWidget *parent) : QDateEdit(parent), link_(new FieldLink(this))
 {
     setDisplayFormat(u"yyyy-MM-dd"_s);
     setCalendarPopup(true);
     // The minimum date stands for "empty": it shows a blank (a special text must not be empty).
-    setMinimumDate(QDate(1752, 9, 14));
+    setMinimumDate(FirstDate.addDays(-1));
     setSpecialValueText(u" "_s);
     setDate(minimumDate());
-    link_->show = [this](const QVariant &v) { setDateValue(v); };
+    link_->show = [this](const QVariant &v) {
+        typing_ = false;
+        setDateValue(v);
+    };
     connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (taking_)
+            return;
         const bool fromCalendar = calendarPopup() && calendarWidget() && calendarWidget()->isVisible();
         if (userDepth_ > 0 || fromCalendar)
             link_->userChanged(dateValue());
@@ -474,32 +631,160 @@ QVariant DBDateEdit::dateValue() const
 
 void DBDateEdit::setDateValue(const QVariant &v)
 {
-    QDate d;
-    if (!isNullValue(v))
-        d = v.metaType().id() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+    const QDate d = dateOf(v);
     setDate(d.isValid() ? d : minimumDate());
 }
 
 void DBDateEdit::clear()
 {
+    typing_ = false;
     setDate(minimumDate());
+}
+
+DBDateEdit::Typed DBDateEdit::readTyped(const QString &input, QDate *date)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return Typed::Empty;
+    QStringList parts{QString()};
+    for (const QChar c : text) {
+        if (isDateSeparator(c))
+            parts.append(QString());
+        else if (c.unicode() >= u'0' && c.unicode() <= u'9')
+            parts.last().append(c);
+        else
+            return Typed::Impossible;
+    }
+    // Digits only: year, month and day of two digits each, as 20270105.
+    if (parts.size() == 1) {
+        const QString &t = parts.first();
+        if (t.size() < 8)
+            return Typed::Partial;
+        parts = QStringList{t.left(4), t.mid(4, 2), t.mid(6)};
+    }
+    if (parts.size() > 3 || parts[0].size() > 4 || (parts.size() > 1 && parts[0].size() < 4))
+        return Typed::Impossible;
+    if (parts.size() < 3 || parts[2].isEmpty())
+        return parts.size() == 3 && parts[1].isEmpty() ? Typed::Impossible : Typed::Partial;
+    if (parts[1].isEmpty() || parts[1].size() > 2 || parts[2].size() > 2)
+        return Typed::Impossible;
+    const QDate d(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+    if (!d.isValid() || d < FirstDate)
+        return parts[2] == u"0"_s ? Typed::Partial : Typed::Impossible; // "2027-01-0" goes on to "2027-01-05"
+    if (date)
+        *date = d;
+    return Typed::Date;
+}
+
+void DBDateEdit::takeDate(const QVariant &v)
+{
+    const QString typed = lineEdit()->text();
+    const QDate d = dateOf(v);
+    taking_ = true;
+    setDate(d.isValid() ? d : minimumDate());
+    taking_ = false;
+    // setDate() shows the date in its own form: the typed text stands until it is settled.
+    if (typing_)
+        showTyped(typed);
+    // The same day again keeps the stored value (and its time) as it is.
+    if (dateOf(link_->fieldValue()) != d)
+        link_->userChanged(d.isValid() ? QVariant(d) : QVariant());
+}
+
+void DBDateEdit::showTyped(const QString &text)
+{
+    // The editor's own validator would write "2027-02-3" as "2027-02-03" and the next digit
+    // would then go after a day that was never typed.
+    const QSignalBlocker block(lineEdit());
+    const QValidator *validator = lineEdit()->validator();
+    lineEdit()->setValidator(nullptr);
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(int(text.size()));
+    lineEdit()->setValidator(validator);
+}
+
+void DBDateEdit::type(const QString &text)
+{
+    QDate d;
+    const Typed read = readTyped(text, &d);
+    if (read == Typed::Impossible) {
+        // A key after a date whose day is whole is one too many, not a new date; a digit after
+        // a day of one digit ("2027-02-3" then "0") makes the day typed, and that is refused.
+        const QString before = text.chopped(1);
+        const qsizetype lastSeparator = std::max({before.lastIndexOf(u'-'), before.lastIndexOf(u'/'), before.lastIndexOf(u'.')});
+        const bool dayWhole = lastSeparator < 0 || before.size() - lastSeparator - 1 >= 2 || isDateSeparator(text.back());
+        if (typing_ && dayWhole && readTyped(before) == Typed::Date) {
+            QApplication::beep();
+            return;
+        }
+        refuseTyped(text);
+        return;
+    }
+    if (!typing_)
+        typedFrom_ = dateValue();
+    typing_ = true;
+    showTyped(text);
+    if (read == Typed::Date)
+        takeDate(d);
+    else if (read == Typed::Empty)
+        takeDate(QVariant());
+}
+
+bool DBDateEdit::refuseTyped(const QString &text)
+{
+    const bool wasTyping = typing_;
+    typing_ = false;
+    takeDate(wasTyping ? typedFrom_ : dateValue());
+    warnEntry(u"“%1”不是有效的日期，请按年月日输入，如 2027-01-05 或 20270105。"_s.arg(text.trimmed()), this);
+    return false;
+}
+
+bool DBDateEdit::finishTyping()
+{
+    if (!typing_)
+        return true;
+    const QString text = lineEdit()->text();
+    QDate d;
+    const Typed read = readTyped(text, &d);
+    if (read != Typed::Date && read != Typed::Empty)
+        return refuseTyped(text);
+    typing_ = false;
+    takeDate(read == Typed::Date ? QVariant(d) : QVariant());
+    return true;
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent *event)
 {
     UserInput u(userDepth_);
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         clear();
         event->accept();
         return;
     }
-    // Typing into an empty editor starts from today's date, so that the sections are there to type into.
-    if (isEmpty() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
-        const QSignalBlocker block(this);
-        setDate(QDate::currentDate());
-        setCurrentSection(QDateTimeEdit::YearSection);
-        lineEdit()->setCursorPosition(0);
-        lineEdit()->setSelection(0, 4);
+    // A date is typed whole and shown as typed (see the class).
+    const QString t = event->text();
+    if (plain && t.size() == 1 && ((t[0] >= u'0' && t[0] <= u'9') || isDateSeparator(t[0]))) {
+        type((typing_ ? lineEdit()->text() : QString()) + t);
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Backspace) {
+        QString now = typing_ ? lineEdit()->text() : isEmpty() ? QString() : lineEdit()->text();
+        now.chop(1);
+        type(now);
+        event->accept();
+        return;
+    }
+    if (typing_ && event->key() == Qt::Key_Escape) {
+        typing_ = false;
+        takeDate(typedFrom_);
+        event->accept();
+        return;
+    }
+    if (typing_ && !finishTyping()) {
+        event->accept();
+        return;
     }
     QDateEdit::keyPressEvent(event);
 }
@@ -507,18 +792,35 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
 void DBDateEdit::wheelEvent(QWheelEvent *event)
 {
     UserInput u(userDepth_);
+    if (typing_ && !finishTyping())
+        return;
     QDateEdit::wheelEvent(event);
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent *event)
 {
     UserInput u(userDepth_);
+    if (typing_) {
+        const Qt::FocusReason why = event->reason();
+        // The window going away or behind another (a message box, a closing dialog) is no
+        // answer of the user's: a whole date stays, anything else goes back without a word.
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason || window()->isHidden()) {
+            QDate d;
+            const Typed read = readTyped(lineEdit()->text(), &d);
+            typing_ = false;
+            takeDate(read == Typed::Date ? QVariant(d) : read == Typed::Empty ? QVariant() : typedFrom_);
+        } else {
+            finishTyping();
+        }
+    }
     QDateEdit::focusOutEvent(event);
 }
 
 void DBDateEdit::mousePressEvent(QMouseEvent *event)
 {
     UserInput u(userDepth_);
+    if (typing_ && !finishTyping())
+        return;
     QDateEdit::mousePressEvent(event);
     // The calendar of an empty editor opens on this month, not on the date that stands for empty.
     if (isEmpty() && calendarPopup() && calendarWidget() && calendarWidget()->isVisible()) {
@@ -530,12 +832,26 @@ void DBDateEdit::mousePressEvent(QMouseEvent *event)
 void DBDateEdit::stepBy(int steps)
 {
     UserInput u(userDepth_);
+    if (typing_ && !finishTyping())
+        return;
     // Stepping from empty starts at today.
     if (isEmpty()) {
         setDate(QDate::currentDate());
         return;
     }
     QDateEdit::stepBy(steps);
+}
+
+bool finishDateTyping(QWidget *window)
+{
+    if (!window)
+        return true;
+    const QList<DBDateEdit *> editors = window->findChildren<DBDateEdit *>();
+    for (DBDateEdit *e : editors) {
+        if (e->isTyping() && !e->finishTyping())
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- focus colouring
@@ -589,6 +905,9 @@ private:
             saved_ = ed->palette();
             QPalette p = saved_;
             p.setColor(QPalette::Base, colour_);
+            // A list box that takes no typing paints its face in the button colour.
+            if (auto *box = qobject_cast<QComboBox *>(ed); box && !box->isEditable())
+                p.setColor(QPalette::Button, colour_);
             ed->setPalette(p);
         }
     }

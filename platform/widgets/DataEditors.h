@@ -26,6 +26,8 @@ public:
     QVariant fieldValue() const;
     // Called by the editor when the user changed its content.
     void userChanged(const QVariant &value);
+    // The same for another field of the dataset that the editor fills along with its own.
+    void userChangedAlso(const QString &field, const QVariant &value);
     // Re-reads the field into the editor.
     void refresh();
     // True while refresh() puts the field into the widget (editors ignore their change signals).
@@ -41,8 +43,25 @@ private:
     QList<QMetaObject::Connection> conns_;
 };
 
+// What the number columns keep exactly: decimal(20,6), that is 14 digits before the point and
+// 6 after; integer columns take a 32-bit integer.
+inline constexpr int NumberIntegerDigits = 14;
+inline constexpr int NumberPlaces = 6;
+// Why a typed number cannot go into a field of `kind` as it stands (not a number, a lone sign or
+// point, beyond what the column keeps), or an empty text when it can. Blank text is no number.
+QString numberEntryError(const QString &text, FieldKind kind);
+// True when a × b, rounded half away from zero at `places`, stays within what an amount column
+// keeps; the exact product is formed only where it cannot overflow.
+bool productFits(const Decimal &a, const Decimal &b, int places);
+// The text that refuses a line amount beyond what an amount column keeps.
+QString amountLimitText();
+// Shows a refusal of what the user entered as a warning box of the program.
+void warnEntry(const QString &text, QWidget *parent = nullptr);
+
 // Data-aware one-line text editor (TcxDBTextEdit); the maximum length follows the field's size.
-// A password box is the same with setEchoMode(QLineEdit::Password).
+// A password box is the same with setEchoMode(QLineEdit::Password). Over a number field it takes
+// only what can become a number and refuses, with a message, digits beyond what the column keeps;
+// a lone sign or point holds no number (the field is empty).
 class DBTextEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -50,8 +69,14 @@ public:
     void bind(DataSet *dataSet, const QString &field);
     FieldLink *link() const { return link_; }
 
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
+    void typed(const QString &text);
+    FieldKind numberKind() const; // String when the field is no number
     FieldLink *link_;
+    QString accepted_; // the last text the field took
 };
 
 // Data-aware multi-line text (TcxDBMemo).
@@ -97,7 +122,8 @@ private:
 // Lookup combo box (TcxDBLookupComboBox / TcxLookupComboBox): a list dataset gives the key
 // column and the shown column; when bound, the field holds the key of the chosen row.
 // Unbound it works as a plain lookup box (keyValue()). With setEditable(true) the user may
-// type a text that is in no row (text() is then what was typed, keyValue() null).
+// type a text that is in no row (text() is then what was typed, keyValue() null): the field
+// then holds no key, and the name field (when set) no name.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -105,6 +131,10 @@ public:
     void bind(DataSet *dataSet, const QString &field);
     // The rows of `list` (reloaded whenever the list dataset is opened or refreshed).
     void setLookup(DataSet *list, const QString &keyField, const QString &listField);
+    // A field of the bound dataset that keeps the shown name of the chosen row beside its key:
+    // written with the key whenever the user changes the box, null when the text names no row.
+    void setNameField(const QString &field) { nameField_ = field; }
+    QString nameField() const { return nameField_; }
     DataSet *listDataSet() const { return list_; }
     QVariant keyValue() const;
     void setKeyValue(const QVariant &key);
@@ -118,10 +148,12 @@ Q_SIGNALS:
 
 private:
     void noteKey();
+    void userPicked(const QVariant &key);
     FieldLink *link_;
     QPointer<DataSet> list_;
     QString keyField_;
     QString listField_;
+    QString nameField_;
     bool loading_ = false;
     QObject *watcher_; // follows the typing of an editable box
     QVariant lastKey_;
@@ -143,6 +175,10 @@ private:
 
 // Date editor that can be empty (TDBDateTimeEditEh): empty shows a blank and writes null; the
 // Delete key (or clear()) empties it. Works bound or unbound (dateValue()).
+// A date is typed whole, as digits (20270105) or with separators (2027-01-05, 2027/1/5): the
+// editor shows it as typed and takes it as soon as it is a whole date; an impossible date is
+// refused with a message and the editor goes back to the date it had. Leaving the editor, Enter
+// or finishTyping() settle what was typed.
 class DBDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -153,6 +189,14 @@ public:
     void setDateValue(const QVariant &v); // QDate/QDateTime or null
     void clear() override;
     FieldLink *link() const { return link_; }
+    // True while the user types a date that is not settled yet.
+    bool isTyping() const { return typing_; }
+    // Settles what was typed: a whole date stays, an empty text empties the editor, anything else
+    // is refused with a message (the editor shows its date again). False when refused.
+    bool finishTyping();
+    // How a typed text reads: no date (empty), a date, the start of one, or none that can be.
+    enum class Typed { Empty, Date, Partial, Impossible };
+    static Typed readTyped(const QString &text, QDate *date = nullptr);
 
 protected:
     // The user's edits arrive through these; setDate() by code does not.
@@ -163,9 +207,21 @@ protected:
     void stepBy(int steps) override;
 
 private:
+    void type(const QString &text); // the typed text so far
+    void showTyped(const QString &text);
+    void takeDate(const QVariant &date);
+    bool refuseTyped(const QString &text);
     FieldLink *link_;
     int userDepth_ = 0;
+    bool typing_ = false;
+    bool taking_ = false;
+    QVariant typedFrom_; // the date before typing began
 };
+
+// Settles the date typed into any date editor of `window` (see DBDateEdit::finishTyping); false
+// when one was refused. Checks before a save call it, as a button that takes no focus leaves the
+// editor unsettled.
+bool finishDateTyping(QWidget *window);
 
 // The editor that owns a focus widget: line edits inside combo and spin boxes count as the box;
 // null when the focus widget is no editor.

@@ -49,6 +49,7 @@ QWidget *FieldLayout::makeEditor(QWidget *container, const FieldRow &row)
         e->setEditable(row.kind == EditorKind::LookupTyping);
         if (row.lookup.list)
             e->setLookup(row.lookup.list, row.lookup.keyField, row.lookup.listField);
+        e->setNameField(row.lookup.nameField);
         e->bind(buffer_, row.field);
         return e;
     }

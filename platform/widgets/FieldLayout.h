@@ -29,11 +29,13 @@ enum class EditorKind {
     Check,        // DBCheckBox
 };
 
-// The list a lookup editor shows: the rows of `list`, storing `keyField`, showing `listField`.
+// The list a lookup editor shows: the rows of `list`, storing `keyField`, showing `listField`;
+// `nameField` (when named) is the buffer field that keeps the chosen row's name beside its key.
 struct LookupList {
     DataSet *list = nullptr;
     QString keyField;
     QString listField;
+    QString nameField;
 };
 
 // One labelled editor of a form, stated as data.

@@ -146,6 +146,47 @@ private Q_SLOTS:
         QCOMPARE(t->asString(u"Name"_s), u"甲a"_s);
     }
 
+    // A number the column cannot keep is refused as typed, naming the limit; a lone sign or
+    // point is no number (the field stays empty).
+    void numberBeyondTheColumnIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("stored"); // null: no number
+        QTest::addColumn<QString>("message");
+        const QString limit = u"“%1”超出范围：整数部分最多 14 位，小数部分最多 6 位。"_s;
+        QTest::newRow("largest") << u"99999999999999.999999"_s << u"99999999999999.999999"_s
+                                 << QVariant(u"99999999999999.999999"_s) << QString();
+        QTest::newRow("fifteen whole digits") << u"999999999999999"_s << u"99999999999999"_s
+                                              << QVariant(u"99999999999999"_s) << limit.arg(u"999999999999999"_s);
+        QTest::newRow("seven places") << u"1.1234567"_s << u"1.123456"_s << QVariant(u"1.123456"_s)
+                                      << limit.arg(u"1.1234567"_s);
+        QTest::newRow("lone minus") << u"-"_s << u"-"_s << QVariant() << QString();
+        QTest::newRow("lone point") << u"."_s << u"."_s << QVariant() << QString();
+    }
+    void numberBeyondTheColumnIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, message);
+        mv::MessageRecorder rec;
+        auto *e = make<mv::DBTextEdit>();
+        auto *other = make<mv::DBTextEdit>();
+        e->bind(t.get(), u"Amount"_s);
+        showWindow();
+        e->setFocus();
+        typeText(e, typed);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(rec.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (stored.isNull())
+            QVERIFY(t->isNull(u"Amount"_s));
+        else
+            QCOMPARE(t->asDecimal(u"Amount"_s).toString(), stored.toString());
+        other->setFocus(); // leaving the editor clears a lone sign or point
+        QCOMPARE(e->text(), stored.isNull() ? QString() : shown);
+    }
+
     void unboundEditorsArePlainWidgets()
     {
         auto *e = make<mv::DBTextEdit>();
@@ -300,6 +341,29 @@ private Q_SLOTS:
         QCOMPARE(l->currentText(), u"件数"_s);
     }
 
+    // A box that keeps the name beside the key: a text that names no row leaves neither.
+    void lookupNameFollowsTheKey()
+    {
+        auto units = makeUnits();
+        auto *l = make<mv::DBLookupComboBox>();
+        l->setEditable(true);
+        l->setLookup(units.get(), u"UnitID"_s, u"UnitName"_s);
+        l->setNameField(u"Name"_s);
+        l->bind(t.get(), u"UnitKey"_s);
+        showWindow();
+        l->lineEdit()->selectAll();
+        typeText(l->lineEdit(), u"套"_s);
+        QCOMPARE(t->value(u"UnitKey"_s), QVariant(12));
+        QCOMPARE(t->asString(u"Name"_s), u"套"_s);
+        typeText(l->lineEdit(), u"子"_s); // "套子" names no unit
+        QCOMPARE(l->currentText(), u"套子"_s);
+        QVERIFY(t->isNull(u"UnitKey"_s));
+        QVERIFY(t->isNull(u"Name"_s));
+        QTest::keyClick(l->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(t->value(u"UnitKey"_s), QVariant(12));
+        QCOMPARE(t->asString(u"Name"_s), u"套"_s);
+    }
+
     void checkBoxClickWritesBoolean()
     {
         auto *c = make<mv::DBCheckBox>(); // through the default constructor
@@ -343,11 +407,67 @@ private Q_SLOTS:
 
         t->next(); // a null date shows empty
         QVERIFY(d->isEmpty());
-        // Typing into the empty editor gives a date.
+        // Typing into the empty editor: the start of a date is shown and not stored yet.
         typeText(d, u"2023"_s);
+        QCOMPARE(d->text(), u"2023"_s);
+        QCOMPARE(t->state(), DataSet::State::Browse);
+        typeText(d, u"0102"_s);
         QCOMPARE(t->state(), DataSet::State::Edit);
-        QCOMPARE(t->asDateTime(u"Day"_s).date().year(), 2023);
-        QVERIFY(!d->isEmpty());
+        QCOMPARE(t->asDateTime(u"Day"_s).date(), QDate(2023, 1, 2));
+    }
+
+    // What is typed is what is stored: with or without separators, today included; an impossible
+    // or unfinished date is refused with a message and the field keeps the date it had.
+    void dateTypedIsStoredAsShown_data()
+    {
+        QTest::addColumn<bool>("fromEmpty");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("stored"); // invalid: refused
+        const QDate today = QDate::currentDate();
+        QTest::newRow("today as digits") << true << today.toString(u"yyyyMMdd"_s) << today;
+        QTest::newRow("today over a date") << false << today.toString(u"yyyyMMdd"_s) << today;
+        QTest::newRow("dashes") << true << u"2027-01-05"_s << QDate(2027, 1, 5);
+        QTest::newRow("slashes, one digit") << false << u"2027/1/5"_s << QDate(2027, 1, 5);
+        QTest::newRow("points") << true << u"2027.12.31"_s << QDate(2027, 12, 31);
+        QTest::newRow("leap day") << true << u"20280229"_s << QDate(2028, 2, 29);
+        QTest::newRow("30 February, dashes") << true << u"2027-02-30"_s << QDate();
+        QTest::newRow("30 February") << false << u"20270230"_s << QDate();
+        QTest::newRow("29 February, no leap year") << true << u"20270229"_s << QDate();
+        QTest::newRow("31 April") << true << u"20260431"_s << QDate();
+        QTest::newRow("month 13") << false << u"20271301"_s << QDate();
+        QTest::newRow("unfinished") << true << u"2027-01"_s << QDate();
+    }
+    void dateTypedIsStoredAsShown()
+    {
+        QFETCH(bool, fromEmpty);
+        QFETCH(QString, typed);
+        QFETCH(QDate, stored);
+        mv::MessageRecorder rec;
+        auto *d = make<mv::DBDateEdit>();
+        d->bind(t.get(), u"Day"_s);
+        showWindow();
+        if (fromEmpty)
+            t->next();
+        const QVariant before = d->dateValue();
+        typeText(d, typed);
+        QTest::keyClick(d, Qt::Key_Return); // settles a date typed short of its last key
+        if (stored.isValid()) {
+            QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+            QCOMPARE(t->asDateTime(u"Day"_s).date(), stored);
+            QCOMPARE(d->text(), stored.toString(u"yyyy-MM-dd"_s));
+        } else {
+            QCOMPARE(rec.count(), 1);
+            QCOMPARE(rec.lastText(), u"“%1”不是有效的日期，请按年月日输入，如 2027-01-05 或 20270105。"_s.arg(typed));
+            QCOMPARE(d->dateValue(), before);
+            QCOMPARE(t->isNull(u"Day"_s), fromEmpty);
+            if (!fromEmpty)
+                QCOMPARE(t->asDateTime(u"Day"_s).date(), QDate(2024, 3, 5));
+        }
+        t->post();
+        t->first();
+        t->next();
+        t->prior(); // read back from the table
+        QCOMPARE(d->dateValue(), t->isNull(u"Day"_s) ? QVariant() : QVariant(t->asDateTime(u"Day"_s).date()));
     }
 
     void dateEditStepsFromEmptyToToday()
@@ -397,6 +517,14 @@ private Q_SLOTS:
         c->setFocus();
         QCOMPARE(c->palette().color(QPalette::Base), yellow);
         QCOMPARE(b->palette().color(QPalette::Base), normal);
+        // A list box that takes no typing shows its face in the button colour: that turns yellow.
+        auto *d = make<mv::DBLookupComboBox>();
+        QTest::qWait(0);
+        const QColor face = d->palette().color(QPalette::Button);
+        d->setFocus();
+        QCOMPARE(d->palette().color(QPalette::Button), yellow);
+        a->setFocus();
+        QCOMPARE(d->palette().color(QPalette::Button), face);
     }
 };
 
