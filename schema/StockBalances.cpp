@@ -56,7 +56,8 @@ bool hasStockBalances(Connection &c)
 {
     if (c.backend() == Backend::PostgreSQL)
         return !c.scalar(u"select to_regclass('bal_stockpileproduct')"_s).isNull();
-    return c.scalar(u"select 1 from sqlite_master where type = 'table' and name = 'bal_StockpileProduct'"_s).isValid();
+    // Balances of integer millionths alone (before the millionths were kept apart) are replaced.
+    return c.scalar(u"select 1 from pragma_table_info('bal_StockpileProduct') where name = 'WareHousingAmountMicro'"_s).isValid();
 }
 
 bool ensureStockBalances(Connection &c)
@@ -84,6 +85,8 @@ bool ensureStockBalances(Connection &c)
     c.execRaw(u"PRAGMA temp_store = MEMORY"_s);
     try {
         Transaction t(c, u"库存余额"_s);
+        if (c.scalar(u"select 1 from sqlite_master where name = 'bal_StockpileProduct'"_s).isValid())
+            dropStockBalances(c);
         runSqliteScript(c, script);
         t.commit();
     } catch (...) {

@@ -269,12 +269,7 @@ void TQuery_Stockpile_Form::RzBitBtn_SearchClick()
 void TQuery_Stockpile_Form::DBG_BaoBiaoSortMarkingChanged()
 {
     // Nulls sort as the smallest value on both back ends.
-    const mv::Connection &dialect = Query_BaoBiao->connection();
-    QString order;
-    for (const auto &[field, ascending] : DBG_BaoBiao->sortMarkers())
-        order += field + (ascending ? dialect.ascNullsFirst() + u", "_s : dialect.descNullsLast() + u" , "_s);
-    if (!order.isEmpty())
-        order = u" ORDER BY "_s + order.left(order.size() - 2);
+    const QString order = Query_BaoBiao->connection().orderBy(DBG_BaoBiao->sortMarkers());
     // The values are those the last search ran with, not the boxes as they are now.
     DBG_BaoBiao->setUpdatesEnabled(false);
     openResult(BaseSQL + order, BaseParams);

@@ -90,6 +90,11 @@ void Connection::open(const ConnectionParams &params)
             registerSqliteFunctions();
             // Reading the catalogue proves the file is a database at all.
             scalar(u"select count(*) from sqlite_master"_s);
+            // A database made before decimals were kept as text converts bound text to binary
+            // doubles in its numeric columns.
+            const QString declared = scalar(u"select type from pragma_table_info('sal_tWareHousingProduct') "
+                                            "where name = 'ProductAmount'"_s).toString();
+            decimalsAsDoubles_ = declared.startsWith(u"NUMERIC"_s, Qt::CaseInsensitive);
         } catch (...) {
             close();
             throw;
@@ -150,8 +155,23 @@ void Connection::close()
     }
     QSqlDatabase::removeDatabase(name_);
     depth_ = 0;
+    decimalsAsDoubles_ = false;
     params_ = ConnectionParams();
     Q_EMIT closed();
+}
+
+void Connection::useWriteAheadLog()
+{
+    if (params_.backend != Backend::SQLite)
+        return;
+    QString mode;
+    try {
+        mode = scalar(u"PRAGMA journal_mode = WAL"_s).toString();
+    } catch (const DbError &e) {
+        mode = e.text();
+    }
+    if (mode.compare(u"wal"_s, Qt::CaseInsensitive) != 0)
+        dbLog(u"数据库 %1 不能使用预写日志，仍用回滚日志（%2）"_s.arg(params_.path, mode));
 }
 
 void Connection::registerSqliteFunctions()
@@ -312,8 +332,13 @@ QVariant Connection::toDriverValue(const QVariant &v) const
     }
     const bool sqlite = params_.backend == Backend::SQLite;
     if (v.metaType() == QMetaType::fromType<Decimal>()) {
-        const Decimal d = v.value<Decimal>();
-        return sqlite ? QVariant(d.toDouble()) : QVariant(d.toString());
+        // Exact text on both: SQLite's decimal columns keep it as it stands.
+        const QString text = v.value<Decimal>().toString();
+        if (sqlite && decimalsAsDoubles_ && significantDigits(text) > MaxDoubleDigits)
+            throw DbError(DbError::Kind::Other,
+                          u"数值 %1 超出此数据库能精确保存的范围：这个 SQLite 数据库的数值列最多保存 %2 位有效数字"_s.arg(
+                              text, QString::number(MaxDoubleDigits)));
+        return text;
     }
     switch (v.metaType().id()) {
     case QMetaType::QDateTime:
@@ -367,16 +392,16 @@ void Connection::sendOnce(QSqlQuery &q, const QString &sql, const std::function<
 {
     if (send())
         return;
-    DbError e = statementError(q.lastError(), sql);
-    // Outside a transaction the server has undone the whole statement, so it can go again; inside
+    DbError e = DbError::fromSqlError(q.lastError(), sql);
+    // Outside a transaction the statement has left nothing behind, so it can go again; inside
     // one the transaction is lost and its owner decides.
-    if (e.isConflict() && depth_ == 0) {
-        dbLog(u"数据库冲突（%1），语句已重新执行一次：%2"_s.arg(e.nativeCode(), sql.left(200)));
+    if ((e.isConflict() || e.isBusy()) && depth_ == 0) {
+        dbLog(u"%1（%2），语句已重新执行一次：%3"_s.arg(e.isBusy() ? u"数据库忙"_s : u"数据库冲突"_s, e.nativeCode(),
+                                                       sql.left(200)));
         if (send())
             return;
-        e = statementError(q.lastError(), sql);
     }
-    throw e;
+    throw statementError(q.lastError(), sql);
 }
 
 DbError Connection::statementError(const QSqlError &error, const QString &sql) const
@@ -409,6 +434,19 @@ QVariant Connection::scalar(const QString &sql, const SqlParams &params)
     return q.value(0);
 }
 
+int Connection::significantDigits(const QString &decimalText)
+{
+    QString digits = decimalText;
+    digits.remove(u'-').remove(u'.');
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (decimalText.contains(u'.')) {
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+    }
+    return int(digits.size());
+}
+
 QString Connection::quoteText(const QString &value)
 {
     QString v = value;
@@ -430,6 +468,14 @@ QString Connection::descNullsLast() const
 QString Connection::ascNullsFirst() const
 {
     return params_.backend == Backend::PostgreSQL ? u" NULLS FIRST"_s : QString();
+}
+
+QString Connection::orderBy(const QList<std::pair<QString, bool>> &keys) const
+{
+    QStringList terms;
+    for (const auto &[column, ascending] : keys)
+        terms << column + (ascending ? ascNullsFirst() : descNullsLast());
+    return terms.isEmpty() ? QString() : u" ORDER BY "_s + terms.join(u", "_s);
 }
 
 QString Connection::latestRowBy(const QString &column) const

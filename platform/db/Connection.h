@@ -54,12 +54,19 @@ public:
     bool inTransaction() const { return depth_ > 0; }
     int transactionDepth() const { return depth_; }
 
+    // SQLite: puts the file into the write-ahead log (it stays so), so that readers and one
+    // writer go on side by side; a file that does not allow it (read-only, or a folder where
+    // no shared-memory file can be made) keeps its journal, and the log says why. Called for the
+    // program's own database only: a file of another program is left as it is.
+    void useWriteAheadLog();
+
     // How long SQLite waits for another writer before giving up.
     static constexpr int BusyTimeoutMs = 5000;
 
     // Runs a statement with named parameters; returns the number of rows it changed. Here and in
     // execRaw, scalar and run, a statement sent outside a transaction that ends in a deadlock or a
-    // serialization failure (DbError::isConflict) is sent once more before the error is raised.
+    // serialization failure (DbError::isConflict), or that found the database busy past the busy
+    // timeout, is sent once more before the error is raised.
     int exec(const QString &sql, const SqlParams &params = {});
     // Runs a statement as it stands, without parameters (scripts).
     void execRaw(const QString &sql);
@@ -79,11 +86,17 @@ public:
     QString descNullsLast() const;
     // What follows an ascending sort key so that nulls come first on both back ends.
     QString ascNullsFirst() const;
+    // " ORDER BY a, b DESC" over (column, ascending) keys with the nulls ordered as above (the
+    // smallest value on both back ends); empty for no keys.
+    QString orderBy(const QList<std::pair<QString, bool>> &keys) const;
     // " ORDER BY <column> DESC LIMIT 1" with nulls last: the clause that keeps only the latest
     // row by a column (the column is a fixed name of the caller, or a list ending in it).
     QString latestRowBy(const QString &column) const;
-    // A value as the driver should receive it for this back end.
+    // A value as the driver should receive it for this back end. Decimals go as exact text; an
+    // SQLite database whose numeric columns keep binary doubles (made before they kept text)
+    // refuses one of more than MaxDoubleDigits significant digits with DbError.
     QVariant toDriverValue(const QVariant &v) const;
+    static constexpr int MaxDoubleDigits = 15;
 
     // Canonical text form of date-times on SQLite.
     static QString canonicalDateTime(const QDateTime &dt);
@@ -98,6 +111,7 @@ Q_SIGNALS:
 
 private:
     void registerSqliteFunctions();
+    static int significantDigits(const QString &decimalText);
     void openDriver(const QString &driver, const ConnectionParams &params, const std::function<void(QSqlDatabase &)> &setup);
 
     // Sends a statement; one that the server ended in a deadlock or serialization failure outside
@@ -109,6 +123,7 @@ private:
     QString name_;
     ConnectionParams params_;
     int depth_ = 0;
+    bool decimalsAsDoubles_ = false;
 };
 
 // The program's single connection.

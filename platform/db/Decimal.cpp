@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mv {
 
@@ -77,7 +78,7 @@ Decimal Decimal::fromString(const QString &input, bool *ok)
     const int shift = Scale + exponent - fracDigits;
     Raw raw;
     if (shift >= 0) {
-        if (shift > 30)
+        if (shift > 38 || digits > std::numeric_limits<Raw>::max() / pow10(shift))
             return {};
         raw = digits * pow10(shift);
     } else if (-shift > 36) {
@@ -181,13 +182,53 @@ Decimal Decimal::rounded(int places) const
     return fromRaw(divRound(raw_, f) * f);
 }
 
-Decimal Decimal::mulRound(const Decimal &a, const Decimal &b, int places)
+Decimal Decimal::mulRound(const Decimal &a, const Decimal &b, int places, bool *ok)
 {
     places = std::clamp(places, 0, Scale);
-    // raw product carries 12 places; keep the requested ones with one rounding step.
-    const Raw prod = a.raw_ * b.raw_;
+    if (ok)
+        *ok = false;
+    // The raw product carries 12 places and can pass 128 bits (two quantities of 14 digits
+    // do): it is formed in 256 bits and divided back with one rounding step.
+    __extension__ using U = unsigned __int128;
+    const bool neg = (a.raw_ < 0) != (b.raw_ < 0);
+    const U x = a.raw_ < 0 ? U(0) - U(a.raw_) : U(a.raw_);
+    const U y = b.raw_ < 0 ? U(0) - U(b.raw_) : U(b.raw_);
+    const U mask = ~std::uint64_t(0);
+    const U x0 = x & mask, x1 = x >> 64, y0 = y & mask, y1 = y >> 64;
+    // limbs of x * y, least significant first
+    std::uint64_t limb[4] = {};
+    const auto add = [&limb](int at, U v) {
+        for (int i = at; i < 4 && v != 0; ++i) {
+            const U s = U(limb[i]) + (v & mask);
+            limb[i] = std::uint64_t(s);
+            v = (v >> 64) + (s >> 64);
+        }
+    };
+    add(0, x0 * y0);
+    add(1, x0 * y1);
+    add(1, x1 * y0);
+    add(2, x1 * y1);
+    // Long division by 10^(6 + 6 - places), below 2^40, limb by limb.
+    const std::uint64_t den = std::uint64_t(pow10(Scale + Scale - places));
+    U rem = 0;
+    std::uint64_t quot[4] = {};
+    for (int i = 3; i >= 0; --i) {
+        const U cur = (rem << 64) | limb[i];
+        quot[i] = std::uint64_t(cur / den);
+        rem = cur % den;
+    }
+    if (quot[3] != 0 || quot[2] != 0)
+        return {};
+    U q = (U(quot[1]) << 64) | quot[0];
+    if (rem * 2 >= den)
+        ++q;
     const Raw f = pow10(Scale - places);
-    return fromRaw(divRound(prod, Raw(Unit) * f) * f);
+    if (q > U(std::numeric_limits<Raw>::max()) / U(f))
+        return {};
+    if (ok)
+        *ok = true;
+    const Raw r = Raw(q) * f;
+    return fromRaw(neg ? -r : r);
 }
 
 void Decimal::registerMetaType()

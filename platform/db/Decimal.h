@@ -21,7 +21,8 @@ public:
     Decimal(long long v) : raw_(Raw(v) * Unit) {}
     Decimal(long v) : raw_(Raw(v) * Unit) {}
 
-    // "12.5", "-0.000001", "1e3"; more than six places round half away from zero.
+    // "12.5", "-0.000001", "1e3"; more than six places round half away from zero. Text that is no
+    // number, or a number beyond the range of a Decimal, gives 0 and *ok false.
     static Decimal fromString(const QString &text, bool *ok = nullptr);
     // A binary double read from storage: taken at 15 significant digits, then rounded to six places.
     static Decimal fromDouble(double v);
@@ -41,8 +42,9 @@ public:
 
     // Rounded half away from zero at the given places (0..6).
     Decimal rounded(int places) const;
-    // a * b computed exactly, then rounded half away from zero at the given places.
-    static Decimal mulRound(const Decimal &a, const Decimal &b, int places = Scale);
+    // a * b computed exactly, then rounded half away from zero at the given places. A product
+    // beyond the range of a Decimal gives 0 and sets *ok to false.
+    static Decimal mulRound(const Decimal &a, const Decimal &b, int places = Scale, bool *ok = nullptr);
 
     Decimal operator-() const { return fromRaw(-raw_); }
     Decimal operator+(const Decimal &o) const { return fromRaw(raw_ + o.raw_); }

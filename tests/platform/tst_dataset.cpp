@@ -115,6 +115,37 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(mv::DbError, t.value(u"Missing"_s));
     }
 
+    // Decimals written through a dataset read back as they were written, on both back ends.
+    void decimalsReloadExactly_data()
+    {
+        QTest::addColumn<QString>("value");
+        for (const QString &v : {u"1234567890.123456"_s, u"12345678901.234567"_s, u"99999999999999.999999"_s,
+                                 u"-99999999999999.999999"_s, u"0.000001"_s, u"10000000000000"_s, u"0"_s})
+            QTest::newRow(qPrintable(v)) << v;
+    }
+    void decimalsReloadExactly()
+    {
+        QFETCH(QString, value);
+        {
+            DataSet ds;
+            ds.setSql(u"select * from sal_tProductInfo"_s);
+            ds.open();
+            ds.append();
+            ds.setValue(u"ProductInfoKeyID"_s, u"P1"_s);
+            ds.setValue(u"ProductNumber"_s, u"YCL-001"_s);
+            ds.setValue(u"ProductName"_s, u"螺栓"_s);
+            ds.setValue(u"Sequence"_s, 1);
+            ds.setValue(u"StockUnitPrice"_s, QVariant::fromValue(Decimal::fromString(value)));
+            ds.post();
+        }
+        DataSet read;
+        read.setSql(u"select StockUnitPrice from sal_tProductInfo"_s);
+        read.open();
+        QCOMPARE(read.field(u"StockUnitPrice"_s).kind, FieldKind::Decimal);
+        QCOMPARE(read.asDecimal(u"StockUnitPrice"_s).toString(), value);
+        QCOMPARE(read.text(u"StockUnitPrice"_s), value);
+    }
+
     void hooksRefuseAndCalculate()
     {
         mv::MemTable t;

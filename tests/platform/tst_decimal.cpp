@@ -23,6 +23,8 @@ private Q_SLOTS:
         QTest::newRow("large") << u"12345678901234567890.123456"_s << u"12345678901234567890.123456"_s << true;
         QTest::newRow("zero") << u"-0.0"_s << u"0"_s << true;
         QTest::newRow("garbage") << u"12a"_s << u"0"_s << false;
+        QTest::newRow("beyond the range") << u"1e33"_s << u"0"_s << false;
+        QTest::newRow("forty digits") << u"1234567890123456789012345678901234567890"_s << u"0"_s << false;
         QTest::newRow("empty") << u""_s << u"0"_s << false;
     }
     void parseAndText()
@@ -72,6 +74,34 @@ private Q_SLOTS:
                  u"0.000001"_s);
         QCOMPARE(Decimal::fromString(u"19.99"_s).toString(2), u"19.99"_s);
         QCOMPARE(Decimal(7).toString(2), u"7.00"_s);
+    }
+
+    void largeProducts_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("product"); // empty: beyond the range, reported
+        QTest::newRow("largest whole quantities") << u"99999999999999"_s << u"99999999999999"_s << 6
+                                                  << u"9999999999999800000000000001"_s;
+        QTest::newRow("largest line values") << u"99999999999999.999999"_s << u"99999999999999.999999"_s << 2
+                                             << u"9999999999999999999800000000"_s;
+        QTest::newRow("negative, rounded once") << u"-99999999999999.999999"_s << u"0.5"_s << 2 << u"-50000000000000"_s;
+        QTest::newRow("1e15 squared") << u"1000000000000000"_s << u"1000000000000000"_s << 2
+                                      << u"1000000000000000000000000000000"_s;
+        QTest::newRow("beyond") << u"1e17"_s << u"1e16"_s << 2 << QString();
+    }
+    void largeProducts()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, places);
+        QFETCH(QString, product);
+        bool ok = false;
+        const Decimal p = Decimal::mulRound(Decimal::fromString(a), Decimal::fromString(b), places, &ok);
+        QCOMPARE(ok, !product.isEmpty());
+        QCOMPARE(p.toString(), product.isEmpty() ? u"0"_s : product);
+        QCOMPARE(Decimal::mulRound(Decimal::fromString(b), Decimal::fromString(a), places, &ok).toString(), p.toString());
     }
 
     void variants()

@@ -86,7 +86,7 @@ QString sqliteTypeOf(const QString &pgType, const QVariant &precision, const QVa
     if (pgType == u"double precision")
         return u"REAL"_s;
     if (pgType == u"numeric")
-        return u"NUMERIC(%1,%2)"_s.arg(precision.toInt()).arg(scale.toInt());
+        return u"DECIMALTEXT(%1,%2)"_s.arg(precision.toInt()).arg(scale.toInt());
     return u"<"_s + pgType + u'>';
 }
 
@@ -110,8 +110,10 @@ Catalogue readPostgres(mv::Connection &c)
         if (views.contains(table))
             cat.views[table] << col;
         else if (table.startsWith(u"bal_") && cols.value(2).toString() == u"numeric")
-            // The stock balances keep quantities as numeric on PostgreSQL, as integer millionths on SQLite.
-            cat.tables[table] << col + u" INTEGER"_s + (cols.value(5).toString() == u"NO" ? u" not null"_s : QString());
+            // The stock balances keep quantities as numeric on PostgreSQL, as whole units and
+            // millionths, two integers, on SQLite.
+            for (const QString &part : QStringList{col, col + u"micro"_s})
+                cat.tables[table] << part + u" INTEGER"_s + (cols.value(5).toString() == u"NO" ? u" not null"_s : QString());
         else
             cat.tables[table] << col + u' ' + sqliteTypeOf(cols.value(2).toString(), cols.value(3), cols.value(4))
                                      + (cols.value(5).toString() == u"NO" ? u" not null"_s : QString());

@@ -4,6 +4,7 @@
 
 #include "StockFixture.h"
 #include "app/Sys_Connection.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "schema/StockBalances.h"
 #include "support/TestSupport.h"
@@ -14,7 +15,9 @@
 #include <QThread>
 #include <QUuid>
 #include <QtTest>
+#include <array>
 #include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -41,24 +44,28 @@ const QList<Ledger> &ledgers()
     return l;
 }
 
-// A view and the same figures summed straight from the lines.
+// A view and the lines it sums: `lines` gives one row per line with the view's keys, the line's
+// quantities a0 (in), a1 (out), a2 (returned) and p (value in) as stored, and the names.
 struct ViewCheck {
     QString view;
-    QString columns;
-    QString reference;
+    QStringList keys, figures, names;
+    QString lines;
+    bool deliveries = false; // StockpileProductAmount is what was delivered, not what is on hand
 };
 
-// The sums of the lines, exactly: integer millionths on SQLite (as its doubles would not add up
-// exactly), numeric on PostgreSQL.
-QList<ViewCheck> viewChecks(mv::Backend backend)
+// What a figure of the views is made of: in, out, returned, value in, on hand.
+enum Figure { In, Out, Returned, Value, OnHand };
+
+const QMap<QString, Figure> &figureOf()
 {
-    const bool lite = backend == mv::Backend::SQLite;
-    const auto part = [&](const QString &x) {
-        return lite ? u"CAST(ROUND(COALESCE(%1, 0) * 1000000) AS INTEGER)"_s.arg(x) : u"COALESCE(%1, 0)"_s.arg(x);
-    };
-    const auto total = [&](const QString &x) {
-        return lite ? u"(%1) / 1000000.0"_s.arg(x) : u"CAST(%1 AS numeric(32,6))"_s.arg(x);
-    };
+    static const QMap<QString, Figure> f = {{u"WareHousingProductAmount"_s, In}, {u"DeliveryProductAmount"_s, Out},
+                                            {u"RetreatLibraryProductAmount"_s, Returned}, {u"WareHousingStockTotalPrice"_s, Value},
+                                            {u"StockpileProductAmount"_s, OnHand}};
+    return f;
+}
+
+QList<ViewCheck> viewChecks()
+{
     // keys: "expression AS name" over the line l and the header h
     const auto movements = [&](bool finished, const QStringList &keys, bool deliveriesOnly) {
         QStringList parts;
@@ -67,58 +74,100 @@ QList<ViewCheck> viewChecks(mv::Backend backend)
                 continue;
             QStringList cols = keys;
             for (int k = 0; k < 3; ++k)
-                cols << (k == l.kind ? part(u"l.ProductAmount"_s) : u"0"_s) + u" AS a%1"_s.arg(k);
-            cols << (!finished && l.kind == 0 ? part(u"l.StockTotalPrice"_s) : u"0"_s) + u" AS p"_s;
+                cols << (k == l.kind ? u"COALESCE(l.ProductAmount, 0)"_s : u"0"_s) + u" AS a%1"_s.arg(k);
+            cols << (!finished && l.kind == 0 ? u"COALESCE(l.StockTotalPrice, 0)"_s : u"0"_s) + u" AS p"_s;
             parts << u"SELECT %1 FROM %2 h JOIN %3 l ON l.%4 = h.%4"_s.arg(cols.join(u", "_s), l.header, l.line, l.headerKey);
         }
         return parts.join(u" UNION ALL "_s);
     };
-    // One row per item, the second key (warehouse or party) and, for machines, the factory number.
-    struct Grouping {
-        QString item, catalogue;
-        QStringList keys, names, m;
-    };
-    const auto grouping = [](bool finished, const QString &second, bool factory) {
-        Grouping g;
-        g.item = finished ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
-        g.catalogue = finished ? u"sal_tChengPinInfo"_s : u"sal_tProductInfo"_s;
-        g.keys = QStringList{u"l.%1 AS %1"_s.arg(g.item), u"h.%1 AS %1"_s.arg(second)};
-        g.names = QStringList{g.item, second};
-        if (factory) {
-            g.keys << u"COALESCE(l.FactoryNumber, '') AS FactoryNumber"_s;
-            g.names << u"FactoryNumber"_s;
+    // One row per item, the second key (warehouse or party, or none) and, for machines, the
+    // factory number; the names of the second key and of the item beside it.
+    const auto check = [&](const QString &view, bool finished, const QString &second, bool factory, bool deliveriesOnly,
+                           const QStringList &figures) {
+        const QString item = finished ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
+        ViewCheck v;
+        v.view = view;
+        v.figures = figures;
+        v.deliveries = deliveriesOnly;
+        QStringList keys{u"l.%1 AS %1"_s.arg(item)};
+        v.keys = QStringList{item};
+        QString joins = u"LEFT JOIN %1 c ON c.%2 = m.%2"_s.arg(finished ? u"sal_tChengPinInfo"_s : u"sal_tProductInfo"_s, item);
+        // in the order of v.names
+        QStringList names;
+        if (!second.isEmpty()) {
+            keys << u"h.%1 AS %1"_s.arg(second);
+            v.keys << second;
+            const bool warehouse = second == u"WareHouseKeyID"_s;
+            joins += warehouse ? u" LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = m.WareHouseKeyID"_s
+                               : u" LEFT JOIN sal_tCustomer w ON w.CustomerKeyID = m.CustomerKeyID"_s;
+            names << (warehouse ? u"w.WareHouseName"_s : u"w.UnitName AS CustomerName"_s);
+            v.names << (warehouse ? u"WareHouseName"_s : u"CustomerName"_s);
         }
-        for (const QString &n : std::as_const(g.names))
-            g.m << u"m."_s + n;
-        return g;
-    };
-    const auto stock = [&](const QString &view, bool finished, bool factory) {
-        const Grouping g = grouping(finished, u"WareHouseKeyID"_s, factory);
-        const QString price = finished ? QString() : u", "_s + total(u"SUM(m.p)"_s);
-        ViewCheck v;
-        v.view = view;
-        v.columns = g.names.join(u", "_s) + u", WareHousingProductAmount, DeliveryProductAmount, RetreatLibraryProductAmount"_s
-                    + (finished ? QString() : u", WareHousingStockTotalPrice"_s) + u", StockpileProductAmount, WareHouseName, ProductNumber"_s;
-        v.reference = u"SELECT %1, %2, %3, %4%5, %6, w.WareHouseName, c.ProductNumber FROM (%7) m "
-                      "LEFT JOIN %8 c ON c.%9 = m.%9 LEFT JOIN sal_tWareHouse w ON w.WareHouseKeyID = m.WareHouseKeyID "
-                      "GROUP BY %1, w.WareHouseName, c.ProductNumber"_s
-                          .arg(g.m.join(u", "_s), total(u"SUM(m.a0)"_s), total(u"SUM(m.a1)"_s), total(u"SUM(m.a2)"_s), price,
-                               total(u"SUM(m.a0) - SUM(m.a1) + SUM(m.a2)"_s), movements(finished, g.keys, false), g.catalogue, g.item);
+        names << u"c.ProductNumber"_s;
+        v.names << u"ProductNumber"_s;
+        if (factory) {
+            keys << u"COALESCE(l.FactoryNumber, '') AS FactoryNumber"_s;
+            v.keys << u"FactoryNumber"_s;
+        }
+        QStringList m;
+        for (const QString &k : std::as_const(v.keys))
+            m << u"m."_s + k;
+        v.lines = u"SELECT %1, m.a0, m.a1, m.a2, m.p, %2 FROM (%3) m %4"_s.arg(m.join(u", "_s), names.join(u", "_s),
+                                                                              movements(finished, keys, deliveriesOnly), joins);
         return v;
     };
-    const auto delivered = [&](const QString &view, bool finished) {
-        const Grouping g = grouping(finished, u"CustomerKeyID"_s, finished);
-        ViewCheck v;
-        v.view = view;
-        v.columns = g.names.join(u", "_s) + u", StockpileProductAmount, CustomerName, ProductNumber"_s;
-        v.reference = u"SELECT %1, %2, u.UnitName, c.ProductNumber FROM (%3) m LEFT JOIN %4 c ON c.%5 = m.%5 "
-                      "LEFT JOIN sal_tCustomer u ON u.CustomerKeyID = m.CustomerKeyID GROUP BY %1, u.UnitName, c.ProductNumber"_s
-                          .arg(g.m.join(u", "_s), total(u"SUM(m.a1)"_s), movements(finished, g.keys, true), g.catalogue, g.item);
-        return v;
-    };
-    return {stock(u"view_StockpileProductInfo"_s, false, false), stock(u"view_StockpileFactoryChengPin"_s, true, true),
-            stock(u"view_StockpileChengPinInfo"_s, true, false), delivered(u"view_DeliveryProduct"_s, false),
-            delivered(u"view_DeliveryChengPin"_s, true)};
+    const QStringList stock{u"WareHousingProductAmount"_s, u"DeliveryProductAmount"_s, u"RetreatLibraryProductAmount"_s,
+                            u"StockpileProductAmount"_s};
+    QStringList rawStock = stock;
+    rawStock.insert(3, u"WareHousingStockTotalPrice"_s);
+    const QStringList delivered{u"StockpileProductAmount"_s};
+    return {check(u"view_StockpileProductInfo"_s, false, u"WareHouseKeyID"_s, false, false, rawStock),
+            check(u"view_StockpileFactoryChengPin"_s, true, u"WareHouseKeyID"_s, true, false, stock),
+            check(u"view_StockpileChengPinInfo"_s, true, u"WareHouseKeyID"_s, false, false, stock),
+            check(u"view_DeliveryProduct"_s, false, u"CustomerKeyID"_s, false, true, delivered),
+            check(u"view_DeliveryChengPin"_s, true, u"CustomerKeyID"_s, true, true, delivered),
+            check(u"view_StockpileProduct"_s, false, QString(), false, false, stock)};
+}
+
+// The rows a view must hold, summed exactly from the lines as stored, in the form of
+// stockfixture::rows over the keys, the figures and the names.
+QStringList expectedRows(mv::Connection &c, const ViewCheck &v)
+{
+    const auto cell = [](const QVariant &x) { return x.isNull() ? u"<null>"_s : x.toString(); };
+    QMap<QString, std::array<mv::Decimal, 4>> sums;
+    QMap<QString, QStringList> names;
+    QSqlQuery q = c.run(v.lines);
+    const int k = int(v.keys.size());
+    while (q.next()) {
+        QStringList key;
+        for (int i = 0; i < k; ++i)
+            key << cell(q.value(i));
+        QStringList n;
+        for (int i = 0; i < v.names.size(); ++i)
+            n << cell(q.value(k + 4 + i));
+        const QString id = key.join(u'|') + u'|' + n.join(u'|');
+        names[id] = key + n;
+        std::array<mv::Decimal, 4> &s = sums[id];
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            s[i] += mv::Decimal::fromVariant(q.value(k + i), &ok);
+            if (!ok)
+                qWarning("unreadable quantity %s", qPrintable(q.value(k + i).toString()));
+        }
+    }
+    QStringList out;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const std::array<mv::Decimal, 4> &s = it.value();
+        QStringList cells = names[it.key()].mid(0, k);
+        for (const QString &f : v.figures) {
+            const Figure fig = v.deliveries ? Out : figureOf().value(f);
+            cells << (fig == OnHand ? s[In] - s[Out] + s[Returned] : s[fig]).toString();
+        }
+        cells << names[it.key()].mid(k);
+        out << cells.join(u'|');
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // Reference rows of every kind, with empty keys beside the real ones.
@@ -205,11 +254,17 @@ private:
     QVariant party() { return pick({u"C1"_s, u"C2"_s, u""_s}); }
     QVariant item(const Ledger &l) { return l.finished ? pick({u"F1"_s, u"F2"_s, u""_s}) : pick({u"P1"_s, u"P2"_s, u""_s}); }
     QVariant factoryNumber() { return pick({u"A1"_s, u"A2"_s, u""_s}); }
-    // Null now and then; otherwise up to six decimals, now and then negative.
+    // Null now and then; otherwise up to six decimals, now and then negative, and now and then
+    // at the edge of what a line holds or past what 64-bit millionths hold.
     QVariant amount()
     {
         if (rng_.bounded(10) == 0)
             return {};
+        static const QStringList large{u"99999999999999.999999"_s, u"-99999999999999.999999"_s, u"10000000000000"_s,
+                                       u"5000000000000"_s, u"12345678901.234567"_s, u"1234567890.123456"_s,
+                                       u"9223372036854.775807"_s, u"-0.000001"_s};
+        if (rng_.bounded(8) == 0)
+            return QVariant::fromValue(mv::Decimal::fromString(large[rng_.bounded(large.size())]));
         const qint64 millionths = qint64(rng_.bounded(20000000)) - (rng_.bounded(8) == 0 ? 10000000 : 0);
         return QVariant::fromValue(mv::Decimal::fromRaw(millionths));
     }
@@ -255,7 +310,7 @@ private:
 QStringList allViewRows(mv::Connection &c)
 {
     QStringList out;
-    for (const ViewCheck &v : viewChecks(c.backend())) {
+    for (const ViewCheck &v : viewChecks()) {
         QSqlQuery q = c.run(u"select * from "_s + v.view + u" LIMIT 1"_s);
         QStringList cols;
         for (int i = 0; i < q.record().count(); ++i)
@@ -287,8 +342,12 @@ private Q_SLOTS:
     void viewsEqualTheLines_data();
     void viewsEqualTheLines();
     void olderDatabaseIsFilledWhenOpened();
+    void largeQuantitiesAreKeptExactly_data();
+    void largeQuantitiesAreKeptExactly();
+    void lineBeyondTheColumnIsRefused();
     void writersOfOneItemBothCommit();
     void conflictIsSentOnceMore();
+    void twoProgramsSavingVouchersBothSave();
 
 private:
     mv::Connection &c() { return db_->connection(); }
@@ -299,17 +358,21 @@ private:
 
 void TestStockBalances::checkViews(const QString &when)
 {
-    for (const ViewCheck &v : viewChecks(c().backend())) {
-        const QString shown = u"SELECT "_s + v.columns + u" FROM "_s + v.view;
-        for (const auto &[a, b] : {std::pair{shown, v.reference}, std::pair{v.reference, shown}}) {
-            QSqlQuery q = c().run(u"SELECT * FROM ("_s + a + u" EXCEPT "_s + b + u") x"_s);
-            if (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << (q.value(i).isNull() ? u"<null>"_s : q.value(i).toString());
-                QFAIL(qPrintable(u"%1, %2: %3 only in %4"_s.arg(when, v.view, cells.join(u'|'), a == shown ? u"the view"_s : u"the lines"_s)));
+    for (const ViewCheck &v : viewChecks()) {
+        QStringList columns;
+        for (const QString &n : v.keys + v.figures + v.names)
+            columns << n.toLower();
+        const QStringList shown = stockfixture::rows(c(), u"SELECT * FROM "_s + v.view, columns);
+        const QStringList expected = expectedRows(c(), v);
+        if (shown == expected)
+            continue;
+        for (const auto &[a, b, where] : {std::tuple{shown, expected, u"the view"_s}, std::tuple{expected, shown, u"the lines"_s}}) {
+            for (const QString &row : a) {
+                if (!b.contains(row))
+                    QFAIL(qPrintable(u"%1, %2: %3 only in %4"_s.arg(when, v.view, row, where)));
             }
         }
+        QFAIL(qPrintable(u"%1, %2: rows differ in number"_s.arg(when, v.view)));
     }
 }
 
@@ -374,6 +437,76 @@ void TestStockBalances::olderDatabaseIsFilledWhenOpened()
     for (int i = 0; i < 100; ++i)
         mix.step();
     checkViews(u"after writes on the filled balances"_s);
+}
+
+void TestStockBalances::largeQuantitiesAreKeptExactly_data()
+{
+    QTest::addColumn<QStringList>("amounts"); // stock-in lines of one item in one warehouse
+    QTest::addColumn<int>("deleted");         // how many of the first lines are deleted again
+    QTest::addColumn<QString>("onHand");
+    QTest::newRow("past 64-bit millionths") << QStringList{u"10000000000000"_s} << 0 << u"10000000000000"_s;
+    QTest::newRow("largest line") << QStringList{u"99999999999999.999999"_s} << 0 << u"99999999999999.999999"_s;
+    QTest::newRow("two largest lines")
+        << QStringList{u"99999999999999.999999"_s, u"99999999999999.999999"_s} << 0 << u"199999999999999.999998"_s;
+    QTest::newRow("large lines deleted again")
+        << QStringList{u"5000000000000"_s, u"5000000000000"_s, u"1.5"_s, u"0.001"_s} << 2 << u"1.501"_s;
+    QTest::newRow("below zero") << QStringList{u"-99999999999999.999999"_s, u"0.000001"_s} << 0 << u"-99999999999999.999998"_s;
+    QTest::newRow("sixteen and seventeen digits")
+        << QStringList{u"12345678901.234567"_s, u"1234567890.123456"_s} << 0 << u"13580246791.358023"_s;
+}
+
+void TestStockBalances::largeQuantitiesAreKeptExactly()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(int, deleted);
+    QFETCH(QString, onHand);
+    c().exec(u"INSERT INTO sal_tWareHousingManage (WareHousingManageKeyID, WareHouseKeyID, Sequence) VALUES ('H1', 'W1', 1)"_s);
+    for (int i = 0; i < amounts.size(); ++i)
+        c().exec(u"INSERT INTO sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, ProductInfoKeyID, "
+                 "ProductAmount, StockTotalPrice, Sequence) VALUES (:k, 'H1', 'P1', :a, :a, :s)"_s,
+                 {{u"k"_s, u"L%1"_s.arg(i)}, {u"a"_s, QVariant::fromValue(mv::Decimal::fromString(amounts[i]))}, {u"s"_s, i}});
+    for (int i = 0; i < deleted; ++i)
+        c().exec(u"DELETE FROM sal_tWareHousingProduct WHERE WareHousingProductKeyID = :k"_s, {{u"k"_s, u"L%1"_s.arg(i)}});
+
+    // What the program reads: the lines as stored, and the stock on hand.
+    const auto read = [&](const QString &sql, const QString &field) {
+        QStringList out;
+        mv::DataSet d;
+        d.setSql(sql);
+        d.open();
+        for (d.first(); !d.eof(); d.next())
+            out << d.asDecimal(field).toString();
+        return out;
+    };
+    QCOMPARE(read(u"select ProductAmount from sal_tWareHousingProduct order by Sequence"_s, u"ProductAmount"_s),
+             amounts.mid(deleted));
+    const QString stock = u"select StockpileProductAmount from view_StockpileProductInfo where ProductInfoKeyID = 'P1'"_s;
+    const QString total = u"select StockpileProductAmount from view_StockpileProduct where ProductInfoKeyID = 'P1'"_s;
+    QCOMPARE(read(stock, u"StockpileProductAmount"_s), QStringList{onHand});
+    QCOMPARE(read(total, u"StockpileProductAmount"_s), QStringList{onHand});
+    checkViews(u"after the lines"_s);
+
+    // The fill of an older database gives the same.
+    mv::dropStockBalances(c());
+    QVERIFY(mv::ensureStockBalances(c()));
+    QCOMPARE(read(stock, u"StockpileProductAmount"_s), QStringList{onHand});
+    checkViews(u"after the fill"_s);
+}
+
+void TestStockBalances::lineBeyondTheColumnIsRefused()
+{
+    c().exec(u"INSERT INTO sal_tWareHousingManage (WareHousingManageKeyID, WareHouseKeyID, Sequence) VALUES ('H1', 'W1', 1)"_s);
+    const QString insert = u"INSERT INTO sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, ProductInfoKeyID, "
+                           "ProductAmount, Sequence) VALUES ('L1', 'H1', 'P1', :a, 1)"_s;
+    try {
+        c().exec(insert, {{u"a"_s, QVariant::fromValue(mv::Decimal::fromString(u"100000000000000"_s))}});
+        QFAIL("a quantity beyond decimal(20,6) was stored");
+    } catch (const mv::DbError &e) {
+        if (c().backend() == mv::Backend::SQLite)
+            QVERIFY2(e.text().contains(u"99999999999999.999999"_s), qPrintable(e.text()));
+    }
+    QCOMPARE(c().scalar(u"select count(*) from sal_tWareHousingProduct"_s).toInt(), 0);
+    QCOMPARE(c().scalar(u"select count(*) from view_StockpileProductInfo"_s).toInt(), 0);
 }
 
 void TestStockBalances::writersOfOneItemBothCommit()
@@ -465,6 +598,54 @@ void TestStockBalances::conflictIsSentOnceMore()
     restart();
     QVERIFY_THROWS_EXCEPTION(mv::DbError, c().scalar(u"select conflict_probe('23505', 1)"_s));
     QCOMPARE(sends(), 1);
+}
+
+// Two programs save vouchers of ten lines of the same item at once, as the ledger windows do: a
+// voucher with its lines in one transaction, then each line's quantity on its own, while the
+// stock is read in between. Every write of both succeeds and no line is left without quantity.
+void TestStockBalances::twoProgramsSavingVouchersBothSave()
+{
+    const mv::ConnectionParams params = db_->params();
+    constexpr int Vouchers = 15;
+    const auto program = [&](const QString &name, QString *error) {
+        mv::Connection c(name);
+        try {
+            c.open(params);
+            c.useWriteAheadLog(); // as the program opens its database
+            for (int v = 0; v < Vouchers; ++v) {
+                const QString header = u"%1-%2"_s.arg(name).arg(v);
+                {
+                    mv::Transaction t(c, u"保存单据"_s);
+                    c.exec(u"INSERT INTO sal_tWareHousingManage (WareHousingManageKeyID, WareHouseKeyID, Sequence) VALUES (:h, 'W1', 1)"_s,
+                           {{u"h"_s, header}});
+                    for (int l = 0; l < 10; ++l)
+                        c.exec(u"INSERT INTO sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, ProductInfoKeyID, Sequence) "
+                               "VALUES (:k, :h, 'P1', :s)"_s,
+                               {{u"k"_s, u"%1-%2"_s.arg(header).arg(l)}, {u"h"_s, header}, {u"s"_s, l}});
+                    t.commit();
+                }
+                for (int l = 0; l < 10; ++l) {
+                    c.exec(u"UPDATE sal_tWareHousingProduct SET ProductAmount = :a WHERE WareHousingProductKeyID = :k"_s,
+                           {{u"a"_s, QVariant::fromValue(mv::Decimal::fromString(u"1.5"_s))}, {u"k"_s, u"%1-%2"_s.arg(header).arg(l)}});
+                    c.scalar(u"SELECT StockpileProductAmount FROM view_StockpileProductInfo WHERE ProductInfoKeyID = 'P1'"_s);
+                }
+            }
+        } catch (const mv::DbError &e) {
+            *error = e.text();
+        }
+    };
+    QString firstError, secondError;
+    std::thread first(program, u"first"_s, &firstError);
+    std::thread second(program, u"second"_s, &secondError);
+    first.join();
+    second.join();
+    QCOMPARE(firstError, QString());
+    QCOMPARE(secondError, QString());
+    QCOMPARE(c().scalar(u"select count(*) from sal_tWareHousingProduct where ProductAmount is null"_s).toInt(), 0);
+    QCOMPARE(c().scalar(u"select count(*) from sal_tWareHousingProduct"_s).toInt(), 2 * Vouchers * 10);
+    QCOMPARE(mv::Decimal::fromVariant(c().scalar(u"select StockpileProductAmount from view_StockpileProductInfo where ProductInfoKeyID = 'P1'"_s)).toString(),
+             mv::Decimal(2 * Vouchers * 15).toString());
+    checkViews(u"after two programs"_s);
 }
 
 QTEST_MAIN(TestStockBalances)

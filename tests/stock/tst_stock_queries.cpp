@@ -258,12 +258,12 @@ private Q_SLOTS:
         QCOMPARE(listed(w), (QStringList{u"螺栓/二号库"_s, u"螺栓/一号库"_s}));
         const QString asc = db->connection().ascNullsFirst();
         const QString desc = db->connection().descNullsLast();
-        QCOMPARE(w->Query_BaoBiao->sql(), base + u" ORDER BY WareHouseName"_s + desc + u" "_s);
+        QCOMPARE(w->Query_BaoBiao->sql(), base + u" ORDER BY WareHouseName"_s + desc);
         w->DBG_BaoBiao->clickTitle(warehouse, false);
         QCOMPARE(listed(w), (QStringList{u"螺栓/一号库"_s, u"螺栓/二号库"_s}));
         QCOMPARE(w->Query_BaoBiao->sql(), base + u" ORDER BY WareHouseName"_s + asc);
         w->DBG_BaoBiao->clickTitle(model, true);
-        QCOMPARE(w->Query_BaoBiao->sql(), base + u" ORDER BY WareHouseName"_s + asc + u", ProductModel"_s + desc + u" "_s);
+        QCOMPARE(w->Query_BaoBiao->sql(), base + u" ORDER BY WareHouseName"_s + asc + u", ProductModel"_s + desc);
         QCOMPARE(w->DBG_BaoBiao->sortMarkers(),
                  (QList<QPair<QString, bool>>{{u"WareHouseName"_s, true}, {u"ProductModel"_s, false}}));
         w->DBG_BaoBiao->clickTitle(model, true);
