@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QUuid>
 #include <cstdio>
@@ -38,6 +40,31 @@ void logCause(const QString &text)
         WriteLog(text);
     } catch (...) {
     }
+}
+
+// The tables without which a database is not one of this system (a database of another program
+// opens as well as ours does): the accounts and the ledgers with their catalogues.
+QStringList missingSystemTables(mv::Connection &c)
+{
+    static const QStringList required = {
+        u"Sys_Users"_s, u"Privilege"_s, u"sal_tWareHouse"_s, u"sal_tCustomer"_s, u"sal_tProductInfo"_s,
+        u"sal_tChengPinInfo"_s, u"sal_tWareHousingManage"_s, u"sal_tWareHousingProduct"_s,
+        u"sal_tDeliveryManage"_s, u"sal_tDeliveryProduct"_s, u"sal_tRetreatLibraryManage"_s,
+        u"sal_tRetreatLibraryProduct"_s, u"sal_tChengPinWareHousingManage"_s, u"sal_tChengPinWareHousingProduct"_s,
+        u"sal_tChengPinDeliveryManage"_s, u"sal_tChengPinDeliveryProduct"_s, u"sal_tChengPinRetreatLibraryManage"_s,
+        u"sal_tChengPinRetreatLibraryProduct"_s};
+    QSet<QString> present;
+    QSqlQuery q = c.run(c.backend() == mv::Backend::PostgreSQL
+                            ? u"select table_name from information_schema.tables where table_schema = current_schema()"_s
+                            : u"select name from sqlite_master where type = 'table'"_s);
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    QStringList missing;
+    for (const QString &t : required) {
+        if (!present.contains(t.toLower()))
+            missing << t;
+    }
+    return missing;
 }
 
 // Where the last ReadConnectionConfig found the database.
@@ -207,6 +234,13 @@ bool ConnectDatabase(mv::Connection &connection)
         if (params.backend == mv::Backend::None)
             return false;
         connection.open(params);
+        const QStringList missing = missingSystemTables(connection);
+        if (!missing.isEmpty()) {
+            connection.close();
+            logCause(u"数据库 %1 不是本系统的数据库（没有表 %2），转入数据库连接设置"_s.arg(ConnStr, missing.join(u"、"_s)));
+            return false;
+        }
+        connection.useWriteAheadLog();
         // A database made before the stock balances gets them now; one that refuses keeps its
         // views as they were and is used as it is.
         try {

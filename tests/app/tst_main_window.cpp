@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/ShowChildForm.h"
 #include "app/Sys_Config_Frm.h"
+#include "app/Sys_Connection.h"
 #include "platform/widgets/Messages.h"
 
 #include <QDate>
@@ -14,6 +15,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 using namespace mvframe;
@@ -35,6 +40,12 @@ QStringList menuText(QMenuBar *bar)
         out << g->text() + u": "_s + items.join(u", "_s);
     }
     return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeSettings(const QString &dir, const QString &databaseType)
@@ -162,6 +173,70 @@ private Q_SLOTS:
         QCOMPARE(dialogs, QStringList{u"TSys_Config_Form"_s});
         QCOMPARE(ApplicationTerminated(), !confirm);
         QVERIFY(!mv::ConnectMain().isOpen());
+    }
+
+    // A database of another program opens as well as ours does: it is not taken for this
+    // system's database, the wizard is offered as for a damaged file, and the log says why.
+    void foreignDatabaseLeadsToTheWizard_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << u"sqlite"_s;
+        QTest::newRow("postgresql") << u"postgresql"_s;
+    }
+    void foreignDatabaseLeadsToTheWizard()
+    {
+        QFETCH(QString, backend);
+        folder = std::make_unique<mvtest::TestAppFolder>();
+        const QStringList foreign{u"create table notes (id integer primary key, body text)"_s,
+                                  u"insert into notes (id, body) values (1, 'kept')"_s};
+        QString pgDatabase;
+        const auto dropPg = qScopeGuard([&] {
+            if (!pgDatabase.isEmpty())
+                mvtest::dropPgDatabase(pgDatabase);
+        });
+        const QString file = folder->path() + u"/Data/Korvane.db"_s;
+        if (backend == u"sqlite") {
+            QVERIFY(QDir().mkpath(folder->path() + u"/Data"_s));
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"foreign"_s);
+                db.setDatabaseName(file);
+                QVERIFY(db.open());
+                for (const QString &s : foreign)
+                    QVERIFY(QSqlQuery(db).exec(s));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(u"foreign"_s);
+        } else {
+            if (!mvtest::pgAvailable()) {
+                if (mvtest::ciMode())
+                    QFAIL("PostgreSQL test server not reachable (CI=true)");
+                QSKIP("PostgreSQL test server not available");
+            }
+            pgDatabase = u"mv_foreign_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            mv::Connection admin;
+            admin.open(mvtest::pgParams(u"postgres"_s));
+            admin.execRaw(u"CREATE DATABASE "_s + pgDatabase);
+            admin.close();
+            mv::Connection maker;
+            maker.open(mvtest::pgParams(pgDatabase));
+            for (const QString &s : foreign)
+                maker.execRaw(s);
+            maker.close();
+            const mv::ConnectionParams p = mvtest::pgParams(pgDatabase);
+            QVERIFY(WriteConfig(p.host + u':' + QString::number(p.port), pgDatabase, p.user, p.password));
+        }
+        const QByteArray before = backend == u"sqlite" ? readAll(file) : QByteArray();
+        pushRecording(&dialogs, false);
+        main = std::make_unique<TMain_Form>();
+        QCOMPARE(dialogs, QStringList{u"TSys_Config_Form"_s});
+        QVERIFY(ApplicationTerminated());
+        QVERIFY(!mv::ConnectMain().isOpen());
+        const QString log = QString::fromUtf8(readAll(folder->path() + u"/log/KorvaneLog"_s
+                                                      + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s));
+        QVERIFY2(log.contains(u"不是本系统的数据库"_s) && log.contains(u"Sys_Users"_s), qPrintable(log));
+        QVERIFY2(!log.contains(u"库存余额"_s), qPrintable(log));
+        if (backend == u"sqlite")
+            QCOMPARE(readAll(file), before); // the other program's file is left as it was
     }
 
     void errorDuringCreationIsLoggedAndOffersTheWizardOnce_data()
