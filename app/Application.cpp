@@ -5,6 +5,8 @@
 #include "platform/widgets/ErrorReport.h"
 
 #include <QFont>
+#include <QThread>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,12 @@ bool ApplicationTerminated()
 
 void ResetApplicationTerminated()
 {
+    // exit() outside a running loop stays pending on the thread, and every modal run after it
+    // would end at once; a message loop that starts and ends clears it.
+    if (terminatedFlag() && QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
     terminatedFlag() = false;
 }
 

@@ -131,7 +131,9 @@ void TBase_Form::bringForward()
 
 void TBase_Form::FormClose()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    // A modal run's caller still reads the window after the run, and frees it itself.
+    if (!modalRun_)
+        setAttribute(Qt::WA_DeleteOnClose);
 }
 
 bool TBase_Form::FormKeyDown(QKeyEvent *)
@@ -143,6 +145,7 @@ void TBase_Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
+        closing_ = false; // shown again after a modal run
         // Enter in an editor must not press a button the window never made its default: the
         // windows give Enter its meaning themselves (next field, or their own save).
         const QList<QPushButton *> buttons = findChildren<QPushButton *>();
@@ -154,13 +157,34 @@ void TBase_Form::showEvent(QShowEvent *event)
     }
 }
 
+int TBase_Form::exec()
+{
+    // QDialog::exec frees a delete-on-close window when its loop ends, under the caller that
+    // still reads the result from it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QScopedValueRollback modal(modalRun_, true);
+    return QDialog::exec();
+}
+
+void TBase_Form::discard()
+{
+    closing_ = true;
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    releaseFrame();
+    // The frame takes its child with it.
+    if (frame)
+        delete frame;
+    else
+        delete this;
+}
+
 void TBase_Form::done(int r)
 {
     if (!inDone_) {
         if (!FormCloseQuery())
             return;
         FormClose();
-        closing_ = testAttribute(Qt::WA_DeleteOnClose);
+        closing_ = goesOnClose();
     }
     QScopedValueRollback guard(inDone_, true);
     QDialog::done(r);
@@ -180,7 +204,7 @@ void TBase_Form::closeEvent(QCloseEvent *event)
     QScopedValueRollback guard(inDone_, true);
     QDialog::closeEvent(event);
     if (event->isAccepted()) {
-        closing_ = testAttribute(Qt::WA_DeleteOnClose);
+        closing_ = goesOnClose();
         if (closing_)
             releaseFrame();
     }

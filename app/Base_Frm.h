@@ -30,7 +30,8 @@ private:
 
 // Base of the program's windows: the common caption, size and font, key preview, and a window
 // that frees itself when it is closed. Dialogs are made with `new` and run through
-// mv::DialogRunner::exec; MDI children (see setMdiChild) are shown inside the main window.
+// mv::DialogRunner::exec; a window run modally is not freed by its run: the routine that runs it
+// reads it and frees it. MDI children (see setMdiChild) are shown inside the main window.
 //
 // The window handlers of the layouts are virtual hooks here: FormShow (each time the window is
 // shown), FormCloseQuery (may the window close? asked for the close box, close(), accept() and
@@ -59,7 +60,12 @@ public:
     // question), without closing it.
     bool CloseQuery() { return FormCloseQuery(); }
     bool isClosing() const { return closing_; }
+    // Frees the window at once, without asking whether it may close, together with its MDI
+    // frame; the window that comes forward keeps the maximised state.
+    void discard();
 
+    // Runs the window modally; it stays alive after the run (see above).
+    int exec() override;
     void done(int r) override;
 
 protected:
@@ -76,8 +82,11 @@ protected:
 
 private:
     void releaseFrame();
+    // Whether the window goes once it has closed: a modal run's caller frees it, or it frees itself.
+    bool goesOnClose() const { return modalRun_ || testAttribute(Qt::WA_DeleteOnClose); }
 
     bool mdiChild_ = false;
+    bool modalRun_ = false;
     bool closing_ = false;
     bool inDone_ = false;
     KeyPreviewFilter *keyPreview_;

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "DialogRunner.h"
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -15,7 +17,8 @@ MessageService::Handler &handler()
 
 QMessageBox::StandardButton MessageService::show(const MessageRequest &r, QWidget *parent)
 {
-    if (handler())
+    // Without widgets (the suites of the data layer) there is no box to show.
+    if (handler() && !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return handler()(r);
     QMessageBox box(r.icon, r.caption, r.text, r.buttons, parent ? parent : QApplication::activeWindow());
     if (r.defaultButton != QMessageBox::NoButton) {
@@ -30,6 +33,16 @@ QMessageBox::StandardButton MessageService::show(const MessageRequest &r, QWidge
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     if (r.buttons.testFlag(QMessageBox::Cancel))
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    if (handler()) {
+        // The handler's answer is clicked inside the box's own loop, as the user would.
+        const QMessageBox::StandardButton answer = handler()(r);
+        DialogRunner::answerInsideLoop(&box, [&box, answer](QDialog *) {
+            if (QAbstractButton *button = box.button(answer))
+                button->click();
+            else
+                box.done(answer);
+        });
+    }
     const int result = box.exec();
     return static_cast<QMessageBox::StandardButton>(result);
 }

@@ -26,12 +26,13 @@ class MessageService {
 public:
     using Handler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
     static QMessageBox::StandardButton show(const MessageRequest &request, QWidget *parent = nullptr);
-    // Replaces the real boxes (tests); an empty handler restores them. Returns the previous one.
+    // Answers the boxes (tests): each box is still shown and run, and the handler's answer is
+    // clicked inside it; an empty handler leaves the boxes to the user. Returns the previous one.
     static Handler setHandler(Handler handler);
 };
 
-// Test recorder: captures each box and answers from a script (in order), or with the box's
-// default button when the script is exhausted.
+// Test recorder: captures each box and answers it from a script (in order), or with the box's
+// default button when the script is exhausted, by clicking the answer in the running box.
 class MessageRecorder {
 public:
     MessageRecorder();

@@ -61,6 +61,17 @@ public:
     }
 };
 
+// Ends a window as the user can: the close box (0), accept (1) or reject (2).
+void endWindow(QDialog *d, int how)
+{
+    if (how == 0)
+        d->close();
+    else if (how == 1)
+        d->accept();
+    else
+        d->reject();
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -141,14 +152,50 @@ private Q_SLOTS:
         QFETCH(int, how);
         QPointer<ProbeForm> f = new ProbeForm;
         f->show();
-        if (how == 0)
-            f->close();
-        else if (how == 1)
-            f->accept();
-        else
-            f->reject();
+        endWindow(f, how);
         QVERIFY(f->isClosing());
         QVERIFY(!TBase_Form::openForms().contains(f.data()));
+        flushDeletes();
+        QVERIFY(f.isNull());
+    }
+
+    // A window run modally is left to the routine that ran it, however the run ended, through
+    // the dialog runner as through the window's own exec; shown modeless later, it frees itself.
+    void modalRunLeavesTheWindowToItsCaller_data()
+    {
+        QTest::addColumn<bool>("runner");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("result");
+        const QList<std::pair<const char *, bool>> paths = {{"runner", true}, {"own exec", false}};
+        for (const auto &[path, runner] : paths) {
+            QTest::addRow("%s, close box", path) << runner << 0 << int(QDialog::Rejected);
+            QTest::addRow("%s, accept", path) << runner << 1 << int(QDialog::Accepted);
+            QTest::addRow("%s, reject", path) << runner << 2 << int(QDialog::Rejected);
+        }
+    }
+    void modalRunLeavesTheWindowToItsCaller()
+    {
+        QFETCH(bool, runner);
+        QFETCH(int, how);
+        QFETCH(int, result);
+        QPointer<ProbeForm> f = new ProbeForm;
+        const mv::DialogRunner::Script end = [how](QDialog *d) { endWindow(d, how); };
+        int ran;
+        if (runner) {
+            mv::DialogRunner::push(end);
+            ran = mv::DialogRunner::exec(f);
+        } else {
+            mv::DialogRunner::answerInsideLoop(f, end);
+            ran = f->exec();
+        }
+        QCOMPARE(ran, result);
+        flushDeletes();
+        QVERIFY(!f.isNull());
+        QVERIFY(!f->isVisible());
+        QVERIFY(!TBase_Form::openForms().contains(f.data()));
+        f->show();
+        QVERIFY(TBase_Form::openForms().contains(f.data()));
+        f->close();
         flushDeletes();
         QVERIFY(f.isNull());
     }
@@ -232,8 +279,12 @@ private Q_SLOTS:
         });
         QCOMPARE(mv::DialogRunner::exec(d), int(QDialog::Rejected));
         QVERIFY(focused);
+        // The run leaves the closed window to its caller, which reads it and then frees it.
         flushDeletes();
-        QVERIFY(d.isNull());
+        QVERIFY(!d.isNull());
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->MT_Info->asString(u"Name"_s), u"TJ-1"_s);
+        delete d.data();
         QVERIFY(buffer.isNull()); // the buffer goes with the dialog
     }
 

@@ -12,6 +12,7 @@
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/Messages.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -86,7 +87,11 @@ class TestRegisters : public QObject {
         if (!opener)
             return nullptr;
         opener();
-        return reg();
+        // The user works in the window that came forward.
+        TTaiZhang_Register_Form *w = reg();
+        if (w && !mvtest::activate(w))
+            return nullptr;
+        return w;
     }
 
     TTaiZhang_Register_Form *openFor(int record, int catalog)
