@@ -162,7 +162,7 @@ const TRegisterDesc &ZhengShuRegisterDesc();
 const TRegisterDesc &BiaoZhunRegisterDesc();
 
 // Opens the register of class T through its form variable: a register opened for another
-// record is freed first (no question asked); a new one is initialised on the pack's category
+// record is freed first with its frame (no question asked); a new one is initialised on the pack's category
 // and record; one opened for the same record only comes forward.
 template <class T>
 void ShowRegister(T *&form, const TParaPack &pack)
@@ -171,7 +171,7 @@ void ShowRegister(T *&form, const TParaPack &pack)
     for (TBase_Form *window : open) {
         if (typeid(*window) == typeid(T)) {
             if (static_cast<T *>(window)->Pack.RecordID != pack.RecordID)
-                delete window;
+                window->discard();
             break;
         }
     }

@@ -17,6 +17,8 @@
 #include "support/XlsxReader.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -381,7 +383,9 @@ private Q_SLOTS:
         QCOMPARE(open, 1);
     }
 
-    // Double click opens the register on the record's category and the record itself.
+    // Double click opens the register on the record's category and the record itself; with the
+    // register open on another record it is built again in one frame of the main window, on the
+    // same record it only comes forward.
     void doubleClickOpensTheRecord_data() { kinds_data(); }
     void doubleClickOpensTheRecord()
     {
@@ -401,6 +405,31 @@ private Q_SLOTS:
         QCOMPARE(reg->Pack.RecordID, 2);
         QCOMPARE(reg->RzTv_Catalog->currentItem()->text(0), u"甲一"_s);
         QCOMPARE(reg->DSet_Info->asInt(k.kind + u"ID"_s), 2);
+        const QString caption = reg->windowTitle();
+
+        const auto frames = [&] {
+            QStringList out;
+            for (QMdiSubWindow *frame : main->MdiArea->subWindowList())
+                out << (frame->widget() ? frame->widget()->windowTitle() : u"(empty)"_s);
+            out.sort();
+            return out;
+        };
+        const QStringList before = frames();
+        QCOMPARE(before.count(caption), 1);
+        w->bringForward();
+        doubleClickRow(w->DBG_Waken, 0);
+        reg = registerWindow(k);
+        QVERIFY(reg);
+        QCOMPARE(reg->Pack.RecordID, 1);
+        QCOMPARE(reg->DSet_Info->asInt(k.kind + u"ID"_s), 1);
+        QCOMPARE(frames(), before);
+        QCOMPARE(main->MdiArea->activeSubWindow(), reg->mdiFrame());
+        QVERIFY(reg->mdiFrame()->isVisible());
+
+        w->bringForward();
+        doubleClickRow(w->DBG_Waken, 0);
+        QCOMPARE(registerWindow(k), reg);
+        QCOMPARE(frames(), before);
     }
 
     // Signed in again as a user without the rights, the open window neither opens the register
