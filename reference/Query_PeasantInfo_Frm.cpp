@@ -1,7 +1,6 @@
 #include "Query_PeasantInfo_Frm.h"
 
 #include "JiChu_PeasantInfo_Frm.h"
-#include "platform/widgets/ErrorReport.h"
 #include "app/Sys_Functions.h"
 #include "platform/sheet/Worksheet.h"
 #include "platform/widgets/DataGrid.h"
@@ -130,21 +129,14 @@ void TQuery_PeasantInfo_Form::SearchInfo(const QString &text)
     for (const QString &line : searchLines())
         sql += line + u'\n';
     BaseSQL = sql + u' ';
-    Query_BaoBiao->setSql(sql + u" ORDER BY UnitName"_s);
+    Query_BaoBiao->setSql(sql + Query_BaoBiao->connection().orderBy({{u"UnitName"_s, true}}));
     setSearchParams(text);
     Query_BaoBiao->open();
 }
 
 void TQuery_PeasantInfo_Form::DBG_BaoBiaoSortMarkingChanged()
 {
-    const QString desc = Query_BaoBiao->connection().descNullsLast();
-    QString order;
-    for (const auto &[field, ascending] : DBG_BaoBiao->sortMarkers())
-        order += field + (ascending ? u", "_s : desc + u" , "_s);
-    if (!order.isEmpty()) {
-        order.chop(2);
-        order.prepend(u" ORDER BY "_s);
-    }
+    const QString order = Query_BaoBiao->connection().orderBy(DBG_BaoBiao->sortMarkers());
     DBG_BaoBiao->setUpdatesEnabled(false);
     const auto resume = qScopeGuard([this] { DBG_BaoBiao->setUpdatesEnabled(true); });
     Query_BaoBiao->close();
@@ -161,7 +153,7 @@ void TQuery_PeasantInfo_Form::RzBitBtn_ExcelClick()
     const QList<mv::GridColumn> columns = DBG_BaoBiao->columns();
     QStringList titles;
     for (int c = 0; c < columns.size(); ++c)
-        titles << DBG_BaoBiao->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        titles << DBG_BaoBiao->columnTitle(c);
     sheet.setColumnTitles(titles);
     // Every column is text: identity-card, telephone and postal numbers keep every digit.
     Query_BaoBiao->first();

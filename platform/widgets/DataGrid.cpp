@@ -314,6 +314,13 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
             return true;
     }
     try {
+        // A number the column cannot keep as typed (a lone sign or point among them) is refused.
+        if (nv.metaType().id() == QMetaType::QString) {
+            if (const QString refusal = numberEntryError(nv.toString(), def.kind); !refusal.isEmpty())
+                throw UserError(refusal);
+        }
+        if (checkEntry)
+            checkEntry(r, fi, nv);
         if (def.kind != FieldKind::String && def.kind != FieldKind::Boolean && nv.metaType().id() == QMetaType::QString
             && !nv.toString().trimmed().isEmpty() && isNullValue(ds_->coerce(fi, nv))) {
             const QString what = def.kind == FieldKind::DateTime ? u"日期"_s : u"数值"_s;
@@ -330,6 +337,17 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     return true;
 }
 
+QString DataSetModel::title(int section) const
+{
+    if (section < 0 || section >= columns_.size())
+        return {};
+    const GridColumn &col = columns_[section];
+    if (!col.title.isEmpty())
+        return col.title;
+    const int fi = columnField(section);
+    return fi >= 0 ? ds_->field(fi).displayLabel() : col.field;
+}
+
 QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
 {
     if (o == Qt::Horizontal) {
@@ -342,11 +360,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
             return col.titleColour.isValid() ? QVariant(col.titleColour) : QVariant();
         if (role != Qt::DisplayRole)
             return {};
-        QString title = col.title;
-        if (title.isEmpty()) {
-            const int fi = columnField(section);
-            title = fi >= 0 ? ds_->field(fi).displayLabel() : col.field;
-        }
+        QString title = this->title(section);
         for (int i = 0; i < markers.size(); ++i) {
             if (markers[i].first != section)
                 continue;
@@ -545,11 +559,7 @@ public:
         for (int c = 0; c < cols.size(); ++c) {
             if (grid->isColumnHidden(c))
                 continue;
-            QString t = grid->dataModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            const int mark = t.indexOf(u" ▲"_s) >= 0 ? t.indexOf(u" ▲"_s) : t.indexOf(u" ▼"_s);
-            if (mark >= 0)
-                t.truncate(mark);
-            column_->addItem(t.replace(u'\n', QString()), c);
+            column_->addItem(grid->columnTitle(c).remove(u'\n'), c);
         }
         if (grid->currentIndex().isValid()) {
             const int i = column_->findData(grid->currentIndex().column());
@@ -1027,6 +1037,14 @@ bool DataGrid::appendAtEnd()
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = currentIndex();
+    // Shift+Tab on the first cell stays there: it never wraps to the last row.
+    if (action == MovePrevious && current.isValid() && current.row() == 0) {
+        int first = 0;
+        while (first < current.column() && isColumnHidden(first))
+            ++first;
+        if (current.column() <= first)
+            return current;
+    }
     if (action != MoveNext || !current.isValid() || current.row() != model_->rowCount() - 1)
         return QTableView::moveCursor(action, modifiers);
     int last = model_->columnCount() - 1;

@@ -49,12 +49,17 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // A column's title without its sort marker.
+    QString title(int section) const;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // Per-row colours (striping): background and text colour for a row; invalid = default.
     std::function<void(int row, QColor &background, QColor &text)> rowColour;
     // Errors of edits written into the dataset (refused post and the like).
     std::function<void(const std::exception &)> onError;
+    // Checks a value typed into a cell before it is written (dataset row, field index, value);
+    // throws UserError to refuse it with that text.
+    std::function<void(int row, int field, const QVariant &value)> checkEntry;
     // Sort markers shown in the titles: column -> ascending (true) / descending (false).
     QList<QPair<int, bool>> markers;
     // While set, edits from the views are dropped (the grid follows a record moved by code).
@@ -104,6 +109,8 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const;
     int columnOf(const QString &field) const;
+    // A column's title as set or labelled, without the sort marker the header shows.
+    QString columnTitle(int column) const { return model_->title(column); }
     // What the user may do through the grid itself: type into cells (Edit), add rows with Insert
     // or Down from the last row (Insert), delete the current row with Ctrl+Delete after the grid's
     // own question (Delete). Read-only is none of them, editable all of them.

@@ -190,13 +190,17 @@ private Q_SLOTS:
         // Clicks on titles (grid columns; kCtrl + column: with Ctrl held), then the names in order.
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("first search by name") << QList<int>{} << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
-        QTest::newRow("identity number down") << QList<int>{2} << QStringList{u"C"_s, u"A"_s, u"D"_s, u"B"_s};
-        QTest::newRow("identity number up") << QList<int>{2, 2} << QStringList{u"B"_s, u"D"_s, u"A"_s, u"C"_s};
+        // E has no identity number: the smallest value on both back ends.
+        QTest::newRow("first search by name")
+            << QList<int>{} << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
+        QTest::newRow("identity number down")
+            << QList<int>{2} << QStringList{u"C"_s, u"A"_s, u"D"_s, u"B"_s, u"E"_s};
+        QTest::newRow("identity number up")
+            << QList<int>{2, 2} << QStringList{u"E"_s, u"B"_s, u"D"_s, u"A"_s, u"C"_s};
         QTest::newRow("sex up, then name down")
-            << QList<int>{4, 4, kCtrl + 0} << QStringList{u"D"_s, u"C"_s, u"B"_s, u"A"_s};
+            << QList<int>{4, 4, kCtrl + 0} << QStringList{u"D"_s, u"C"_s, u"E"_s, u"B"_s, u"A"_s};
         QTest::newRow("sex down, then identity number up")
-            << QList<int>{4, kCtrl + 2, kCtrl + 2} << QStringList{u"B"_s, u"A"_s, u"D"_s, u"C"_s};
+            << QList<int>{4, kCtrl + 2, kCtrl + 2} << QStringList{u"E"_s, u"B"_s, u"A"_s, u"D"_s, u"C"_s};
     }
 
     // Marked titles order the rows of the last search, first marked first.
@@ -206,8 +210,10 @@ private Q_SLOTS:
         QFETCH(QStringList, order);
         // name, identity number, sex
         for (const auto &[name, id, sex] : {std::tuple{u"B"_s, u"1"_s, u"M"_s}, std::tuple{u"D"_s, u"2"_s, u"F"_s},
-                                            std::tuple{u"A"_s, u"3"_s, u"M"_s}, std::tuple{u"C"_s, u"4"_s, u"F"_s}})
+                                            std::tuple{u"A"_s, u"3"_s, u"M"_s}, std::tuple{u"C"_s, u"4"_s, u"F"_s},
+                                            std::tuple{u"E"_s, QString(), u"M"_s}})
             insertParty(3, {name, QString(), id, QString(), sex});
+        QCOMPARE(conn().scalar(u"select count(*) from sal_tCustomer where IDNumber is null"_s).toInt(), 1);
         TQuery_PeasantInfo_Form *w = open();
         QVERIFY(w);
         for (int c : clicks)
@@ -238,23 +244,30 @@ private Q_SLOTS:
     void exportSheet_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("clicks"); // on titles before the export, as in sort()
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("nothing found") << u"不存在"_s << QStringList();
-        QTest::newRow("one buyer") << u"三丰"_s << QStringList{kTarget.first()};
-        QTest::newRow("two buyers") << QString() << QStringList{kTarget.first(), kOther.first()};
+        QTest::newRow("nothing found") << u"不存在"_s << QList<int>{} << QStringList();
+        QTest::newRow("one buyer") << u"三丰"_s << QList<int>{} << QStringList{kTarget.first()};
+        QTest::newRow("two buyers") << QString() << QList<int>{} << QStringList{kTarget.first(), kOther.first()};
+        QTest::newRow("sorted by name, then identity number")
+            << QString() << QList<int>{0, kCtrl + 2} << QStringList{kTarget.first(), kOther.first()};
     }
 
-    // The list as a worksheet: title, titles in a bordered row 3, the records as text cells
-    // holding every digit, and the operator line two rows below the last record.
+    // The list as a worksheet: title, titles in a bordered row 3 (without the grid's sort
+    // marks), the records as text cells holding every digit, and the operator line two rows
+    // below the last record.
     void exportSheet()
     {
         QFETCH(QString, text);
+        QFETCH(QList<int>, clicks);
         QFETCH(QStringList, names);
         insertParty(3, kTarget);
         insertParty(3, kOther);
         TQuery_PeasantInfo_Form *w = open();
         QVERIFY(w);
         search(w, text);
+        for (int c : clicks)
+            w->DBG_BaoBiao->clickTitle(c % kCtrl, c >= kCtrl);
         QCOMPARE(w->DBG_BaoBiao->model()->rowCount(), names.size());
         const QStringList shown = this->names(w);
         mv::MessageRecorder rec;

@@ -141,6 +141,27 @@ class TestCatalogueEditors : public QObject {
         return key;
     }
 
+    // The warehouse editor over two warehouses, the grid focused on a cell, with its cell
+    // editor open when `editing`; null when that fails.
+    TJiChu_Base_Form *twoWarehousesOnCell(int row, int column, bool editing)
+    {
+        const Catalogue &c = catalogue(u"BarBt_WareHouse"_s);
+        insertRow(c, u"1"_s, u"一号库"_s, 1);
+        insertRow(c, u"2"_s, u"二号库"_s, 2);
+        TJiChu_Base_Form *w = open(c);
+        if (!w)
+            return nullptr;
+        mv::DataGrid *g = grid(w);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(row, column));
+        if (editing) {
+            mvtest::pressFocusKey(Qt::Key_F2);
+            if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                return nullptr;
+        }
+        return w;
+    }
+
     int countNamed(const Catalogue &c, const QString &name)
     {
         QString sql = u"select count(*) from %1 where %2 = :m"_s.arg(c.table, c.name);
@@ -696,20 +717,12 @@ private Q_SLOTS:
     void tabOnTheLastCellMovesAsDown()
     {
         QFETCH(bool, editing);
-        const Catalogue &c = catalogue(u"BarBt_WareHouse"_s);
-        insertRow(c, u"1"_s, u"一号库"_s, 1);
-        insertRow(c, u"2"_s, u"二号库"_s, 2);
         mv::MessageRecorder rec;
-        QPointer<TJiChu_Base_Form> w = open(c);
+        QPointer<TJiChu_Base_Form> w = twoWarehousesOnCell(1, 1, editing);
         QVERIFY(w);
         mv::DataGrid *g = grid(w);
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(1, 1));
-        if (editing) {
-            mvtest::pressFocusKey(Qt::Key_F2);
-            QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        if (editing)
             mvtest::typeIntoFocus(u"甲"_s);
-        }
         mvtest::pressFocusKey(Qt::Key_Tab);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QCOMPARE(w->DSet_Edit->recordCount(), 3);
@@ -728,6 +741,29 @@ private Q_SLOTS:
         QCOMPARE(w->DSet_Edit->recordCount(), 3);
         QCOMPARE(g->currentIndex().row(), 2);
         QCOMPARE(cell(g, 0, 0), u"1"_s);
+    }
+
+    // Shift+Tab on the first cell of the first row never wraps to the last row's last cell,
+    // where the next keys would overwrite it.
+    void shiftTabOnTheFirstCellNeverWraps_data() { tabOnTheLastCellMovesAsDown_data(); }
+    void shiftTabOnTheFirstCellNeverWraps()
+    {
+        QFETCH(bool, editing);
+        mv::MessageRecorder rec;
+        QPointer<TJiChu_Base_Form> w = twoWarehousesOnCell(0, 0, editing);
+        QVERIFY(w);
+        mv::DataGrid *g = grid(w);
+        mvtest::pressFocusKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(g->currentIndex().row(), 0);
+        QCOMPARE(g->currentIndex().column(), 0);
+        if (QApplication::focusWidget())
+            mvtest::typeIntoFocus(u"9"_s);
+        mvtest::pressFocusKey(Qt::Key_Return);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(w->DSet_Edit->recordCount(), 2);
+        QCOMPARE(cell(g, 1, 0), u"2"_s);
+        QCOMPARE(cell(g, 1, 1), u"二号库"_s);
+        QCOMPARE(countNamed(catalogue(u"BarBt_WareHouse"_s), u"二号库"_s), 1);
     }
 
     void firstKeyIntoANewCell_data()
