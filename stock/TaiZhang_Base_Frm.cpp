@@ -352,7 +352,7 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
 
 QString TaiZhangDescriptor::listSql() const
 {
-    return u"select * from "_s + headerTable + u" order by "_s + numberField + u" desc"_s;
+    return u"select * from "_s + headerTable + mv::ConnectMain().orderBy({{numberField, false}});
 }
 
 QString TaiZhangDescriptor::headerSql() const
@@ -729,19 +729,19 @@ void TTaiZhang_Base_Form::buildHeaderPage()
                 break;
             case HeaderEditor::TypeCombo:
                 r.kind = mv::EditorKind::Lookup;
-                r.lookup = {DSet_Type, desc_.typeKeyField, desc_.typeNameField};
+                r.lookup = {DSet_Type, desc_.typeKeyField, desc_.typeNameField, desc_.typeNameField};
                 break;
             case HeaderEditor::BalanceModeCombo:
                 r.kind = mv::EditorKind::Lookup;
-                r.lookup = {DSet_BalanceMode, u"BalanceModeKeyID"_s, u"BalanceModeName"_s};
+                r.lookup = {DSet_BalanceMode, u"BalanceModeKeyID"_s, u"BalanceModeName"_s, u"BalanceModeName"_s};
                 break;
             case HeaderEditor::WareHouseCombo:
                 r.kind = mv::EditorKind::LookupTyping;
-                r.lookup = {DSet_WareHouse, u"WareHouseKeyID"_s, u"WareHouseName"_s};
+                r.lookup = {DSet_WareHouse, u"WareHouseKeyID"_s, u"WareHouseName"_s, u"WareHouseName"_s};
                 break;
             case HeaderEditor::PartyCombo:
                 r.kind = mv::EditorKind::LookupTyping;
-                r.lookup = {DSet_Party, party.keyField, u"UnitName"_s};
+                r.lookup = {DSet_Party, party.keyField, u"UnitName"_s, desc_.partyNameField};
                 r.buttonName = desc_.partyButton;
                 r.buttonHint = u"选择供应商"_s;
                 break;
@@ -840,6 +840,19 @@ void TTaiZhang_Base_Form::buildLineGrid()
     DBG_Detail->setColumns({first, column(u"ProductName"_s, 200, true), column(u"ProductModel"_s, 150, true), unit,
                             quantity, column(desc_.unitPriceField, 80, false, stockIn), total,
                             column(u"Remark"_s, 200, false, stockIn)});
+    // A quantity or price whose line amount the amount column cannot keep is refused as typed.
+    DBG_Detail->dataModel()->checkEntry = [this](int row, int field, const QVariant &value) {
+        const QString name = DSet_Detail->field(field).name;
+        const bool quantity = name.compare(u"ProductAmount"_s, Qt::CaseInsensitive) == 0;
+        if (!quantity && name.compare(desc_.unitPriceField, Qt::CaseInsensitive) != 0)
+            return;
+        const QVariant other = DSet_Detail->value(row, DSet_Detail->fieldIndex(quantity ? desc_.unitPriceField
+                                                                                        : u"ProductAmount"_s));
+        bool ok = false;
+        const mv::Decimal typed = mv::Decimal::fromVariant(value, &ok);
+        if (ok && !isBlank(other) && !mv::productFits(typed, mv::Decimal::fromVariant(other), 2))
+            throw mv::UserError(mv::amountLimitText());
+    };
     DBG_Detail->setFooterVisible(true);
     DBG_Detail->footer()->setFont(songTi(15, true));
     // A line deleted through the grid itself frees the warehouse and party as the command does.
@@ -1032,6 +1045,10 @@ void TTaiZhang_Base_Form::copyBufferInto(mv::DataSet &target)
 
 bool TTaiZhang_Base_Form::SaveInfo()
 {
+    // A date still being typed is settled first; the lists are checked by the key they hold, as
+    // a text that names no entry holds none.
+    if (!mv::finishDateTyping(this))
+        return refuse(DateEditor);
     if (MT_Content->isNull(desc_.dateField)) {
         MsgFieldEmpty(headerLabel(desc_.dateEditor)->text());
         return refuse(DateEditor);
@@ -1040,16 +1057,21 @@ bool TTaiZhang_Base_Form::SaveInfo()
         MsgFieldEmpty(headerLabel(cxDBTxt_DanHao->objectName())->text());
         return refuse(cxDBTxt_DanHao);
     }
-    if (TypeCombo->currentText().trimmed().isEmpty()) {
+    if (isBlank(TypeCombo->keyValue())) {
         MsgWarning(desc_.typeMissing);
         return refuse(TypeCombo);
     }
-    if (DBLCB_WareHouse->currentText().trimmed().isEmpty()) {
+    if (isBlank(DBLCB_WareHouse->keyValue())) {
         MsgWarning(u"请选择仓库！"_s);
         return refuse(DBLCB_WareHouse);
     }
-    if (desc_.partyRequired && PartyCombo->currentText().trimmed().isEmpty()) {
+    if (desc_.partyRequired && isBlank(PartyCombo->keyValue())) {
         MsgWarning(desc_.partyMissing);
+        return refuse(PartyCombo);
+    }
+    // The supplier may be left out, but a supplier name that names none is not stored as none.
+    if (!desc_.partyRequired && isBlank(PartyCombo->keyValue()) && !PartyCombo->currentText().trimmed().isEmpty()) {
+        MsgWarning(u"请选择供应商！"_s);
         return refuse(PartyCombo);
     }
     if (!MT_Content->isEditing())
@@ -1147,15 +1169,14 @@ void TTaiZhang_Base_Form::applyLineLocks()
     }
 }
 
-void TTaiZhang_Base_Form::PostDetailEdits()
+bool TTaiZhang_Base_Form::PostDetailEdits()
 {
-    if (DSet_Detail->isEditing())
-        DSet_Detail->post();
+    return !DSet_Detail->isEditing() || mv::Guarded([this] { DSet_Detail->post(); }, mv::SaveFailedText);
 }
 
 void TTaiZhang_Base_Form::SpBt_Save_DetailClick()
 {
-    mv::Guarded([this] { PostDetailEdits(); }, mv::SaveFailedText);
+    PostDetailEdits();
 }
 
 void TTaiZhang_Base_Form::DSet_DetailCalcFields()
@@ -1201,7 +1222,8 @@ bool TTaiZhang_Base_Form::AddDetailLine(const QString &itemKey, const QString &s
             if (!PubQuery->isNull(u"FactoryNumber"_s))
                 DSet_Detail->setValue(u"FactoryNumber"_s, PubQuery->value(u"FactoryNumber"_s));
         } else if (desc_.finished) {
-            DSet_Detail->setValue(u"FactoryNumber"_s, QString());
+            // Empty text, not null: the user types the serial number into the grid.
+            DSet_Detail->setValue(u"FactoryNumber"_s, u""_s);
         }
         for (const QString &f : {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s, u"MeasureUnitKeyID"_s,
                                  u"MeasureUnitName"_s}) {
@@ -1230,8 +1252,7 @@ void TTaiZhang_Base_Form::SpBt_Add_DetailClick()
     // A line that fails to post ends the command; the lines added before it stay.
     mv::Guarded(
         [this] {
-            PostDetailEdits();
-            if (!SaveInfo())
+            if (!PostDetailEdits() || !SaveInfo())
                 return;
             if (MT_Content->asString(desc_.keyField).isEmpty()) {
                 MsgInfo(desc_.enterVoucherFirst);
@@ -1306,7 +1327,8 @@ void TTaiZhang_Base_Form::SpBt_AddClick()
     guarded([this] {
         if (!IsNoSaveInfo())
             return;
-        PostDetailEdits();
+        if (!PostDetailEdits())
+            return;
         NewVoucher();
     });
 }
@@ -1322,7 +1344,8 @@ void TTaiZhang_Base_Form::SpB_CancelClick()
 void TTaiZhang_Base_Form::SpBt_SaveClick()
 {
     guarded([this] {
-        PostDetailEdits();
+        if (!PostDetailEdits())
+            return;
         SaveInfo();
     });
 }
@@ -1353,7 +1376,9 @@ void TTaiZhang_Base_Form::SpBt_DeleteClick()
         }
         MsgDeleteOk();
     } catch (const std::exception &e) {
-        mv::ErrorReport::deleteFailed(e, u"这条记录信息已被引用，不能删除！"_s);
+        // A refused delete goes to the log as well; the report then only shows its box.
+        if (mv::ErrorReport::isSilent(e) || mv::ErrorReport::logOnly(e))
+            mv::ErrorReport::deleteFailed(e, u"这条记录信息已被引用，不能删除！"_s, {.log = false});
         guarded([this] {
             // The list shows what the database kept.
             const QString shown = MT_Content->asString(desc_.keyField);
@@ -1367,7 +1392,8 @@ void TTaiZhang_Base_Form::SpBt_DeleteClick()
 void TTaiZhang_Base_Form::SpB_PriorClick()
 {
     guarded([this] {
-        PostDetailEdits();
+        if (!PostDetailEdits())
+            return;
         if (DSet_Edit->bof())
             MsgInfo(u"已经是第一条记录！"_s);
         else
@@ -1378,7 +1404,8 @@ void TTaiZhang_Base_Form::SpB_PriorClick()
 void TTaiZhang_Base_Form::SpB_NextClick()
 {
     guarded([this] {
-        PostDetailEdits();
+        if (!PostDetailEdits())
+            return;
         if (DSet_Edit->eof())
             MsgInfo(u"已经是最后一条记录！"_s);
         else
@@ -1538,13 +1565,7 @@ void TTaiZhang_Base_Form::PartyButtonClick()
 
 void TTaiZhang_Base_Form::DBG_EditSortMarkingChanged()
 {
-    QString order;
-    for (const auto &[field, ascending] : DBG_Edit->sortMarkers())
-        order += ascending ? field + u", "_s : field + u" DESC , "_s;
-    if (!order.isEmpty()) {
-        order.chop(2);
-        order = u" ORDER BY "_s + order;
-    }
+    const QString order = DSet_Edit->connection().orderBy(DBG_Edit->sortMarkers());
     guarded([&] { openList(u"select * from "_s + desc_.headerTable + order); });
 }
 

@@ -174,7 +174,8 @@ public:
     void NewVoucher();
     void ShowBrowseState();
     void LoadDetailLines();
-    void PostDetailEdits();
+    // Posts the line being edited; a failure is reported as a failed save. False when it failed.
+    bool PostDetailEdits();
     // Appends one line from its source row; false (nothing added) when the source row is gone.
     bool AddDetailLine(const QString &itemKey, const QString &scopeKey = {}, const QString &factoryNumber = {});
     void SetEditorWidths(int w);

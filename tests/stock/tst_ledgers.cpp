@@ -42,7 +42,8 @@ private Q_SLOTS:
     void voucherNumbers_data()
     {
         QTest::addColumn<QString>("command");
-        // Stored vouchers as "serial text|months back|Sequence"; the serial the next one gets.
+        // Stored vouchers as "serial text|months back|Sequence", with "|1st" at 00:00 on the first
+        // of that month (else at 09:30 on this day of it); the serial the next one gets.
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("expected");
         for (const Ledger &l : ledgers()) {
@@ -58,6 +59,9 @@ private Q_SLOTS:
             row("edited to end in letters") << QStringList{u"-005|0|1"_s, u"-12A|0|2"_s} << u"001"_s;
             row("shortened") << QStringList{u"-005|0|1"_s, u"X|0|2"_s} << u"001"_s;
             row("previous month does not count") << QStringList{u"-007|1|9"_s} << u"001"_s;
+            row("00:00 on the first of the month counts") << QStringList{u"-004|0|1|1st"_s} << u"005"_s;
+            row("00:00 on the first of the next month does not count")
+                << QStringList{u"-004|-1|1|1st"_s} << u"001"_s;
         }
     }
 
@@ -74,7 +78,11 @@ private Q_SLOTS:
             const QDate date = today.addMonths(-parts[1].toInt());
             const QString number = parts[0] == u"X"_s ? parts[0]
                                                       : l.prefix + date.toString(u"yyyy-MM"_s) + parts[0];
-            insertVoucher(conn(), l, number, date, parts[2].toInt());
+            const QString key = insertVoucher(conn(), l, number, date, parts[2].toInt());
+            if (parts.size() > 3) {
+                conn().exec(u"update %1 set %2 = :d where %3 = :k"_s.arg(l.header, l.date, l.key),
+                            {{u"d"_s, QDateTime(QDate(date.year(), date.month(), 1), QTime(0, 0))}, {u"k"_s, key}});
+            }
         }
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);
@@ -126,6 +134,15 @@ private Q_SLOTS:
         expectRefusal(word + u"日期不能为空，请输入"_s + word + u"日期！"_s, w->DateEditor);
         QTest::keyClick(w->DateEditor, Qt::Key_Up);
         QVERIFY(!w->MT_Content->isNull(l.date));
+        // A date is stored as typed: an impossible one is refused as it is typed, and one typed
+        // short of Enter is settled by 保存 (the button takes no focus).
+        mvtest::typeKeys(w->DateEditor, u"2027-02-30"_s);
+        QCOMPARE(rec.texts(), QStringList{u"“2027-02-30”不是有效的日期，请按年月日输入，如 2027-01-05 或 20270105。"_s});
+        QCOMPARE(w->MT_Content->asDateTime(l.date).date(), QDate::currentDate());
+        rec.clear();
+        mvtest::typeKeys(w->DateEditor, u"2026043"_s);
+        expectRefusal(u"“2026043”不是有效的日期，请按年月日输入，如 2027-01-05 或 20270105。"_s, w->DateEditor);
+        mvtest::typeKeys(w->DateEditor, QDate::currentDate().toString(u"yyyyMMdd"_s));
 
         w->cxDBTxt_DanHao->selectAll();
         QTest::keyClick(w->cxDBTxt_DanHao, Qt::Key_Delete);
@@ -136,10 +153,30 @@ private Q_SLOTS:
         expectRefusal(u"请选择"_s + word + u"类型！"_s, w->TypeCombo);
         pick(w->TypeCombo, u"采购"_s);
         expectRefusal(u"请选择仓库！"_s, w->DBLCB_WareHouse);
+        // A name that names no entry is no choice: the key and the name stay empty.
+        const auto typeName = [&](QComboBox *box, const QString &text) {
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            mvtest::typeKeys(box->lineEdit(), text);
+        };
         pick(w->DBLCB_WareHouse, u"一号库"_s);
+        typeName(w->DBLCB_WareHouse, u"三号仓库"_s);
+        QVERIFY(w->MT_Content->isNull(u"WareHouseKeyID"_s));
+        QVERIFY(w->MT_Content->isNull(u"WareHouseName"_s));
+        expectRefusal(u"请选择仓库！"_s, w->DBLCB_WareHouse);
+        pick(w->DBLCB_WareHouse, u"一号库"_s);
+        const QString partyMissing = !l.partyRequired ? u"请选择供应商！"_s
+                                     : l.layout == 'B' ? u"请选择生产部门！"_s
+                                                       : u"请选择客户名称！"_s;
+        if (l.partyRequired)
+            expectRefusal(partyMissing, w->PartyCombo);
+        typeName(w->PartyCombo, u"无此单位"_s);
+        expectRefusal(partyMissing, w->PartyCombo);
         if (l.partyRequired) {
-            expectRefusal(l.layout == 'B' ? u"请选择生产部门！"_s : u"请选择客户名称！"_s, w->PartyCombo);
             pick(w->PartyCombo, u"东方"_s);
+        } else {
+            w->PartyCombo->lineEdit()->selectAll();
+            QTest::keyClick(w->PartyCombo->lineEdit(), Qt::Key_Delete); // the supplier may be left out
         }
         QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>新增"_s);
         click(w, u"SpBt_Save"_s);
@@ -267,6 +304,7 @@ private Q_SLOTS:
         if (situation == u"with lines"_s)
             insertLine(conn(), l, key);
         mv::MessageRecorder rec;
+        mvtest::FailureLog failures;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);
         QVERIFY(w);
         if (situation.startsWith(u"unsaved"_s))
@@ -284,10 +322,16 @@ private Q_SLOTS:
         const QString stillThere = u"select count(*) from "_s + l.header + u" where "_s + l.key + u" = :k"_s;
         if (situation == u"free"_s) {
             QCOMPARE(rec.texts(), (QStringList{rec.boxes().first().text, u"成功删除！"_s}));
+            QVERIFY(failures.lines().isEmpty());
             QCOMPARE(conn().scalar(stillThere, {{u"k"_s, key}}).toInt(), 0);
             QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-1"_s);
         } else if (situation == u"with lines"_s) {
             QCOMPARE(rec.texts(), (QStringList{rec.boxes().first().text, u"这条记录信息已被引用，不能删除！"_s}));
+            // The refusal is in the log too, with the database's own words.
+            QCOMPARE(failures.lines().size(), 1);
+            QVERIFY2(failures.lines().first().contains(l.header, Qt::CaseInsensitive)
+                         || failures.lines().first().contains(l.lineTable, Qt::CaseInsensitive),
+                     qPrintable(failures.lines().first()));
             QCOMPARE(conn().scalar(stillThere, {{u"k"_s, key}}).toInt(), 1);
             QCOMPARE(w->DSet_Edit->recordCount(), 2);
             QVERIFY(!conn().inTransaction());
@@ -316,6 +360,9 @@ private Q_SLOTS:
         const QString c = insertVoucher(conn(), l, u"V-3"_s, QDate(2024, 5, 1), 3, u"WareHouseName"_s, u"A库"_s);
         conn().exec(u"update %1 set TransactorName = 'x' where %2 = :k"_s.arg(l.header, l.key), {{u"k"_s, b}});
         conn().exec(u"update %1 set TransactorName = 'y' where %2 = :k"_s.arg(l.header, l.key), {{u"k"_s, c}});
+        // No transactor: the smallest value, last when marked down, on both back ends.
+        const QString d = insertVoucher(conn(), l, u"V-4"_s, QDate(2024, 5, 1), 4, u"WareHouseName"_s, u"A库"_s);
+        conn().exec(u"update %1 set TransactorName = null where %2 = :k"_s.arg(l.header, l.key), {{u"k"_s, d}});
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);
         QVERIFY(w);
@@ -331,12 +378,12 @@ private Q_SLOTS:
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, titleCentre(house)); // up
         QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::ControlModifier, titleCentre(transactor));
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
-        QCOMPARE(w->DSet_Edit->sql(),
-                 u"select * from "_s + l.header + u" ORDER BY WareHouseName, TransactorName DESC "_s);
+        QCOMPARE(w->DSet_Edit->sql(), u"select * from "_s + l.header + u" ORDER BY WareHouseName"_s + conn().ascNullsFirst()
+                                          + u", TransactorName"_s + conn().descNullsLast());
         QStringList order;
         for (int r = 0; r < w->DSet_Edit->recordCount(); ++r)
             order << w->DSet_Edit->value(r, w->DSet_Edit->fieldIndex(l.key)).toString();
-        QCOMPARE(order, (QStringList{c, b, a}));
+        QCOMPARE(order, (QStringList{c, b, d, a}));
         // The header follows the first row of the new order.
         QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-3"_s);
         // The first columns of the stock-out and return lists are no sort buttons.
@@ -390,6 +437,12 @@ private Q_SLOTS:
         QCOMPARE(w->DBLCB_WareHouse->isEnabled(), !lines);
         QCOMPARE(w->PartyCombo->isEnabled(), !lines || !l.partyRequired);
         QCOMPARE(QApplication::focusWidget(), w->cxDBTxt_DanHao);
+        // The colour an editor's face is painted in: a list box that takes no typing (入库类型,
+        // 结算方式) paints it in the button colour.
+        const auto face = [](QWidget *e) {
+            auto *box = qobject_cast<QComboBox *>(e);
+            return e->palette().color(box && !box->isEditable() ? QPalette::Button : QPalette::Base);
+        };
         QWidget *previous = nullptr;
         for (const QString &name : chain.mid(1)) {
             QWidget *focused = QApplication::focusWidget();
@@ -397,9 +450,9 @@ private Q_SLOTS:
             while (editor && !w->headerEditor(editor->objectName()))
                 editor = editor->parentWidget();
             QVERIFY(editor);
-            QCOMPARE(editor->palette().color(QPalette::Base), QColor(255, 255, 0));
+            QCOMPARE(face(editor), QColor(255, 255, 0));
             if (previous)
-                QVERIFY(previous->palette().color(QPalette::Base) != QColor(255, 255, 0));
+                QVERIFY(face(previous) != QColor(255, 255, 0));
             QLabel *label = w->headerLabel(editor->objectName());
             QVERIFY2(label && label->buddy() == editor, qPrintable(editor->objectName()));
             previous = editor;

@@ -61,6 +61,18 @@ class TestVoucherLines : public QObject {
         return key;
     }
 
+    // The ledger opened on a stored voucher, complete in its header, with one line of no quantity.
+    QPointer<TTaiZhang_Base_Form> openVoucherWithOneLine(const Ledger &l)
+    {
+        const Lookups k = insertLookups(conn(), l);
+        const QString voucher = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        conn().exec(u"update %1 set %2 = :t, WareHouseKeyID = :w, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey,
+                                                                                              l.partyField, l.key),
+                    {{u"t"_s, k.type}, {u"w"_s, k.wareHouse}, {u"p"_s, k.party}, {u"k"_s, voucher}});
+        insertLine(conn(), l, voucher);
+        return openLedger(l);
+    }
+
     QString onHand(const QString &item)
     {
         return mv::Decimal::fromVariant(conn().scalar(u"select StockpileProductAmount from view_StockpileProductInfo "
@@ -185,14 +197,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         const Ledger &l = ledger(command);
-        const Lookups k = insertLookups(conn(), l);
-        const QString voucher = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
-        conn().exec(u"update %1 set %2 = :t, WareHouseKeyID = :w, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey,
-                                                                                              l.partyField, l.key),
-                    {{u"t"_s, k.type}, {u"w"_s, k.wareHouse}, {u"p"_s, k.party}, {u"k"_s, voucher}});
-        insertLine(conn(), l, voucher);
         mv::MessageRecorder rec;
-        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QPointer<TTaiZhang_Base_Form> w = openVoucherWithOneLine(l);
         QVERIFY(w);
         const QString price = l.header.contains(u"WareHousing"_s) ? u"StockUnitPrice"_s : u"SalesUnitPrice"_s;
         const QString total = l.header.contains(u"WareHousing"_s) ? u"StockTotalPrice"_s : u"SalesTotalPrice"_s;
@@ -229,6 +235,58 @@ private Q_SLOTS:
         QCOMPARE(cell(g, 0, u"Cal_StockTotalPrice"_s), QString());
         QVERIFY(conn().scalar(stored).isNull());
         QVERIFY(rec.isEmpty());
+    }
+
+    void numbersBeyondWhatIsKept_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");       // empty: both taken
+        QTest::addColumn<QStringList>("stored");    // quantity, price, amount as stored afterwards
+        const QString digits = u"“%1”超出范围：整数部分最多 14 位，小数部分最多 6 位。"_s;
+        for (const Ledger &l : ledgers()) {
+            const auto row = [&](const char *name) { return qPrintable(l.caption + u": "_s + QString::fromUtf8(name)); };
+            QTest::newRow(row("amount beyond")) << l.command << u"99999999999999"_s << u"99999999999999"_s
+                                                << u"金额超出范围：数量×单价的整数部分最多 14 位。"_s
+                                                << QStringList{QString(), u"99999999999999"_s, QString()};
+            QTest::newRow(row("fifteen digits")) << l.command << u"999999999999999"_s << u"2"_s << digits.arg(u"999999999999999"_s)
+                                                 << QStringList{QString(), u"2"_s, QString()};
+            QTest::newRow(row("seventeen digits kept")) << l.command << u"12345678901.234567"_s << u"0.5"_s << QString()
+                                                        << QStringList{u"12345678901.234567"_s, u"0.5"_s, u"6172839450.62"_s};
+            QTest::newRow(row("lone minus")) << l.command << u"-"_s << u"2"_s << u"“-”不是有效的数值。"_s
+                                             << QStringList{QString(), u"2"_s, QString()};
+        }
+    }
+
+    // A quantity or price the columns cannot keep, or whose amount they cannot, is refused as it
+    // is typed with a message naming the limit; what is taken is stored and read back exactly.
+    void numbersBeyondWhatIsKept()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        const Ledger &l = ledger(command);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openVoucherWithOneLine(l);
+        QVERIFY(w);
+        const bool stockIn = l.header.contains(u"WareHousing"_s);
+        const QString priceField = stockIn ? u"StockUnitPrice"_s : u"SalesUnitPrice"_s;
+        const QString totalField = stockIn ? u"StockTotalPrice"_s : u"SalesTotalPrice"_s;
+        mv::DataGrid *g = w->DBG_Detail;
+        typeCell(g, 0, priceField, price);
+        typeCell(g, 0, u"ProductAmount"_s, quantity); // the quantity that makes the amount too large
+        click(w, u"SpBt_Save"_s);
+        QCOMPARE(rec.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QSqlQuery q = conn().run(u"select ProductAmount, %1, %2 from %3"_s.arg(priceField, totalField, l.lineTable));
+        QVERIFY(q.next());
+        QStringList now;
+        for (int i = 0; i < 3; ++i)
+            now << (q.value(i).isNull() ? QString() : mv::Decimal::fromVariant(q.value(i)).toString());
+        QCOMPARE(now, stored);
+        QCOMPARE(cell(g, 0, u"ProductAmount"_s).remove(u','), stored[0]);
     }
 
     void deleteLastLineUnlocks_data()
