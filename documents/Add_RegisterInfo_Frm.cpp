@@ -173,10 +173,13 @@ bool TRegisterInfo_Form::taken(const QString &sql, const QString &field, const Q
 
 bool TRegisterInfo_Form::checkInput()
 {
+    if (!mv::finishDateTyping(this))
+        return false;
     const QString name = nameText().trimmed();
     const QString number = numberText().trimmed();
     const bool modify = mode_ == Mode::Modify;
-    if (name.isEmpty()) {
+    // The model list is checked by the key it holds: a name that names no model holds none.
+    if (name.isEmpty() || (DBLCB_ChengPinInfo && DBLCB_ChengPinInfo->keyValue().isNull())) {
         MsgWarning(desc_.nameEmptyMessage);
         nameEditor()->setFocus();
         return false;

@@ -302,6 +302,51 @@ private Q_SLOTS:
         QCOMPARE(regtest::count(conn(), history), 4);
     }
 
+    // 有效日期 stores the date typed, today included, in the add and the modify dialog; an
+    // impossible date is refused with a message and stores nothing.
+    void datesTypedAreStored_data() { kinds_data(); }
+    void datesTypedAreStored()
+    {
+        QFETCH(QString, book);
+        k = kindOf(book);
+        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 4, 0, u"甲"_s);
+        product(u"M1"_s, u"机"_s);
+        const QString name = k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
+        mv::MessageRecorder rec;
+        TTaiZhang_Register_Form *w = openFromMenu();
+        QVERIFY(w);
+        clickNode(w, u"甲"_s);
+        const auto typeDate = [](QDialog *d, const QString &text) {
+            auto *e = d->findChild<mv::DBDateEdit *>(u"DBDate_YouXiaoRiQi"_s);
+            QVERIFY(e);
+            e->setFocus();
+            mvtest::typeKeys(e, text);
+        };
+        const QString stored = u"select YouXiaoRiQi from D_%1Info"_s.arg(k.kind);
+        const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        mv::DialogRunner::push([=, this](QDialog *d) {
+            fillRecord(d, name, u"N-1"_s);
+            typeDate(d, QDate::currentDate().toString(u"yyyyMMdd"_s)); // 确定 settles it
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
+        });
+        mvtest::clickEnabledButton(w, u"SpB_Add"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(conn().scalar(stored).toString().left(10), today);
+
+        const QString refusal = u"“20260431”不是有效的日期，请按年月日输入，如 2027-01-05 或 20270105。"_s;
+        mv::DialogRunner::push([=](QDialog *d) {
+            typeDate(d, u"20260431"_s);
+            auto *e = d->findChild<mv::DBDateEdit *>(u"DBDate_YouXiaoRiQi"_s);
+            QCOMPARE(e->text(), today); // back to the date it had
+            typeDate(d, u"2027-01-05"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+        });
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
+        QCOMPARE(rec.texts().value(0), refusal);
+        QCOMPARE(conn().scalar(stored).toString().left(10), u"2027-01-05"_s);
+    }
+
     // Another user stores a record and its history row while this one saves: the first to
     // store takes the ids, the other takes the next ones, and both records are kept.
     void twoUsersSavingAtOnce_data() { kinds_data(); }
