@@ -120,6 +120,14 @@ class TestRegisters : public QObject {
         return key;
     }
 
+    // A category 甲 of that id and one model; the name a record of the book takes.
+    QString oneModel(int catalog)
+    {
+        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, catalog, 0, u"甲"_s);
+        product(u"M1"_s, u"机"_s);
+        return k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
+    }
+
     // Types the record's name (a model chosen from the list for certificates) and number.
     void fillRecord(QDialog *d, const QString &name, const QString &number)
     {
@@ -309,9 +317,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, book);
         k = kindOf(book);
-        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 4, 0, u"甲"_s);
-        product(u"M1"_s, u"机"_s);
-        const QString name = k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
+        const QString name = oneModel(4);
         mv::MessageRecorder rec;
         TTaiZhang_Register_Form *w = openFromMenu();
         QVERIFY(w);
@@ -354,9 +360,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, book);
         k = kindOf(book);
-        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 1, 0, u"甲"_s);
-        product(u"M1"_s, u"机"_s);
-        const QString name = k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
+        const QString name = oneModel(1);
         mv::MessageRecorder rec;
         TTaiZhang_Register_Form *w = openFromMenu();
         clickNode(w, u"甲"_s);
