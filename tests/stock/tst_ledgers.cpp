@@ -391,6 +391,33 @@ private Q_SLOTS:
         QVERIFY(rec.isEmpty());
     }
 
+    void listByNumber_data()
+    {
+        QTest::addColumn<QString>("command");
+        addLedgerRows();
+    }
+
+    // The list opens by number, highest first; a voucher without a number comes last on both
+    // back ends.
+    void listByNumber()
+    {
+        QFETCH(QString, command);
+        const Ledger &l = ledger(command);
+        const QString a = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        const QString none = insertVoucher(conn(), l, QString(), QDate(2024, 5, 1), 2);
+        const QString b = insertVoucher(conn(), l, u"V-2"_s, QDate(2024, 5, 1), 3);
+        QCOMPARE(conn().scalar(u"select count(*) from %1 where %2 is null"_s.arg(l.header, l.number)).toInt(), 1);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        QStringList order;
+        for (int r = 0; r < w->DSet_Edit->recordCount(); ++r)
+            order << w->DSet_Edit->value(r, w->DSet_Edit->fieldIndex(l.key)).toString();
+        QCOMPARE(order, (QStringList{b, a, none}));
+        QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-2"_s);
+        QVERIFY(rec.isEmpty());
+    }
+
     void enterChain_data()
     {
         QTest::addColumn<QString>("command");
