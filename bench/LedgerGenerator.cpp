@@ -1,5 +1,7 @@
 #include "LedgerGenerator.h"
 
+#include "Baselines.h"
+
 #include "platform/db/SqlScript.h"
 
 #include <QCoreApplication>
@@ -232,6 +234,7 @@ int runOnDatabases(const Options &options, mv::Connection &c,
         generate(c, lines);
         std::printf("%s: generated in %.1f s\n", backend, g.elapsed() / 1000.0);
         measure(c, backend, lines);
+        closeCLibrary();
         c.close();
     };
     try {

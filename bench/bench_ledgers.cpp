@@ -1,20 +1,27 @@
-// Times the raw-material stock-in ledger over a growing voucher list: opening the window until its
-// first rows are shown, against the bare list query on the same database; and the next voucher
-// number of a month with vouchers and of a month without, which should not grow with the list.
-// The list dataset alone (the window's voucher list read into the data layer) is timed as well.
+// Times the raw-material stock-in ledger (原材料入库) over a growing voucher list: its command run
+// and its list page chosen, until the list grid has painted its first rows and until it holds the
+// whole list with its footer, against the window's own list statement, with its ORDER BY, read
+// through the C library (sqlite3, libpq): time to its first row and to every column of every row.
+// The same statement read through the Qt driver and read into the data layer are timed as well;
+// and the next voucher number of a month with vouchers and of a month without, which should not
+// grow with the list.
 //
 // Last, 50 lines are added to a stored voucher as the add command does, one AddDetailLine per
 // chosen item, counting the statements sent (SQLite, through its trace hook) and the time per line.
 //
 //   marvesta_bench_ledgers [--backend sqlite|postgresql|both] [--vouchers 1000,10000,100000] [--repeat 3]
+#include "Baselines.h"
 #include "LedgerGenerator.h"
+#include "app/Commands.h"
 #include "platform/db/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "stock/StockWindows.h"
 #include "stock/TaiZhang_PeiJianRuKu_Frm.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QSqlDriver>
+#include <QTabWidget>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -51,22 +58,38 @@ void addVouchers(mv::Connection &c, int from, int to)
 
 void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
 {
-    const double bare = bestOf(repeat, [&] {
-        readAll(c, u"select * from sal_tWareHousingManage order by WareHousingNumber desc"_s);
-    });
+    auto *&global = TaiZhang_PeiJianRuKu_Form;
+    const auto open = [&] {
+        FindCommandOpener(u"BarBt_PeiJianRuKu"_s)();
+        global->RzPageControl_Content->setCurrentWidget(global->TS_Browse);
+    };
+    const auto close = [&] {
+        delete global;
+        global = nullptr;
+    };
+    const auto grid = [&]() -> QAbstractItemView * { return global->DBG_Edit; };
+    const auto footer = [&] {
+        const QList<mv::GridColumn> columns = global->DBG_Edit->columns();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].footer != mv::GridColumn::Footer::None && global->DBG_Edit->footerText(i).isEmpty())
+                return false;
+        return true;
+    };
+    // The list statement the window runs, as it runs it.
+    open();
+    const QString sql = global->DSet_Edit->sql();
+    const mv::SqlParams params = global->DSet_Edit->params();
+    close();
+    const CRead cr = readWithCLibrary(c, sql, params, repeat);
+    const double qt = bestOf(repeat, [&] { readAll(c, sql, params); });
     const double dataset = bestOf(repeat, [&] {
         mv::DataSet ds(c);
-        ds.setSql(u"select * from sal_tWareHousingManage order by WareHousingNumber desc"_s);
+        ds.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            ds.setParam(it.key(), it.value());
         ds.open();
     });
-    const double window = bestOf(repeat, [&] {
-        auto *w = new TTaiZhang_PeiJianRuKu_Form;
-        w->resize(1000, 700);
-        w->show();
-        QApplication::processEvents();
-        delete w;
-    });
-
+    const WindowTimes w = bestWindow(repeat, open, grid, cr.rows, footer, close);
     mv::DataSet query(c);
     TDanJuBianHaoPara p{u"PJRK-"_s, u"WareHousingNumber"_s, u"Sequence"_s, u"sal_tWareHousingManage"_s,
                         u"WareHousingDate"_s, QDateTime(QDate::currentDate(), QTime(0, 0))};
@@ -80,21 +103,25 @@ void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
         for (int i = 0; i < calls; ++i)
             MakeVoucherNumber(query, p);
     }) * 1000.0 / calls;
-    std::printf("%-10s %7d vouchers | list query %8.1f ms | list dataset %8.1f ms | window %8.1f ms, ratio %5.2f | "
-                "number: month with vouchers %7.1f us, month without %7.1f us\n",
-                name, vouchers, bare, dataset, window, bare > 0 ? window / bare : 0.0, filled, empty);
+    std::printf("%-10s %7d vouchers | %s\n", name, vouchers, qPrintable(sql.simplified()));
+    std::printf("%-10s %7d vouchers | C library first row %7.2f ms, all rows %7.1f ms | Qt driver %7.1f ms | "
+                "list dataset %7.1f ms\n",
+                name, vouchers, cr.firstRowMs, cr.allRowsMs, qt, dataset);
+    if (w.firstRowsMs < 0 || w.wholeMs < 0)
+        std::printf("%-10s %7d vouchers | the window did not show its %lld rows (%lld held)\n", name, vouchers, cr.rows, w.rows);
+    else
+        std::printf("%-10s %7d vouchers | window first rows painted %7.1f ms (%5.2fx C first row) | whole with footer "
+                    "%7.1f ms (%5.2fx C all rows)\n",
+                    name, vouchers, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs);
+    std::printf("%-10s %7d vouchers | number: month with vouchers %7.1f us, month without %7.1f us\n", name, vouchers,
+                filled, empty);
     std::fflush(stdout);
 }
 
 // Statements the SQLite connection runs while `f` runs; -1 on other back ends.
 int statementsDuring(mv::Connection &c, const std::function<void()> &f)
 {
-    sqlite3 *handle = nullptr;
-    if (c.backend() == mv::Backend::SQLite) {
-        const QVariant h = c.database().driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            handle = *static_cast<sqlite3 *const *>(h.data());
-    }
+    sqlite3 *handle = sqliteHandle(c);
     int count = 0;
     if (handle)
         sqlite3_trace_v2(
@@ -144,6 +171,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterStockWindows();
     Options options = parseOptions(app.arguments(), Usage, {u"--vouchers"_s});
     QList<int> sizes{1000, 10000, 100000};
     if (options.extra.contains(u"--vouchers"_s))

@@ -1,11 +1,13 @@
 // Times the opening of each stock and delivery picker over one warehouse or party of a generated
 // ledger (window made, category tree loaded, first category listed, window shown) against the
-// bare statement of that first list, read by the program row by row.
+// bare statement of that first list: read through the C library (sqlite3, libpq), every column of
+// every row, and, as before, read row by row through the Qt driver.
 //
 //   marvesta_bench_pickers [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]
 //
 // Databases as LedgerGenerator.h describes them; runs offscreen unless QT_QPA_PLATFORM says
 // otherwise.
+#include "Baselines.h"
 #include "LedgerGenerator.h"
 
 #include "platform/db/DataSet.h"
@@ -56,6 +58,7 @@ void measure(mv::Connection &c, const char *backend, int lines, int repeat)
         int rows = 0;
         const auto [sql, params] = firstList(k, &rows);
         const double bare = bench::bestOf(repeat, [&] { bench::readAll(c, sql, params); });
+        const bench::CRead cr = bench::readWithCLibrary(c, sql, params, repeat);
         double open = 1e300;
         for (int i = 0; i < repeat; ++i) {
             QElapsedTimer t;
@@ -68,8 +71,9 @@ void measure(mv::Connection &c, const char *backend, int lines, int repeat)
             k.choose(k.scope);
             open = std::min(open, shown);
         }
-        std::printf("  %-22s %7d rows | bare list %8.1f ms | picker open %8.1f ms | ratio %5.2f\n", k.name, rows,
-                    bare, open, bare > 0 ? open / bare : 0.0);
+        std::printf("  %-22s %7d rows | C library list %7.1f ms | Qt driver list %7.1f ms | picker open %7.1f ms"
+                    " | %5.2fx C, %5.2fx Qt\n",
+                    k.name, rows, cr.allRowsMs, bare, open, open / cr.allRowsMs, open / bare);
         std::fflush(stdout);
     }
 }

@@ -1,15 +1,20 @@
 // Times the stock-on-hand lists, their worksheet and their printed list over a generated ledger:
-//  - the window opened (five filter lists and the first search, footer summed) and a search of
-//    its own, against the bare statement of that search (time to its first row, and every column
-//    of every row read);
+//  - the window opened by its command (原材料库存, 成品库存: the window made, its five filter
+//    lists, its first search) and a search of its own (执行查询), each until the grid has painted
+//    its first rows and until it holds the whole result with its footer sum, against the window's
+//    own statement, with its ORDER BY, read through the C library (sqlite3, libpq): time to its
+//    first row and to every column of every row; the same read through the Qt driver as well;
+//  - the resident memory of a process of its own that opens 成品库存 over the same database;
 //  - the worksheet of every listed row, against a bare libxlsxwriter write of the same cells;
 //  - the printed list of the first 10,000 rows: the first page ready against the last, and the
 //    peak memory of the process while the preview shows it.
 //
 //   marvesta_bench_stock [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]
+//   marvesta_bench_stock --memory-of sqlite:FILE|postgresql:DATABASE   (run by the benchmark itself)
 //
 // Databases as LedgerGenerator.h describes them; runs offscreen unless QT_QPA_PLATFORM says
 // otherwise.
+#include "Baselines.h"
 #include "LedgerGenerator.h"
 
 #include "platform/db/DataSet.h"
@@ -19,12 +24,15 @@
 #include "stock/Query_StockpileChengPinInfo_Frm.h"
 #include "stock/Query_StockpileProductInfo_Frm.h"
 #include "stock/StockReports.h"
+#include "stock/StockWindows.h"
+#include "app/Commands.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlQuery>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
@@ -40,33 +48,6 @@ class NoOpener : public QObject {
 public Q_SLOTS:
     void open(const QUrl &) {}
 };
-
-// Peak resident memory of the process in MB (VmHWM), and the current one (VmRSS).
-std::pair<double, double> memoryMb()
-{
-    QFile f(u"/proc/self/status"_s);
-    double peak = 0;
-    double now = 0;
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.simplified().split(' ');
-            if (parts.size() >= 2 && parts[0] == "VmHWM:")
-                peak = parts[1].toDouble() / 1024;
-            if (parts.size() >= 2 && parts[0] == "VmRSS:")
-                now = parts[1].toDouble() / 1024;
-        }
-    }
-    return {peak, now};
-}
-
-double firstRowMs(mv::Connection &c, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = c.run(sql);
-    q.next();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The same cells as the window's worksheet, written straight with libxlsxwriter.
 void bareSheet(const mv::DataSet &ds, const QStringList &fields, const QString &path)
@@ -96,31 +77,44 @@ void bareSheet(const mv::DataSet &ds, const QStringList &fields, const QString &
     workbook_close(wb);
 }
 
-template <class Form>
-void measureWindow(mv::Connection &c, Form *&global, const char *caption, int repeat)
+void printTimes(const char *caption, const char *what, const bench::WindowTimes &w, const bench::CRead &cr)
 {
-    auto *probe = new Form;
-    const QString sql = probe->BaseSQL + u" ORDER BY ProductNumber\n"_s;
-    delete probe;
-    const double first = bench::bestOf(repeat, [&] { firstRowMs(c, sql); });
-    qint64 rows = 0;
-    const double bare = bench::bestOf(repeat, [&] { rows = bench::readAll(c, sql); });
-    QString sum;
-    const double open = bench::bestOf(repeat, [&] {
-        auto *w = new Form;
-        global = w;
-        sum = w->DBG_BaoBiao->footerText(w->descriptor().stockColumn - 1);
-        delete w;
-    });
-    auto *w = new Form;
-    global = w;
-    const double search = bench::bestOf(repeat, [&] {
-        w->RzBitBtn_SearchClick();
-        sum = w->DBG_BaoBiao->footerText(w->descriptor().stockColumn - 1);
-    });
-    std::printf("  %-8s %8lld rows | bare first row %8.1f ms, all rows %8.1f ms | window opened %8.1f ms (%.2fx all rows)"
-                " | search %8.1f ms (%.2fx first row, %.2fx all rows) | sum %s\n",
-                caption, rows, first, bare, open, open / bare, search, search / first, search / bare, qPrintable(sum));
+    if (w.firstRowsMs < 0 || w.wholeMs < 0) {
+        std::printf("  %-8s %-13s did not show its %lld rows (%lld held)\n", caption, what, cr.rows, w.rows);
+        return;
+    }
+    std::printf("  %-8s %-13s first rows painted %8.1f ms (%5.2fx C first row) | whole with footer %8.1f ms"
+                " (%5.2fx C all rows)\n",
+                caption, what, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs);
+}
+
+template <class Form>
+void measureWindow(mv::Connection &c, Form *&global, const char *caption, const QString &command, int repeat)
+{
+    const auto open = [&] { FindCommandOpener(command)(); };
+    const auto close = [&] {
+        delete global;
+        global = nullptr;
+    };
+    const auto grid = [&]() -> QAbstractItemView * { return global->DBG_BaoBiao; };
+    const auto footer = [&] { return !global->DBG_BaoBiao->footerText(global->descriptor().stockColumn - 1).isEmpty(); };
+    // The statement the window runs, as it runs it.
+    open();
+    const QString sql = global->Query_BaoBiao->sql();
+    const mv::SqlParams params = global->Query_BaoBiao->params();
+    close();
+    std::printf("  %-8s %s\n", caption, qPrintable(sql.simplified()));
+    const bench::CRead cr = bench::readWithCLibrary(c, sql, params, repeat);
+    const double qt = bench::bestOf(repeat, [&] { bench::readAll(c, sql, params); });
+    std::printf("  %-8s %8lld rows | C library first row %8.1f ms, all rows %8.1f ms | Qt driver all rows %8.1f ms (%.2fx C)\n",
+                caption, cr.rows, cr.firstRowMs, cr.allRowsMs, qt, qt / cr.allRowsMs);
+    printTimes(caption, "window opened", bench::bestWindow(repeat, open, grid, cr.rows, footer, close), cr);
+    open();
+    auto *w = global;
+    const bench::WindowTimes search =
+        bench::bestWindow(repeat, [&] { w->RzBitBtn_Search->click(); }, grid, cr.rows, footer, [] {});
+    printTimes(caption, "search", search, cr);
+    std::printf("  %-8s sum %s\n", caption, qPrintable(w->DBG_BaoBiao->footerText(w->descriptor().stockColumn - 1)));
 
     // The worksheet of every listed row.
     NoOpener opener;
@@ -135,7 +129,7 @@ void measureWindow(mv::Connection &c, Form *&global, const char *caption, int re
     QDesktopServices::unsetUrlHandler(u"file"_s);
     std::printf("  %-8s worksheet of %lld rows %8.1f ms | bare libxlsxwriter %8.1f ms | ratio %.2f\n", caption,
                 qint64(w->Query_BaoBiao->recordCount()), sheet, bareXlsx, sheet / bareXlsx);
-    delete w;
+    close();
     std::fflush(stdout);
 }
 
@@ -179,7 +173,7 @@ void measureReport(int repeat)
         pages = prepared->pageCount();
         packed = prepared->packedBytes();
     });
-    const auto before = memoryMb();
+    const bench::Memory before = bench::memory();
     auto *preview = new mv::report::ReportPreview(report);
     preview->show();
     preview->prepared()->waitFinished();
@@ -187,33 +181,89 @@ void measureReport(int repeat)
         preview->showPage(p);
         QApplication::processEvents();
     }
-    const auto during = memoryMb();
+    const bench::Memory during = bench::memory();
     delete preview;
     std::printf("  report of 10000 rows: %d pages, first page ready %.1f ms, last %.1f ms, %.1f KB deflated"
                 " | memory before the preview %.0f MB, peak while previewing %.0f MB\n",
-                pages, firstPage, lastPage, packed / 1024.0, before.second, during.first);
+                pages, firstPage, lastPage, packed / 1024.0, before.rssMb, during.peakMb);
     std::fflush(stdout);
+}
+
+// The memory of a process that opens 成品库存 over the database `c` is on, run as a process of its
+// own so that nothing the benchmark made before counts.
+void measureMemory(mv::Connection &c)
+{
+    const mv::ConnectionParams &p = c.params();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--memory-of"_s, c.backend() == mv::Backend::SQLite ? u"sqlite:"_s + p.path : u"postgresql:"_s + p.database});
+    child.waitForFinished(-1);
+    std::printf("  成品库存 open in a process of its own: %s\n", child.readAllStandardOutput().trimmed().constData());
+    std::fflush(stdout);
+}
+
+// The process of measureMemory: the window opened by its command, every row fetched, the footer
+// shown; then its resident memory, now and at its peak.
+int holdWindow(const QString &spec, const char *usage)
+{
+    mv::ConnectionParams p;
+    if (spec.startsWith(u"sqlite:"_s)) {
+        p.backend = mv::Backend::SQLite;
+        p.path = spec.mid(7);
+    } else if (spec.startsWith(u"postgresql:"_s)) {
+        p.backend = mv::Backend::PostgreSQL;
+        p.host = qEnvironmentVariable("MARVESTA_PG_HOST");
+        p.port = qEnvironmentVariableIntValue("MARVESTA_PG_PORT");
+        p.user = qEnvironmentVariable("MARVESTA_PG_USER");
+        p.database = spec.mid(11);
+    } else {
+        std::fprintf(stderr, "--memory-of: sqlite:FILE or postgresql:DATABASE, not %s\n%s", qPrintable(spec), usage);
+        return 2;
+    }
+    try {
+        mv::ConnectMain().open(p);
+        FindCommandOpener(u"BarBt_ChengPinKuCun"_s)();
+        auto *w = Query_StockpileChengPinInfo_Form;
+        QAbstractItemModel *m = w->DBG_BaoBiao->model();
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        const QString sum = w->DBG_BaoBiao->footerText(w->descriptor().stockColumn - 1);
+        w->DBG_BaoBiao->viewport()->repaint();
+        QApplication::processEvents();
+        const bench::Memory now = bench::memory();
+        std::printf("%d rows, sum %s | VmRSS %.0f MB, VmHWM %.0f MB\n", m->rowCount(), qPrintable(sum), now.rssMb, now.peakMb);
+    } catch (const mv::DbError &e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", qPrintable(e.text()));
+        return 1;
+    }
+    return 0;
 }
 
 void measure(mv::Connection &c, const char *name, int lines, int repeat)
 {
     std::printf("\n%s, %d voucher lines\n", name, lines);
-    measureWindow(c, Query_StockpileProductInfo_Form, "原材料", repeat);
-    measureWindow(c, Query_StockpileChengPinInfo_Form, "成品", repeat);
+    measureWindow(c, Query_StockpileProductInfo_Form, "原材料", u"BarBt_PeiJianKuCun"_s, repeat);
+    measureWindow(c, Query_StockpileChengPinInfo_Form, "成品", u"BarBt_ChengPinKuCun"_s, repeat);
+    measureMemory(c);
     measureReport(repeat);
 }
 
 } // namespace
 
-const char Usage[] = "usage: marvesta_bench_stock [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]\n";
+const char Usage[] = "usage: marvesta_bench_stock [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]\n"
+                     "       marvesta_bench_stock --memory-of sqlite:FILE|postgresql:DATABASE\n";
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::Options options = bench::parseOptions(app.arguments(), Usage);
+    const bench::Options options = bench::parseOptions(app.arguments(), Usage, {u"--memory-of"_s});
     mv::DialogRunner::setScripted(true);
+    RegisterStockWindows();
+    if (options.extra.contains(u"--memory-of"_s))
+        return holdWindow(options.extra.value(u"--memory-of"_s), Usage);
     return bench::runOnDatabases(options, mv::ConnectMain(), [&](mv::Connection &c, const char *name, int lines) {
         measure(c, name, lines, options.repeat);
     });

@@ -9,7 +9,7 @@ mode=${1:-run}
 packages=(
   make build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-psql
-  libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
+  libsqlite3-dev libpq-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
   fonts-wqy-zenhei qt6-translations-l10n
 )
 case "$mode" in
