@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace mv {
 
@@ -678,7 +679,7 @@ DBDateEdit::Typed DBDateEdit::readTyped(const QString &input, QDate *date)
 
 void DBDateEdit::takeDate(const QVariant &v)
 {
-    const QString typed = lineEdit()->text();
+    const QString typed = typed_;
     const QDate d = dateOf(v);
     taking_ = true;
     setDate(d.isValid() ? d : minimumDate());
@@ -695,6 +696,7 @@ void DBDateEdit::showTyped(const QString &text)
 {
     // The editor's own validator would write "2027-02-3" as "2027-02-03" and the next digit
     // would then go after a day that was never typed.
+    typed_ = text;
     const QSignalBlocker block(lineEdit());
     const QValidator *validator = lineEdit()->validator();
     lineEdit()->setValidator(nullptr);
@@ -743,7 +745,7 @@ bool DBDateEdit::finishTyping()
 {
     if (!typing_)
         return true;
-    const QString text = lineEdit()->text();
+    const QString text = typed_;
     QDate d;
     const Typed read = readTyped(text, &d);
     if (read != Typed::Date && read != Typed::Empty)
@@ -765,12 +767,12 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
     // A date is typed whole and shown as typed (see the class).
     const QString t = event->text();
     if (plain && t.size() == 1 && ((t[0] >= u'0' && t[0] <= u'9') || isDateSeparator(t[0]))) {
-        type((typing_ ? lineEdit()->text() : QString()) + t);
+        type((typing_ ? typed_ : QString()) + t);
         event->accept();
         return;
     }
     if (plain && event->key() == Qt::Key_Backspace) {
-        QString now = typing_ ? lineEdit()->text() : isEmpty() ? QString() : lineEdit()->text();
+        QString now = typing_ ? typed_ : isEmpty() ? QString() : lineEdit()->text();
         now.chop(1);
         type(now);
         event->accept();
@@ -806,9 +808,16 @@ void DBDateEdit::focusOutEvent(QFocusEvent *event)
         // answer of the user's: a whole date stays, anything else goes back without a word.
         if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason || window()->isHidden()) {
             QDate d;
-            const Typed read = readTyped(lineEdit()->text(), &d);
+            const Typed read = readTyped(typed_, &d);
             typing_ = false;
             takeDate(read == Typed::Date ? QVariant(d) : read == Typed::Empty ? QVariant() : typedFrom_);
+        } else if (why == Qt::MouseFocusReason) {
+            // A click on a button: its own checks settle the date first (and a refusal stops
+            // what the button does); a click elsewhere settles it right after.
+            QTimer::singleShot(0, this, [this] {
+                if (typing_)
+                    finishTyping();
+            });
         } else {
             finishTyping();
         }

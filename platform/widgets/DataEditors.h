@@ -216,6 +216,7 @@ private:
     bool typing_ = false;
     bool taking_ = false;
     QVariant typedFrom_; // the date before typing began
+    QString typed_;      // what was typed so far (the editor may show its date meanwhile)
 };
 
 // Settles the date typed into any date editor of `window` (see DBDateEdit::finishTyping); false

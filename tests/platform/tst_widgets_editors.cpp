@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -468,6 +469,39 @@ private Q_SLOTS:
         t->next();
         t->prior(); // read back from the table
         QCOMPARE(d->dateValue(), t->isNull(u"Day"_s) ? QVariant() : QVariant(t->asDateTime(u"Day"_s).date()));
+    }
+
+    // A click on a button while a date is half typed: the button's check refuses it once and
+    // stops; a click elsewhere refuses it right after.
+    void dateHalfTypedAtAClick()
+    {
+        mv::MessageRecorder rec;
+        auto *d = make<mv::DBDateEdit>();
+        auto *other = make<mv::DBTextEdit>();
+        auto *ok = make<QPushButton>();
+        ok->setText(u"确定"_s);
+        QList<bool> checks;
+        connect(ok, &QPushButton::clicked, ok, [&] { checks << mv::finishDateTyping(window.get()); });
+        d->bind(t.get(), u"Day"_s);
+        showWindow();
+        const QString refusal = u"“2027-01”不是有效的日期，请按年月日输入，如 2027-01-05 或 20270105。"_s;
+        d->setFocus();
+        typeText(d, u"2027-01"_s);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(checks, QList<bool>{false});
+        QCOMPARE(rec.texts(), QStringList{refusal});
+        QCoreApplication::processEvents(); // nothing more to refuse
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(t->asDateTime(u"Day"_s).date(), QDate(2024, 3, 5));
+        QCOMPARE(d->text(), u"2024-03-05"_s);
+
+        rec.clear();
+        d->setFocus();
+        typeText(d, u"2027-01"_s);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_COMPARE(rec.texts(), QStringList{refusal});
+        QCOMPARE(d->text(), u"2024-03-05"_s);
+        QCOMPARE(t->state(), DataSet::State::Browse);
     }
 
     void dateEditStepsFromEmptyToToday()
