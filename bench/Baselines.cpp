@@ -184,8 +184,8 @@ std::pair<QList<const char *>, int> pqValues(const PqStatement &st)
     return {values, int(values.size())};
 }
 
-// Time to the first row in single-row mode; the rest of the result is read untimed.
-double pqFirstRow(PGconn *conn, const PqStatement &st)
+// In single-row mode: the time to the first row and the time to the last.
+std::pair<double, double> pqSingleRows(PGconn *conn, const PqStatement &st)
 {
     const auto [values, n] = pqValues(st);
     QElapsedTimer t;
@@ -194,17 +194,21 @@ double pqFirstRow(PGconn *conn, const PqStatement &st)
         || !PQsetSingleRowMode(conn))
         throw std::runtime_error(PQerrorMessage(conn));
     double first = -1;
+    bool failed = false;
     while (PGresult *r = PQgetResult(conn)) {
         const ExecStatusType status = PQresultStatus(r);
-        if (first < 0 && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
             readPqRows(r);
-            first = elapsedMs(t);
+            if (first < 0)
+                first = elapsedMs(t);
+        } else {
+            failed = true;
         }
         PQclear(r);
-        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
-            throw std::runtime_error(PQerrorMessage(conn));
     }
-    return first;
+    if (failed)
+        throw std::runtime_error(PQerrorMessage(conn));
+    return {first, elapsedMs(t)};
 }
 
 qint64 pqAllRows(PGconn *conn, const PqStatement &st)
@@ -246,14 +250,22 @@ CRead readWithCLibrary(mv::Connection &c, const QString &sql, const mv::SqlParam
     try {
         if (sqlite3 *db = sqliteHandle(c)) {
             out.firstRowMs = bestOf(repeat, [&] { stepSqlite(db, sql, params, false); });
+            out.allRowsWay = "sqlite3_step";
             out.allRowsMs = bestOf(repeat, [&] { out.rows = stepSqlite(db, sql, params, true); });
         } else if (c.backend() == mv::Backend::PostgreSQL) {
             PGconn *conn = pqConnection(c);
             const PqStatement st = pqStatement(sql, params);
             out.firstRowMs = 1e300;
-            for (int i = 0; i < repeat; ++i)
-                out.firstRowMs = std::min(out.firstRowMs, pqFirstRow(conn, st));
-            out.allRowsMs = bestOf(repeat, [&] { out.rows = pqAllRows(conn, st); });
+            double streamed = 1e300;
+            for (int i = 0; i < repeat; ++i) {
+                const auto [first, last] = pqSingleRows(conn, st);
+                out.firstRowMs = std::min(out.firstRowMs, first);
+                streamed = std::min(streamed, last);
+            }
+            // The whole result at once or row by row, whichever libpq reads faster here.
+            const double whole = bestOf(repeat, [&] { out.rows = pqAllRows(conn, st); });
+            out.allRowsMs = std::min(whole, streamed);
+            out.allRowsWay = whole <= streamed ? "PQexecParams" : "single-row mode";
         }
     } catch (const std::runtime_error &e) {
         throw mv::DbError(mv::DbError::Kind::Other, QString::fromUtf8(e.what()), {});

@@ -21,10 +21,12 @@ struct CRead {
     double firstRowMs = 0; // statement sent until its first row is read, every column of it
     double allRowsMs = 0;  // statement sent until every column of every row is read
     qint64 rows = 0;
+    const char *allRowsWay = ""; // how the C library read all rows fastest
 };
 
 // The best of `repeat` of each, through the C library of the connection's back end. The named
-// `:Name` parameters of `sql` are bound from `params`.
+// `:Name` parameters of `sql` are bound from `params`. libpq's first row is read in single-row
+// mode; all its rows both in that mode and as one whole result, the faster counting.
 CRead readWithCLibrary(mv::Connection &c, const QString &sql, const mv::SqlParams &params, int repeat);
 // Closes the libpq connection readWithCLibrary keeps, so that its database can be dropped.
 void closeCLibrary();

@@ -104,9 +104,9 @@ void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
             MakeVoucherNumber(query, p);
     }) * 1000.0 / calls;
     std::printf("%-10s %7d vouchers | %s\n", name, vouchers, qPrintable(sql.simplified()));
-    std::printf("%-10s %7d vouchers | C library first row %7.2f ms, all rows %7.1f ms | Qt driver %7.1f ms | "
+    std::printf("%-10s %7d vouchers | C library first row %7.2f ms, all rows %7.1f ms (%s) | Qt driver %7.1f ms | "
                 "list dataset %7.1f ms\n",
-                name, vouchers, cr.firstRowMs, cr.allRowsMs, qt, dataset);
+                name, vouchers, cr.firstRowMs, cr.allRowsMs, cr.allRowsWay, qt, dataset);
     if (w.firstRowsMs < 0 || w.wholeMs < 0)
         std::printf("%-10s %7d vouchers | the window did not show its %lld rows (%lld held)\n", name, vouchers, cr.rows, w.rows);
     else

@@ -71,9 +71,9 @@ void measure(mv::Connection &c, const char *backend, int lines, int repeat)
             k.choose(k.scope);
             open = std::min(open, shown);
         }
-        std::printf("  %-22s %7d rows | C library list %7.1f ms | Qt driver list %7.1f ms | picker open %7.1f ms"
+        std::printf("  %-22s %7d rows | C library list %7.1f ms (%s) | Qt driver list %7.1f ms | picker open %7.1f ms"
                     " | %5.2fx C, %5.2fx Qt\n",
-                    k.name, rows, cr.allRowsMs, bare, open, open / cr.allRowsMs, open / bare);
+                    k.name, rows, cr.allRowsMs, cr.allRowsWay, bare, open, open / cr.allRowsMs, open / bare);
         std::fflush(stdout);
     }
 }

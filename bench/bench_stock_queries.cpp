@@ -106,8 +106,8 @@ void measureWindow(mv::Connection &c, Form *&global, const char *caption, const 
     std::printf("  %-8s %s\n", caption, qPrintable(sql.simplified()));
     const bench::CRead cr = bench::readWithCLibrary(c, sql, params, repeat);
     const double qt = bench::bestOf(repeat, [&] { bench::readAll(c, sql, params); });
-    std::printf("  %-8s %8lld rows | C library first row %8.1f ms, all rows %8.1f ms | Qt driver all rows %8.1f ms (%.2fx C)\n",
-                caption, cr.rows, cr.firstRowMs, cr.allRowsMs, qt, qt / cr.allRowsMs);
+    std::printf("  %-8s %8lld rows | C library first row %8.1f ms, all rows %8.1f ms (%s) | Qt driver all rows %8.1f ms (%.2fx C)\n",
+                caption, cr.rows, cr.firstRowMs, cr.allRowsMs, cr.allRowsWay, qt, qt / cr.allRowsMs);
     printTimes(caption, "window opened", bench::bestWindow(repeat, open, grid, cr.rows, footer, close), cr);
     open();
     auto *w = global;
