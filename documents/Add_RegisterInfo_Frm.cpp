@@ -284,6 +284,11 @@ void TRegisterInfo_Form::stampBuffer()
         MT_Info->edit();
     MT_Info->setValue(u"Operator"_s, CurrentOperator.ZhangHao);
     MT_Info->setValue(u"AddTime"_s, QDateTime::currentDateTime());
+    // The name and the number are stored as the checks saw them.
+    for (const QString &f : {desc_.nameField, desc_.numberField}) {
+        if (!MT_Info->isNull(f))
+            MT_Info->setValue(f, MT_Info->asString(f).trimmed());
+    }
 }
 
 void TRegisterInfo_Form::saveAdd()

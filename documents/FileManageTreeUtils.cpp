@@ -8,6 +8,16 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A category without a code is stored with the empty code, never null.
+QString storedCode(const QString &code)
+{
+    return code.isNull() ? u""_s : code;
+}
+
+} // namespace
+
 TFileManageTreeUtils::TFileManageTreeUtils(QTreeWidget *treeView, const TChildTablePack &childPack,
                                            const TTreeFieldPack &fieldPack, const QString &tableName,
                                            mv::Connection &connection)
@@ -96,7 +106,7 @@ QTreeWidgetItem *TFileManageTreeUtils::addNode(const QString &name, const QStrin
                         + u") values (:ID, :ParentID, :Name, :Code)"_s;
     try {
         data.ID = mv::saveWithGeneratedKey(conn_, tableName_, fieldPack_.KeyField, [&](int id) {
-            run(sql, {{u"ID"_s, id}, {u"ParentID"_s, parentId}, {u"Name"_s, name}, {u"Code"_s, code}});
+            run(sql, {{u"ID"_s, id}, {u"ParentID"_s, parentId}, {u"Name"_s, name}, {u"Code"_s, storedCode(code)}});
         });
     } catch (const mv::DbError &) {
         WriteLog(sqlText_);
@@ -124,7 +134,7 @@ bool TFileManageTreeUtils::RenameNode(QTreeWidgetItem *node, const QString &name
     TNodeData data = TFileManageTreeFill::nodeData(node);
     const QString sql = u"update "_s + tableName_ + u" set "_s + fieldPack_.NameField + u" = :Name, "_s
                         + fieldPack_.NumberField + u" = :Code where "_s + fieldPack_.KeyField + u" = :ID"_s;
-    if (!ExecSql(sql, {{u"Name"_s, name}, {u"Code"_s, code}, {u"ID"_s, data.ID}}))
+    if (!ExecSql(sql, {{u"Name"_s, name}, {u"Code"_s, storedCode(code)}, {u"ID"_s, data.ID}}))
         return false;
     data.Name = name;
     data.Code = code;

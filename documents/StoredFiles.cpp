@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/GeneratedKey.h"
+#include "platform/shell/AppFolder.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -86,12 +87,40 @@ QString CleanStoredFileName(const QString &name)
 
 QString StoredFileTempFolder()
 {
-    const QString folder = EnsureAppSubDir(u"temp"_s);
-    if (folder.isEmpty())
+    // The files opened from the database are the user's own business, and the folder is
+    // emptied before each one: it must be a folder of the user's own, never a link to another.
+    const QString folder = mv::appPath(u"temp"_s);
+    if (const QString reason = mv::makeOwnFolder(folder); !reason.isEmpty()) {
+        WriteLog(reason);
+        MsgError(u"建立文件夹失败！"_s);
         return {};
-    // The files opened from the database are the user's own business.
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
+    }
+    return folder + u'/';
+}
+
+QString FitFileName(const QString &name, qsizetype maxBytes)
+{
+    if (QFile::encodeName(name).size() <= maxBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString suffix = dot > 0 ? name.mid(dot) : QString();
+    if (QFile::encodeName(suffix).size() >= maxBytes)
+        suffix.clear();
+    const qsizetype room = maxBytes - QFile::encodeName(suffix).size();
+    QString stem;
+    qsizetype bytes = 0;
+    const QString whole = suffix.isEmpty() ? name : name.left(dot);
+    for (qsizetype i = 0; i < whole.size();) {
+        // One character: a surrogate pair stays together.
+        const qsizetype len = whole.at(i).isHighSurrogate() && i + 1 < whole.size() ? 2 : 1;
+        const qsizetype charBytes = whole.mid(i, len).toUtf8().size();
+        if (bytes + charBytes > room)
+            break;
+        stem += whole.mid(i, len);
+        bytes += charBytes;
+        i += len;
+    }
+    return stem + suffix;
 }
 
 void EmptyTempFolder(const QString &folder)
@@ -109,8 +138,10 @@ QString ExtractStoredFile(const QString &folder, const QString &fileTable, int f
         if (file.isEmpty())
             return {};
         const QDir dir(folder);
-        const QString path = dir.absoluteFilePath(CleanStoredFileName(file.asString(u"FileName"_s)
-                                                                      + file.asString(u"FileExt"_s)));
+        // NAME_MAX less the suffix QSaveFile gives its temporary file (".XXXXXX").
+        constexpr qsizetype MaxNameBytes = 255 - 7;
+        const QString path = dir.absoluteFilePath(FitFileName(
+            CleanStoredFileName(file.asString(u"FileName"_s) + file.asString(u"FileExt"_s)), MaxNameBytes));
         // Never outside the folder, whatever the stored name.
         if (QFileInfo(path).absolutePath() != QFileInfo(dir.absolutePath()).absoluteFilePath())
             return {};

@@ -25,8 +25,11 @@ QIcon FileExtIcon(int index);
 QString CleanStoredFileName(const QString &name);
 
 // The program's temporary folder ("temp" in the application folder), readable by the user
-// only; empty (after the message of EnsureAppSubDir) when it cannot be made.
+// only; empty after "建立文件夹失败！" (the reason in the log) when it cannot be made, or when
+// it is a link or somebody else's folder.
 QString StoredFileTempFolder();
+// The file name cut to at most `maxBytes` bytes of UTF-8, between characters, its extension kept.
+QString FitFileName(const QString &name, qsizetype maxBytes);
 // Deletes everything below the temporary folder; the folder stays.
 void EmptyTempFolder(const QString &folder);
 // Writes the stored file into `folder` under its cleaned name and returns the path; empty when

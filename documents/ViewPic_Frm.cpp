@@ -34,7 +34,11 @@ int roundEven(double v)
 // Whether the file lies inside the program's temporary folder.
 bool inTempFolder(const QString &path)
 {
-    const QString temp = QFileInfo(mv::appPath(u"temp"_s)).canonicalFilePath();
+    // A link named temp is no folder of the program's: what it leads to is never deleted.
+    const QFileInfo tempInfo(mv::appPath(u"temp"_s));
+    if (tempInfo.isSymLink())
+        return false;
+    const QString temp = tempInfo.canonicalFilePath();
     const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     return !temp.isEmpty() && (dir == temp || dir.startsWith(temp + u'/'));
 }

@@ -403,6 +403,77 @@ private Q_SLOTS:
         QVERIFY(rec.isEmpty());
     }
 
+    void opensWholeUnderANameThatFits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("opened"); // the temporary file's name
+        QByteArray large(1536 * 1024, '\0');
+        for (qsizetype i = 0; i < large.size(); ++i)
+            large[i] = char((i * 7 + i / 4099) & 0xff);
+        QTest::newRow("over 1 MB") << u"Plan"_s << u".pdf"_s << large << u"Plan.pdf"_s;
+        // 100 three-byte characters and the extension: cut between characters to 248 bytes.
+        QTest::newRow("name over 255 bytes") << QString(100, u'档') << u".docx"_s << QByteArray("long")
+                                             << QString(81, u'档') + u".docx"_s;
+        QTest::newRow("both over 255 bytes together") << QString(80, u'档') << u".文档文档"_s << QByteArray("both")
+                                                      << QString(78, u'档') + u".文档文档"_s;
+    }
+
+    // The stored file is written whole, under a name the file system takes, and opened.
+    void opensWholeUnderANameThatFits()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, ext);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, opened);
+        folder(1, 0, u"甲"_s);
+        storedFile(1, 1, name, ext, content);
+        mv::MessageRecorder rec;
+        TSys_FileManage_Form *w = openFromMenu();
+        clickItem(w, 0);
+        mvtest::clickEnabledButton(w, u"SpBt_View_ManageFile"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(shell.urls.size(), 1);
+        const QString path = shell.urls.last().toLocalFile();
+        QCOMPARE(QFileInfo(path).fileName(), opened);
+        QVERIFY(QFile::encodeName(QFileInfo(path).fileName()).size() <= 255);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.size(), content.size());
+        QVERIFY(file.readAll() == content);
+    }
+
+    // The temporary folder, emptied before each file, must be the user's own: a link in its
+    // place is refused and what it leads to is left alone; a folder others may enter is closed.
+    void temporaryFolderIsTheUsersOwn()
+    {
+        folder(1, 0, u"甲"_s);
+        storedFile(1, 1, u"Report"_s, u".doc"_s, "first");
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.filePath(u"keep.txt"_s), "keep");
+        QDir(tempFolder()).removeRecursively();
+        QVERIFY(QFile::link(elsewhere.path(), tempFolder()));
+        mv::MessageRecorder rec;
+        TSys_FileManage_Form *w = openFromMenu();
+        clickItem(w, 0);
+        mvtest::clickEnabledButton(w, u"SpBt_View_ManageFile"_s);
+        QCOMPARE(rec.texts(), QStringList{u"建立文件夹失败！"_s});
+        QVERIFY(shell.urls.isEmpty());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{u"keep.txt"_s});
+
+        QVERIFY(QFile::remove(tempFolder()));
+        QVERIFY(QDir().mkdir(tempFolder()));
+        QVERIFY(::chmod(QFile::encodeName(tempFolder()).constData(), 0755) == 0);
+        rec.clear();
+        mvtest::clickEnabledButton(w, u"SpBt_View_ManageFile"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(shell.urls.size(), 1);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(tempFolder()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+
     // When the desktop cannot open the file, the extension says why.
     void shellFailureMessages_data()
     {
@@ -629,6 +700,8 @@ private Q_SLOTS:
         QCOMPARE(w->RzTv_Catalog->currentItem()->parent(), w->RzTv_Catalog->topLevelItem(0));
         typeLabel(w->RzTv_Catalog, u"丁"_s);
         QCOMPARE(conn().scalar(u"select Name from Experience_Catalog where ID = 5"_s).toString(), u"丁"_s);
+        // A folder made or renamed here has the empty code, never none.
+        QCOMPARE(conn().scalar(u"select count(*) from Experience_Catalog where ID in (4, 5) and Code = ''"_s).toInt(), 2);
 
         // 甲 lists nothing of its own, so it goes, with 甲一 and the file there.
         clickNode(w, u"甲"_s);

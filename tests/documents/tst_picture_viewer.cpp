@@ -93,6 +93,13 @@ private Q_SLOTS:
         ShowPicture({0, broken, 2});
         QVERIFY(QFile::exists(broken));
         QCOMPARE(rec.texts(), QStringList{u"操作出错！"_s});
+
+        // A link named temp is no folder of the program's: the picture it leads to stays.
+        QVERIFY(QDir(mv::appPath(u"temp"_s)).removeRecursively());
+        QVERIFY(QFile::link(elsewhere.path(), mv::appPath(u"temp"_s)));
+        mv::DialogRunner::push([](QDialog *d) { d->reject(); });
+        ShowPicture({0, mv::appPath(u"temp/mine.png"_s), 2});
+        QVERIFY(QFile::exists(own));
     }
 
     void printPlacement_data()

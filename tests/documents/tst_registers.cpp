@@ -128,6 +128,15 @@ class TestRegisters : public QObject {
         return k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
     }
 
+    // A category 甲 of that id and two models; the names two records of the book take.
+    std::pair<QString, QString> twoModels(int catalog)
+    {
+        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, catalog, 0, u"甲"_s);
+        product(u"M1"_s, u"机"_s);
+        product(u"M2"_s, u"机"_s);
+        return k.kind == u"ZhengShu" ? std::pair{u"M1机"_s, u"M2机"_s} : std::pair{u"标准一"_s, u"标准二"_s};
+    }
+
     // Types the record's name (a model chosen from the list for certificates) and number.
     void fillRecord(QDialog *d, const QString &name, const QString &number)
     {
@@ -277,11 +286,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, book);
         k = kindOf(book);
-        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 4, 0, u"甲"_s);
-        product(u"M1"_s, u"机"_s);
-        product(u"M2"_s, u"机"_s);
-        const QString first = k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
-        const QString second = k.kind == u"ZhengShu" ? u"M2机"_s : u"标准二"_s;
+        const auto [first, second] = twoModels(4);
         mv::MessageRecorder rec;
         TTaiZhang_Register_Form *w = openFromMenu();
         QCOMPARE(w->RzTv_Catalog->currentItem(), w->RzTv_Catalog->topLevelItem(0));
@@ -444,11 +449,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, book);
         k = kindOf(book);
-        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 1, 0, u"甲"_s);
-        product(u"M1"_s, u"机"_s);
-        product(u"M2"_s, u"机"_s);
-        const QString taken = k.kind == u"ZhengShu" ? u"M1机"_s : u"标准一"_s;
-        const QString other = k.kind == u"ZhengShu" ? u"M2机"_s : u"标准二"_s;
+        const auto [taken, other] = twoModels(1);
         regtest::insertRecord(conn(), k.kind, 1, 1, u"N-1"_s, taken);
         const bool cert = k.kind == u"ZhengShu";
         mv::MessageRecorder rec;
@@ -459,6 +460,38 @@ private Q_SLOTS:
                               cert ? u"已有相同证书/报告编号，请重新输入！"_s : u"已有相同标准号，请重新输入！"_s,
                               cert ? u"请输入证书/报告编号！"_s : u"请输入标准号！"_s}));
         QCOMPARE(regtest::count(conn(), u"D_"_s + k.kind + u"Info"_s), 1);
+    }
+
+    // Names and numbers are stored as the checks see them, trimmed, in the record and its
+    // history, so that one typed with blanks and one without are the same entry.
+    void namesAndNumbersAreStoredTrimmed_data() { kinds_data(); }
+    void namesAndNumbersAreStoredTrimmed()
+    {
+        QFETCH(QString, book);
+        k = kindOf(book);
+        const auto [name, other] = twoModels(1);
+        const bool cert = k.kind == u"ZhengShu";
+        // The certificate's name is a model chosen from the list: only its number is typed.
+        const QString typed = cert ? name : u" "_s + name + u" "_s;
+        mv::MessageRecorder rec;
+        clickNode(openFromMenu(), u"甲"_s);
+        addRecords({{typed, u" N-1 "_s}});
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        const QString info = u"D_"_s + k.kind + u"Info"_s;
+        const QString history = u"C_"_s + k.kind + u"_JiLu"_s;
+        QCOMPARE(conn().scalar(u"select %1Name from %2"_s.arg(k.kind, info)).toString(), name);
+        QCOMPARE(conn().scalar(u"select %1BianHao from %2"_s.arg(k.kind, info)).toString(), u"N-1"_s);
+        QCOMPARE(conn().scalar(u"select %1BianHao from %2"_s.arg(k.kind, history)).toString(), u"N-1"_s);
+
+        addRecords({{name, u"N-9"_s}, {other, u"N-1"_s}});
+        QCOMPARE(rec.texts(),
+                 (QStringList{cert ? u"已有相同型号名称，请重新选择！"_s : u"已有相同标准名称，请重新输入！"_s,
+                              cert ? u"已有相同证书/报告编号，请重新输入！"_s : u"已有相同标准号，请重新输入！"_s}));
+        QCOMPARE(regtest::count(conn(), info), 1);
+
+        rec.clear();
+        modifyNumber(u" N-2 "_s, false, rec);
+        QCOMPARE(conn().scalar(u"select %1BianHao from %2"_s.arg(k.kind, info)).toString(), u"N-2"_s);
     }
 
     // A record goes with its history and files in one transaction; when anything of it cannot
@@ -546,6 +579,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents(); // the view takes the text after the key
         QCOMPARE(added->text(0), u" 丙"_s);
         QCOMPARE(conn().scalar(u"select Name from %1 where ID = 2"_s.arg(cat)).toString(), u" 丙"_s);
+        // A category made and renamed here has the empty code, never none.
+        QCOMPARE(conn().scalar(u"select count(*) from %1 where ID = 2 and Code = ''"_s.arg(cat)).toInt(), 1);
 
         w->PopupMenu_CatalogPopup();
         QVERIFY(w->TreeDelItem->isEnabled());
