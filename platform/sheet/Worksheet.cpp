@@ -1,16 +1,18 @@
 #include "Worksheet.h"
 
 #include "platform/db/Decimal.h"
+#include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -207,24 +209,52 @@ bool Worksheet::save(const QString &path, QString *error) const
     return true;
 }
 
+namespace {
+
+// When this run of the program began: exports older than that were left by earlier runs.
+const QDateTime runStarted = QDateTime::currentDateTimeUtc();
+
+// The files that some process of this user holds open, as their paths.
+QSet<QString> filesHeldOpen()
+{
+    QSet<QString> held;
+    const QStringList processes = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : processes) {
+        if (pid.isEmpty() || !pid.front().isDigit())
+            continue;
+        const QFileInfoList fds = QDir(u"/proc/"_s + pid + u"/fd"_s).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &fd : fds)
+            held.insert(fd.symLinkTarget());
+    }
+    return held;
+}
+
+// Removes the exports that earlier runs left in the folder, except those still open: held by a
+// process, or marked open by the lock file an office program keeps beside a document.
+void removeEarlierExports(const QString &folder)
+{
+    const QDir dir(folder);
+    QFileInfoList earlier;
+    for (const QFileInfo &file : dir.entryInfoList({u"*.xlsx"_s}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (file.lastModified().toUTC() < runStarted)
+            earlier.append(file);
+    if (earlier.isEmpty())
+        return;
+    const QSet<QString> held = filesHeldOpen();
+    for (const QFileInfo &file : std::as_const(earlier)) {
+        if (held.contains(file.canonicalFilePath()) || dir.exists(u".~lock."_s + file.fileName() + u'#'))
+            continue;
+        QFile::remove(file.absoluteFilePath());
+    }
+}
+
+} // namespace
+
 QString PrivateExportFolder(QString *error)
 {
     const QString folder = QDir::tempPath() + u"/marvesta-sheets-"_s + QString::number(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = u"无法建立文件夹 %1：%2"_s.arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
-        return {};
-    }
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-        *error = u"文件夹 %1 不属于当前用户"_s.arg(folder);
-        return {};
-    }
-    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
-        *error = u"无法设置文件夹 %1 的权限"_s.arg(folder);
-        return {};
-    }
-    return folder;
+    *error = makeOwnFolder(folder);
+    return error->isEmpty() ? folder : QString();
 }
 
 QString ExportWorksheet(const Worksheet &sheet, const QString &baseName, QWidget *parent, QString *failureReason)
@@ -237,6 +267,7 @@ QString ExportWorksheet(const Worksheet &sheet, const QString &baseName, QWidget
         name.replace(u'/', u'_').replace(QChar(0), u'_');
         if (name.isEmpty() || name == u"." || name == u"..")
             name = u"sheet"_s;
+        removeEarlierExports(folder);
         QTemporaryFile reserved(folder + u'/' + name + u"-XXXXXX.xlsx"_s);
         reserved.setAutoRemove(false);
         if (!reserved.open()) {
@@ -248,6 +279,7 @@ QString ExportWorksheet(const Worksheet &sheet, const QString &baseName, QWidget
                 QFile::remove(path);
             } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
                 error = u"没有能打开 .xlsx 文件的程序"_s;
+                QFile::remove(path); // nobody has it open
             } else {
                 written = path;
             }

@@ -4,6 +4,7 @@
 #include "support/FileOpener.h"
 #include "support/XlsxReader.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -123,6 +124,44 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(book.open(path, &error), qPrintable(error));
         QCOMPARE(book.cell(u"B1"_s).text, u"原材料库存表"_s);
+    }
+
+    // Each export removes what earlier runs left in the folder, but never a file still open:
+    // held by a process, or marked open by an office program's lock file. This run's files,
+    // and files of other kinds, stay.
+    void exportRemovesEarlierRunsExports()
+    {
+        QTemporaryDir home;
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(home.path()));
+        const QDir folder(home.path() + u"/marvesta-sheets-"_s + QString::number(::getuid()));
+        QVERIFY(QDir().mkpath(folder.path()));
+        const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+        const auto leave = [&folder](const QString &name, const QDateTime &when) {
+            QFile f(folder.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.setFileTime(when, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(leave(u"old-a1.xlsx"_s, yesterday));
+        QVERIFY(leave(u"old-a2.xlsx"_s, yesterday));
+        QVERIFY(leave(u"held.xlsx"_s, yesterday));
+        QVERIFY(leave(u"locked.xlsx"_s, yesterday));
+        QVERIFY(leave(u".~lock.locked.xlsx#"_s, yesterday));
+        QVERIFY(leave(u"notes.txt"_s, yesterday));
+        QVERIFY(leave(u"this-run.xlsx"_s, QDateTime::currentDateTime()));
+        QFile held(folder.filePath(u"held.xlsx"_s));
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        FileOpener opener;
+        QDesktopServices::setUrlHandler(u"file"_s, &opener, "open");
+        mv::MessageRecorder messages;
+        const QString path = mv::sheet::ExportWorksheet(stockSheet(1), u"原材料库存表"_s);
+        qputenv("TMPDIR", saved);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(messages.isEmpty());
+        QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+        left.removeOne(QFileInfo(path).fileName());
+        left.sort();
+        QCOMPARE(left, (QStringList{u".~lock.locked.xlsx#"_s, u"held.xlsx"_s, u"locked.xlsx"_s, u"notes.txt"_s,
+                                    u"this-run.xlsx"_s}));
     }
 
     void exportFailureShowsTheMessage_data()
