@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OpenWindows.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>

@@ -15,11 +15,7 @@ TDM_Form::TDM_Form(QObject *parent) : QObject(parent)
     DeleteInfo->setObjectName(u"DeleteInfo"_s);
 }
 
-TDM_Form::~TDM_Form()
-{
-    if (DM_Form == this)
-        DM_Form = nullptr;
-}
+TDM_Form::~TDM_Form() = default;
 
 int TDM_Form::NextFieldValue(const QString &field, const QString &table)
 {

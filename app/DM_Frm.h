@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OpenWindows.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,7 +33,7 @@ public:
     mv::DataSet *DeleteInfo = nullptr;
 };
 
-inline TDM_Form *DM_Form = nullptr;
+inline RegisteredWindow<TDM_Form> DM_Form;
 
 // The same rule on the rows satisfying `condition` (all rows when it is empty), with the caller's
 // query, which is left open. Throws mv::DbError when the query fails or the top value is null

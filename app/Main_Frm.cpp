@@ -27,7 +27,7 @@
 
 using namespace Qt::StringLiterals;
 
-TMain_Form *Main_Form = nullptr;
+RegisteredWindow<TMain_Form> Main_Form;
 
 namespace {
 
@@ -151,8 +151,6 @@ void setGroupEnabled(QMenu *menu, bool enabled)
 
 TMain_Form::TMain_Form(QWidget *parent) : QMainWindow(parent), ConnectMain(mv::ConnectMain())
 {
-    // Code run from the creation handler (the wizard) reaches the window through Main_Form.
-    Main_Form = this;
     SetSignedInHandler([this](const QString &account, bool changPass) {
         dxStatusBar_Main->setPanelText(0, u"操作员："_s + account);
         ApplyPrivileges(account, changPass);
@@ -246,13 +244,11 @@ TMain_Form::TMain_Form(QWidget *parent) : QMainWindow(parent), ConnectMain(mv::C
 
     buildCommands();
     FormCreate();
+    // Named once it is built: what its creation handler runs (the wizard) never reaches it half made.
+    Main_Form = this;
 }
 
-TMain_Form::~TMain_Form()
-{
-    if (Main_Form == this)
-        Main_Form = nullptr;
-}
+TMain_Form::~TMain_Form() = default;
 
 void TMain_Form::buildCommands()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application.h"
+#include "OpenWindows.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -110,5 +111,5 @@ private:
 };
 
 // The main window instance (created first by the program body).
-extern TMain_Form *Main_Form;
+extern RegisteredWindow<TMain_Form> Main_Form;
 

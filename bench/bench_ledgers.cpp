@@ -58,13 +58,13 @@ void addVouchers(mv::Connection &c, int from, int to)
 
 void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
 {
-    auto *&global = TaiZhang_PeiJianRuKu_Form;
+    auto &global = TaiZhang_PeiJianRuKu_Form;
     const auto open = [&] {
         FindCommandOpener(u"BarBt_PeiJianRuKu"_s)();
         global->RzPageControl_Content->setCurrentWidget(global->TS_Browse);
     };
     const auto close = [&] {
-        delete global;
+        delete global.get();
         global = nullptr;
     };
     const auto grid = [&]() -> QAbstractItemView * { return global->DBG_Edit; };

@@ -89,11 +89,11 @@ void printTimes(const char *caption, const char *what, const bench::WindowTimes 
 }
 
 template <class Form>
-void measureWindow(mv::Connection &c, Form *&global, const char *caption, const QString &command, int repeat)
+void measureWindow(mv::Connection &c, RegisteredWindow<Form> &global, const char *caption, const QString &command, int repeat)
 {
     const auto open = [&] { FindCommandOpener(command)(); };
     const auto close = [&] {
-        delete global;
+        delete global.get();
         global = nullptr;
     };
     const auto grid = [&]() -> QAbstractItemView * { return global->DBG_BaoBiao; };
@@ -110,7 +110,7 @@ void measureWindow(mv::Connection &c, Form *&global, const char *caption, const 
                 caption, cr.rows, cr.firstRowMs, cr.allRowsMs, cr.allRowsWay, qt, qt / cr.allRowsMs);
     printTimes(caption, "window opened", bench::bestWindow(repeat, open, grid, cr.rows, footer, close), cr);
     open();
-    auto *w = global;
+    auto *w = global.get();
     const bench::WindowTimes search =
         bench::bestWindow(repeat, [&] { w->RzBitBtn_Search->click(); }, grid, cr.rows, footer, [] {});
     printTimes(caption, "search", search, cr);
@@ -224,7 +224,7 @@ int holdWindow(const QString &spec, const char *usage)
     try {
         mv::ConnectMain().open(p);
         FindCommandOpener(u"BarBt_ChengPinKuCun"_s)();
-        auto *w = Query_StockpileChengPinInfo_Form;
+        auto *w = Query_StockpileChengPinInfo_Form.get();
         QAbstractItemModel *m = w->DBG_BaoBiao->model();
         while (m->canFetchMore({}))
             m->fetchMore({});

@@ -2,7 +2,7 @@
 
 #include "app/ShowChildForm.h"
 
-TSys_BiaoZhunWakenCheck_Form *Sys_BiaoZhunWakenCheck_Form = nullptr;
+RegisteredWindow<TSys_BiaoZhunWakenCheck_Form> Sys_BiaoZhunWakenCheck_Form;
 
 TSys_BiaoZhunWakenCheck_Form::TSys_BiaoZhunWakenCheck_Form(QWidget *parent)
     : TSys_WakenCheck_Form(BiaoZhunWakenDesc(), parent)
@@ -12,11 +12,7 @@ TSys_BiaoZhunWakenCheck_Form::TSys_BiaoZhunWakenCheck_Form(QWidget *parent)
     DSet_BiaoZhunWakenConfig = DSet_WakenConfig;
 }
 
-TSys_BiaoZhunWakenCheck_Form::~TSys_BiaoZhunWakenCheck_Form()
-{
-    if (Sys_BiaoZhunWakenCheck_Form == this)
-        Sys_BiaoZhunWakenCheck_Form = nullptr;
-}
+TSys_BiaoZhunWakenCheck_Form::~TSys_BiaoZhunWakenCheck_Form() = default;
 
 void ShowBiaoZhunWakenCheck()
 {

@@ -15,7 +15,7 @@ public:
 };
 
 // The open window, or null.
-extern TSys_BiaoZhunWakenCheck_Form *Sys_BiaoZhunWakenCheck_Form;
+extern RegisteredWindow<TSys_BiaoZhunWakenCheck_Form> Sys_BiaoZhunWakenCheck_Form;
 
 // Opens the window, or brings the open one forward.
 void ShowBiaoZhunWakenCheck();

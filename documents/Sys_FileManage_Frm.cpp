@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-TSys_FileManage_Form *Sys_FileManage_Form = nullptr;
+RegisteredWindow<TSys_FileManage_Form> Sys_FileManage_Form;
 
 namespace {
 
@@ -164,11 +164,7 @@ TSys_FileManage_Form::TSys_FileManage_Form(QWidget *parent) : TBase_Form(parent)
     new EventHook(LV_ManageFile->viewport(), [this](QEvent *event) { return ListViewWindowProc(event); });
 }
 
-TSys_FileManage_Form::~TSys_FileManage_Form()
-{
-    if (Sys_FileManage_Form == this)
-        Sys_FileManage_Form = nullptr;
-}
+TSys_FileManage_Form::~TSys_FileManage_Form() = default;
 
 // ---------------------------------------------------------------- layout
 

@@ -116,7 +116,7 @@ private:
 };
 
 // The open document manager, or null.
-extern TSys_FileManage_Form *Sys_FileManage_Form;
+extern RegisteredWindow<TSys_FileManage_Form> Sys_FileManage_Form;
 
 // Opens the document manager (once at a time).
 void ShowFileManage();

@@ -2,7 +2,7 @@
 
 #include "app/ShowChildForm.h"
 
-TSys_ZhengShuWakenCheck_Form *Sys_ZhengShuWakenCheck_Form = nullptr;
+RegisteredWindow<TSys_ZhengShuWakenCheck_Form> Sys_ZhengShuWakenCheck_Form;
 
 TSys_ZhengShuWakenCheck_Form::TSys_ZhengShuWakenCheck_Form(QWidget *parent)
     : TSys_WakenCheck_Form(ZhengShuWakenDesc(), parent)
@@ -12,11 +12,7 @@ TSys_ZhengShuWakenCheck_Form::TSys_ZhengShuWakenCheck_Form(QWidget *parent)
     DSet_ZhengShuWakenConfig = DSet_WakenConfig;
 }
 
-TSys_ZhengShuWakenCheck_Form::~TSys_ZhengShuWakenCheck_Form()
-{
-    if (Sys_ZhengShuWakenCheck_Form == this)
-        Sys_ZhengShuWakenCheck_Form = nullptr;
-}
+TSys_ZhengShuWakenCheck_Form::~TSys_ZhengShuWakenCheck_Form() = default;
 
 void ShowZhengShuWakenCheck()
 {

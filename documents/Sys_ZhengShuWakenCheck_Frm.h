@@ -15,7 +15,7 @@ public:
 };
 
 // The open window, or null.
-extern TSys_ZhengShuWakenCheck_Form *Sys_ZhengShuWakenCheck_Form;
+extern RegisteredWindow<TSys_ZhengShuWakenCheck_Form> Sys_ZhengShuWakenCheck_Form;
 
 // Opens the window, or brings the open one forward.
 void ShowZhengShuWakenCheck();

@@ -1,6 +1,6 @@
 #include "TaiZhang_BiaoZhunManage_Frm.h"
 
-TTaiZhang_BiaoZhunManage_Form *TaiZhang_BiaoZhunManage_Form = nullptr;
+RegisteredWindow<TTaiZhang_BiaoZhunManage_Form> TaiZhang_BiaoZhunManage_Form;
 
 TTaiZhang_BiaoZhunManage_Form::TTaiZhang_BiaoZhunManage_Form(QWidget *parent)
     : TTaiZhang_Register_Form(BiaoZhunRegisterDesc(), parent)
@@ -11,11 +11,7 @@ TTaiZhang_BiaoZhunManage_Form::TTaiZhang_BiaoZhunManage_Form(QWidget *parent)
     DBG_BiaoZhun_JiLu = DBG_JiLu;
 }
 
-TTaiZhang_BiaoZhunManage_Form::~TTaiZhang_BiaoZhunManage_Form()
-{
-    if (TaiZhang_BiaoZhunManage_Form == this)
-        TaiZhang_BiaoZhunManage_Form = nullptr;
-}
+TTaiZhang_BiaoZhunManage_Form::~TTaiZhang_BiaoZhunManage_Form() = default;
 
 void ShowBiaoZhunManage(const TParaPack &pack)
 {

@@ -16,7 +16,7 @@ public:
 };
 
 // The open standard register, or null.
-extern TTaiZhang_BiaoZhunManage_Form *TaiZhang_BiaoZhunManage_Form;
+extern RegisteredWindow<TTaiZhang_BiaoZhunManage_Form> TaiZhang_BiaoZhunManage_Form;
 
 // Opens the register on the pack's category and record (RecordID -1: none).
 void ShowBiaoZhunManage(const TParaPack &pack);

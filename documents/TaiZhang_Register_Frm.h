@@ -165,7 +165,7 @@ const TRegisterDesc &BiaoZhunRegisterDesc();
 // record is freed first with its frame (no question asked); a new one is initialised on the pack's category
 // and record; one opened for the same record only comes forward.
 template <class T>
-void ShowRegister(T *&form, const TParaPack &pack)
+void ShowRegister(RegisteredWindow<T> &form, const TParaPack &pack)
 {
     const QList<TBase_Form *> open = TBase_Form::openForms();
     for (TBase_Form *window : open) {

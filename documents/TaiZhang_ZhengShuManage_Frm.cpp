@@ -1,6 +1,6 @@
 #include "TaiZhang_ZhengShuManage_Frm.h"
 
-TTaiZhang_ZhengShuManage_Form *TaiZhang_ZhengShuManage_Form = nullptr;
+RegisteredWindow<TTaiZhang_ZhengShuManage_Form> TaiZhang_ZhengShuManage_Form;
 
 TTaiZhang_ZhengShuManage_Form::TTaiZhang_ZhengShuManage_Form(QWidget *parent)
     : TTaiZhang_Register_Form(ZhengShuRegisterDesc(), parent)
@@ -11,11 +11,7 @@ TTaiZhang_ZhengShuManage_Form::TTaiZhang_ZhengShuManage_Form(QWidget *parent)
     DBG_ZhengShu_JiLu = DBG_JiLu;
 }
 
-TTaiZhang_ZhengShuManage_Form::~TTaiZhang_ZhengShuManage_Form()
-{
-    if (TaiZhang_ZhengShuManage_Form == this)
-        TaiZhang_ZhengShuManage_Form = nullptr;
-}
+TTaiZhang_ZhengShuManage_Form::~TTaiZhang_ZhengShuManage_Form() = default;
 
 void ShowZhengShuManage(const TParaPack &pack)
 {

@@ -16,7 +16,7 @@ public:
 };
 
 // The open certificate register, or null.
-extern TTaiZhang_ZhengShuManage_Form *TaiZhang_ZhengShuManage_Form;
+extern RegisteredWindow<TTaiZhang_ZhengShuManage_Form> TaiZhang_ZhengShuManage_Form;
 
 // Opens the register on the pack's category and record (RecordID -1: none).
 void ShowZhengShuManage(const TParaPack &pack);

@@ -45,14 +45,15 @@ public:
     // The show routine of a kind: makes the dialog in `form` for `picker`, shows it modally
     // and frees it.
     template <class T>
-    static void RunAdd(T *&form, TChoose_Base_Form *picker)
+    static void RunAdd(RegisteredWindow<T> &form, TChoose_Base_Form *picker)
     {
-        if (!form)
-            form = new T(picker);
-        QPointer<T> dialog = form;
+        QPointer<T> dialog(form.get());
+        if (!dialog) {
+            dialog = new T(picker);
+            form = dialog.data();
+        }
         dialog->runModal();
         delete dialog.data();
-        form = nullptr;
     }
 
 protected:

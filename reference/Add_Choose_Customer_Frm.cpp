@@ -2,7 +2,7 @@
 
 #include "Choose_Customer_Frm.h"
 
-TAdd_Choose_Customer_Form *Add_Choose_Customer_Form = nullptr;
+RegisteredWindow<TAdd_Choose_Customer_Form> Add_Choose_Customer_Form;
 
 TAdd_Choose_Customer_Form::TAdd_Choose_Customer_Form(TChoose_Base_Form *picker, QWidget *parent)
     : TAdd_Base_Form(PartyKind::Customer, picker, parent)

@@ -10,7 +10,7 @@ public:
 };
 
 // The open dialog while ShowAddCustomer runs, or null.
-extern TAdd_Choose_Customer_Form *Add_Choose_Customer_Form;
+extern RegisteredWindow<TAdd_Choose_Customer_Form> Add_Choose_Customer_Form;
 
 // Shows the quick-add dialog for the open picker of the customers; called by its 增 加.
 void ShowAddCustomer();

@@ -2,7 +2,7 @@
 
 #include "Choose_GongYingShang_Frm.h"
 
-TAdd_Choose_GongYingShang_Form *Add_Choose_GongYingShang_Form = nullptr;
+RegisteredWindow<TAdd_Choose_GongYingShang_Form> Add_Choose_GongYingShang_Form;
 
 TAdd_Choose_GongYingShang_Form::TAdd_Choose_GongYingShang_Form(TChoose_Base_Form *picker, QWidget *parent)
     : TAdd_Base_Form(PartyKind::GongYingShang, picker, parent)

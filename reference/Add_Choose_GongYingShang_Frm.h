@@ -13,7 +13,7 @@ protected:
 };
 
 // The open dialog while ShowAddGongYingShang runs, or null.
-extern TAdd_Choose_GongYingShang_Form *Add_Choose_GongYingShang_Form;
+extern RegisteredWindow<TAdd_Choose_GongYingShang_Form> Add_Choose_GongYingShang_Form;
 
 // Shows the quick-add dialog for the open picker of the suppliers; called by its 增 加.
 void ShowAddGongYingShang();

@@ -2,7 +2,7 @@
 
 #include "Choose_ManuFacturer_Frm.h"
 
-TAdd_Choose_ManuFacturer_Form *Add_Choose_ManuFacturer_Form = nullptr;
+RegisteredWindow<TAdd_Choose_ManuFacturer_Form> Add_Choose_ManuFacturer_Form;
 
 TAdd_Choose_ManuFacturer_Form::TAdd_Choose_ManuFacturer_Form(TChoose_Base_Form *picker, QWidget *parent)
     : TAdd_Choose_GongYingShang_Form(PartyKind::ManuFacturer, picker, parent)

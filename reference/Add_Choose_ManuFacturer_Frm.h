@@ -10,7 +10,7 @@ public:
 };
 
 // The open dialog while ShowAddManuFacturer runs, or null.
-extern TAdd_Choose_ManuFacturer_Form *Add_Choose_ManuFacturer_Form;
+extern RegisteredWindow<TAdd_Choose_ManuFacturer_Form> Add_Choose_ManuFacturer_Form;
 
 // Shows the quick-add dialog for the open picker of the manufacturers; called by its 增 加.
 void ShowAddManuFacturer();

@@ -2,7 +2,7 @@
 
 #include "Choose_ProductionDept_Frm.h"
 
-TAdd_Choose_ProductionDept_Form *Add_Choose_ProductionDept_Form = nullptr;
+RegisteredWindow<TAdd_Choose_ProductionDept_Form> Add_Choose_ProductionDept_Form;
 
 TAdd_Choose_ProductionDept_Form::TAdd_Choose_ProductionDept_Form(TChoose_Base_Form *picker, QWidget *parent)
     : TAdd_Base_Form(PartyKind::ProductionDept, picker, parent)

@@ -10,7 +10,7 @@ public:
 };
 
 // The open dialog while ShowAddProductionDept runs, or null.
-extern TAdd_Choose_ProductionDept_Form *Add_Choose_ProductionDept_Form;
+extern RegisteredWindow<TAdd_Choose_ProductionDept_Form> Add_Choose_ProductionDept_Form;
 
 // Shows the quick-add dialog for the open picker of the production departments; called by its 增 加.
 void ShowAddProductionDept();

@@ -84,13 +84,13 @@ public:
     // The entry routine of a kind: makes the picker in `form`, moves to the party named
     // `unitName`, shows it modally and frees it; the chosen key, or empty when cancelled.
     template <class T>
-    static QString RunPicker(T *&form, const QString &unitName)
+    static QString RunPicker(RegisteredWindow<T> &form, const QString &unitName)
     {
+        // Entered once built: the add dialog it opens finds it under its name.
         QPointer<T> picker = new T();
-        form = picker;
+        form = picker.data();
         const QString key = picker->runModal(unitName);
         delete picker.data();
-        form = nullptr;
         return key;
     }
 

@@ -2,7 +2,7 @@
 
 #include "Add_Choose_Customer_Frm.h"
 
-TChoose_Customer_Form *Choose_Customer_Form = nullptr;
+RegisteredWindow<TChoose_Customer_Form> Choose_Customer_Form;
 
 TChoose_Customer_Form::TChoose_Customer_Form(QWidget *parent) : TChoose_Base_Form(PartyKind::Customer, parent) {}
 

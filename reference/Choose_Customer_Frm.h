@@ -12,7 +12,7 @@ public:
 };
 
 // The open picker while ChooseCustomer runs, or null; its quick-add dialog adds to it.
-extern TChoose_Customer_Form *Choose_Customer_Form;
+extern RegisteredWindow<TChoose_Customer_Form> Choose_Customer_Form;
 
 // Lets the user pick one of the customers, opening on the one named `unitName`; the key of
 // the chosen row, or empty when the user cancels.

@@ -2,7 +2,7 @@
 
 #include "Add_Choose_GongYingShang_Frm.h"
 
-TChoose_GongYingShang_Form *Choose_GongYingShang_Form = nullptr;
+RegisteredWindow<TChoose_GongYingShang_Form> Choose_GongYingShang_Form;
 
 TChoose_GongYingShang_Form::TChoose_GongYingShang_Form(QWidget *parent) : TChoose_Base_Form(PartyKind::GongYingShang, parent) {}
 

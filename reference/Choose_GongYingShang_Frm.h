@@ -12,7 +12,7 @@ public:
 };
 
 // The open picker while ChooseGongYingShang runs, or null; its quick-add dialog adds to it.
-extern TChoose_GongYingShang_Form *Choose_GongYingShang_Form;
+extern RegisteredWindow<TChoose_GongYingShang_Form> Choose_GongYingShang_Form;
 
 // Lets the user pick one of the suppliers, opening on the one named `unitName`; the key of
 // the chosen row, or empty when the user cancels.

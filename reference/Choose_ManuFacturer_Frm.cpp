@@ -2,7 +2,7 @@
 
 #include "Add_Choose_ManuFacturer_Frm.h"
 
-TChoose_ManuFacturer_Form *Choose_ManuFacturer_Form = nullptr;
+RegisteredWindow<TChoose_ManuFacturer_Form> Choose_ManuFacturer_Form;
 
 TChoose_ManuFacturer_Form::TChoose_ManuFacturer_Form(QWidget *parent) : TChoose_Base_Form(PartyKind::ManuFacturer, parent) {}
 

@@ -12,7 +12,7 @@ public:
 };
 
 // The open picker while ChooseManuFacturer runs, or null; its quick-add dialog adds to it.
-extern TChoose_ManuFacturer_Form *Choose_ManuFacturer_Form;
+extern RegisteredWindow<TChoose_ManuFacturer_Form> Choose_ManuFacturer_Form;
 
 // Lets the user pick one of the manufacturers, opening on the one named `unitName`; the key of
 // the chosen row, or empty when the user cancels.

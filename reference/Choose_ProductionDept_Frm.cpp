@@ -2,7 +2,7 @@
 
 #include "Add_Choose_ProductionDept_Frm.h"
 
-TChoose_ProductionDept_Form *Choose_ProductionDept_Form = nullptr;
+RegisteredWindow<TChoose_ProductionDept_Form> Choose_ProductionDept_Form;
 
 TChoose_ProductionDept_Form::TChoose_ProductionDept_Form(QWidget *parent) : TChoose_Base_Form(PartyKind::ProductionDept, parent) {}
 

@@ -12,7 +12,7 @@ public:
 };
 
 // The open picker while ChooseProductionDept runs, or null; its quick-add dialog adds to it.
-extern TChoose_ProductionDept_Form *Choose_ProductionDept_Form;
+extern RegisteredWindow<TChoose_ProductionDept_Form> Choose_ProductionDept_Form;
 
 // Lets the user pick one of the production departments, opening on the one named `unitName`; the key of
 // the chosen row, or empty when the user cancels.

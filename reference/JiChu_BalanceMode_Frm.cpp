@@ -1,11 +1,7 @@
 #include "JiChu_BalanceMode_Frm.h"
 
-TJiChu_BalanceMode_Form *JiChu_BalanceMode_Form = nullptr;
+RegisteredWindow<TJiChu_BalanceMode_Form> JiChu_BalanceMode_Form;
 
 TJiChu_BalanceMode_Form::TJiChu_BalanceMode_Form(QWidget *parent) : TJiChu_Base_Form(JiChuKind::BalanceMode, parent) {}
 
-TJiChu_BalanceMode_Form::~TJiChu_BalanceMode_Form()
-{
-    if (JiChu_BalanceMode_Form == this)
-        JiChu_BalanceMode_Form = nullptr;
-}
+TJiChu_BalanceMode_Form::~TJiChu_BalanceMode_Form() = default;

@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_BalanceMode_Form *JiChu_BalanceMode_Form;
+extern RegisteredWindow<TJiChu_BalanceMode_Form> JiChu_BalanceMode_Form;

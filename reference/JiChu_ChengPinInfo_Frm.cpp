@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TJiChu_ChengPinInfo_Form *JiChu_ChengPinInfo_Form = nullptr;
+RegisteredWindow<TJiChu_ChengPinInfo_Form> JiChu_ChengPinInfo_Form;
 
 namespace {
 
@@ -43,11 +43,7 @@ TJiChu_ChengPinInfo_Form::TJiChu_ChengPinInfo_Form(QWidget *parent) : TProductBr
     DSet_ChengPinInfo = DS_ProductInfo;
 }
 
-TJiChu_ChengPinInfo_Form::~TJiChu_ChengPinInfo_Form()
-{
-    if (JiChu_ChengPinInfo_Form == this)
-        JiChu_ChengPinInfo_Form = nullptr;
-}
+TJiChu_ChengPinInfo_Form::~TJiChu_ChengPinInfo_Form() = default;
 
 void TJiChu_ChengPinInfo_Form::AddItemInfo(const TNodeData &category)
 {

@@ -18,7 +18,7 @@ protected:
 };
 
 // The open finished-product browser, or null.
-extern TJiChu_ChengPinInfo_Form *JiChu_ChengPinInfo_Form;
+extern RegisteredWindow<TJiChu_ChengPinInfo_Form> JiChu_ChengPinInfo_Form;
 
 // Opens the browser, or brings the open one forward; true when a new one was made.
 bool ShowChengPinInfoForm();

@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_Customer_Form *JiChu_Customer_Form;
+extern RegisteredWindow<TJiChu_Customer_Form> JiChu_Customer_Form;

@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_DeliveryType_Form *JiChu_DeliveryType_Form;
+extern RegisteredWindow<TJiChu_DeliveryType_Form> JiChu_DeliveryType_Form;

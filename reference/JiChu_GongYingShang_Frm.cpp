@@ -1,11 +1,7 @@
 #include "JiChu_GongYingShang_Frm.h"
 
-TJiChu_GongYingShang_Form *JiChu_GongYingShang_Form = nullptr;
+RegisteredWindow<TJiChu_GongYingShang_Form> JiChu_GongYingShang_Form;
 
 TJiChu_GongYingShang_Form::TJiChu_GongYingShang_Form(QWidget *parent) : TJiChu_Base_Form(JiChuKind::GongYingShang, parent) {}
 
-TJiChu_GongYingShang_Form::~TJiChu_GongYingShang_Form()
-{
-    if (JiChu_GongYingShang_Form == this)
-        JiChu_GongYingShang_Form = nullptr;
-}
+TJiChu_GongYingShang_Form::~TJiChu_GongYingShang_Form() = default;

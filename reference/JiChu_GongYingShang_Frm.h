@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_GongYingShang_Form *JiChu_GongYingShang_Form;
+extern RegisteredWindow<TJiChu_GongYingShang_Form> JiChu_GongYingShang_Form;

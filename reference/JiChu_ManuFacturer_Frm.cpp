@@ -1,11 +1,7 @@
 #include "JiChu_ManuFacturer_Frm.h"
 
-TJiChu_ManuFacturer_Form *JiChu_ManuFacturer_Form = nullptr;
+RegisteredWindow<TJiChu_ManuFacturer_Form> JiChu_ManuFacturer_Form;
 
 TJiChu_ManuFacturer_Form::TJiChu_ManuFacturer_Form(QWidget *parent) : TJiChu_Base_Form(JiChuKind::ManuFacturer, parent) {}
 
-TJiChu_ManuFacturer_Form::~TJiChu_ManuFacturer_Form()
-{
-    if (JiChu_ManuFacturer_Form == this)
-        JiChu_ManuFacturer_Form = nullptr;
-}
+TJiChu_ManuFacturer_Form::~TJiChu_ManuFacturer_Form() = default;

@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_ManuFacturer_Form *JiChu_ManuFacturer_Form;
+extern RegisteredWindow<TJiChu_ManuFacturer_Form> JiChu_ManuFacturer_Form;

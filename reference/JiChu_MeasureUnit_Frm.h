@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_MeasureUnit_Form *JiChu_MeasureUnit_Form;
+extern RegisteredWindow<TJiChu_MeasureUnit_Form> JiChu_MeasureUnit_Form;

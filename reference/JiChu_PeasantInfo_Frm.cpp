@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-TJiChu_PeasantInfo_Form *JiChu_PeasantInfo_Form = nullptr;
+RegisteredWindow<TJiChu_PeasantInfo_Form> JiChu_PeasantInfo_Form;
 
 namespace {
 
@@ -32,11 +32,7 @@ TJiChu_PeasantInfo_Form::TJiChu_PeasantInfo_Form(QWidget *parent) : TJiChu_Base_
 {
 }
 
-TJiChu_PeasantInfo_Form::~TJiChu_PeasantInfo_Form()
-{
-    if (JiChu_PeasantInfo_Form == this)
-        JiChu_PeasantInfo_Form = nullptr;
-}
+TJiChu_PeasantInfo_Form::~TJiChu_PeasantInfo_Form() = default;
 
 QList<JiChuColumn> PeasantInfoColumns()
 {

@@ -18,4 +18,4 @@ public:
 };
 
 // The open list (ShowChildForm keeps it here), or null. The buyer dialogs write into its list.
-extern TJiChu_PeasantInfo_Form *JiChu_PeasantInfo_Form;
+extern RegisteredWindow<TJiChu_PeasantInfo_Form> JiChu_PeasantInfo_Form;

@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_ProductColor_Form *JiChu_ProductColor_Form;
+extern RegisteredWindow<TJiChu_ProductColor_Form> JiChu_ProductColor_Form;

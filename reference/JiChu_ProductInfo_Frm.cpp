@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-TJiChu_ProductInfo_Form *JiChu_ProductInfo_Form = nullptr;
+RegisteredWindow<TJiChu_ProductInfo_Form> JiChu_ProductInfo_Form;
 
 namespace {
 
@@ -43,11 +43,7 @@ TJiChu_ProductInfo_Form::TJiChu_ProductInfo_Form(QWidget *parent) : TProductBrow
     DSet_ProductInfo = DS_ProductInfo;
 }
 
-TJiChu_ProductInfo_Form::~TJiChu_ProductInfo_Form()
-{
-    if (JiChu_ProductInfo_Form == this)
-        JiChu_ProductInfo_Form = nullptr;
-}
+TJiChu_ProductInfo_Form::~TJiChu_ProductInfo_Form() = default;
 
 void TJiChu_ProductInfo_Form::AddItemInfo(const TNodeData &category)
 {

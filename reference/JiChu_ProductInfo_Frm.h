@@ -17,7 +17,7 @@ protected:
 };
 
 // The open raw-material browser, or null.
-extern TJiChu_ProductInfo_Form *JiChu_ProductInfo_Form;
+extern RegisteredWindow<TJiChu_ProductInfo_Form> JiChu_ProductInfo_Form;
 
 // Opens the browser, or brings the open one forward; true when a new one was made.
 bool ShowProductInfoForm();

@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_ProductionDept_Form *JiChu_ProductionDept_Form;
+extern RegisteredWindow<TJiChu_ProductionDept_Form> JiChu_ProductionDept_Form;

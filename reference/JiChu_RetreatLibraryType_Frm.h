@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_RetreatLibraryType_Form *JiChu_RetreatLibraryType_Form;
+extern RegisteredWindow<TJiChu_RetreatLibraryType_Form> JiChu_RetreatLibraryType_Form;

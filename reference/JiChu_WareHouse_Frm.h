@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_WareHouse_Form *JiChu_WareHouse_Form;
+extern RegisteredWindow<TJiChu_WareHouse_Form> JiChu_WareHouse_Form;

@@ -11,4 +11,4 @@ public:
 };
 
 // The open editor (ShowChildForm keeps it here), or null.
-extern TJiChu_WareHousingType_Form *JiChu_WareHousingType_Form;
+extern RegisteredWindow<TJiChu_WareHousingType_Form> JiChu_WareHousingType_Form;

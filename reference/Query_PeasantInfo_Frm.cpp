@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-TQuery_PeasantInfo_Form *Query_PeasantInfo_Form = nullptr;
+RegisteredWindow<TQuery_PeasantInfo_Form> Query_PeasantInfo_Form;
 
 namespace {
 
@@ -98,11 +98,7 @@ TQuery_PeasantInfo_Form::TQuery_PeasantInfo_Form(QWidget *parent) : TQuery_Base_
     mv::Guarded([this] { FormCreate(); });
 }
 
-TQuery_PeasantInfo_Form::~TQuery_PeasantInfo_Form()
-{
-    if (Query_PeasantInfo_Form == this)
-        Query_PeasantInfo_Form = nullptr;
-}
+TQuery_PeasantInfo_Form::~TQuery_PeasantInfo_Form() = default;
 
 void TQuery_PeasantInfo_Form::FormCreate()
 {

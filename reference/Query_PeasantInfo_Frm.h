@@ -29,4 +29,4 @@ private:
 };
 
 // The open query (ShowChildForm keeps it here), or null.
-extern TQuery_PeasantInfo_Form *Query_PeasantInfo_Form;
+extern RegisteredWindow<TQuery_PeasantInfo_Form> Query_PeasantInfo_Form;

@@ -1,6 +1,6 @@
 #include "Query_StockpileChengPinInfo_Frm.h"
 
-TQuery_StockpileChengPinInfo_Form *Query_StockpileChengPinInfo_Form = nullptr;
+RegisteredWindow<TQuery_StockpileChengPinInfo_Form> Query_StockpileChengPinInfo_Form;
 
 TQuery_StockpileChengPinInfo_Form::TQuery_StockpileChengPinInfo_Form(QWidget *parent)
     : TQuery_Stockpile_Form(StockpileQueryKind::ChengPinInfo, parent)
@@ -14,8 +14,4 @@ TQuery_StockpileChengPinInfo_Form::TQuery_StockpileChengPinInfo_Form(QWidget *pa
     DSet_WareHouseName = lists[4];
 }
 
-TQuery_StockpileChengPinInfo_Form::~TQuery_StockpileChengPinInfo_Form()
-{
-    if (Query_StockpileChengPinInfo_Form == this)
-        Query_StockpileChengPinInfo_Form = nullptr;
-}
+TQuery_StockpileChengPinInfo_Form::~TQuery_StockpileChengPinInfo_Form() = default;

@@ -18,4 +18,4 @@ public:
 };
 
 // The open window (ShowChildForm keeps it here), or null.
-extern TQuery_StockpileChengPinInfo_Form *Query_StockpileChengPinInfo_Form;
+extern RegisteredWindow<TQuery_StockpileChengPinInfo_Form> Query_StockpileChengPinInfo_Form;

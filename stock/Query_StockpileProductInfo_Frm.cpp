@@ -1,6 +1,6 @@
 #include "Query_StockpileProductInfo_Frm.h"
 
-TQuery_StockpileProductInfo_Form *Query_StockpileProductInfo_Form = nullptr;
+RegisteredWindow<TQuery_StockpileProductInfo_Form> Query_StockpileProductInfo_Form;
 
 TQuery_StockpileProductInfo_Form::TQuery_StockpileProductInfo_Form(QWidget *parent)
     : TQuery_Stockpile_Form(StockpileQueryKind::ProductInfo, parent)
@@ -14,8 +14,4 @@ TQuery_StockpileProductInfo_Form::TQuery_StockpileProductInfo_Form(QWidget *pare
     DSet_WareHouseName = lists[4];
 }
 
-TQuery_StockpileProductInfo_Form::~TQuery_StockpileProductInfo_Form()
-{
-    if (Query_StockpileProductInfo_Form == this)
-        Query_StockpileProductInfo_Form = nullptr;
-}
+TQuery_StockpileProductInfo_Form::~TQuery_StockpileProductInfo_Form() = default;

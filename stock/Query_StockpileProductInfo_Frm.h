@@ -18,4 +18,4 @@ public:
 };
 
 // The open window (ShowChildForm keeps it here), or null.
-extern TQuery_StockpileProductInfo_Form *Query_StockpileProductInfo_Form;
+extern RegisteredWindow<TQuery_StockpileProductInfo_Form> Query_StockpileProductInfo_Form;

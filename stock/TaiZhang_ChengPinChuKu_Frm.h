@@ -11,4 +11,4 @@ public:
 };
 
 // The open ledger (ShowChildForm keeps it here), or null.
-extern TTaiZhang_ChengPinChuKu_Form *TaiZhang_ChengPinChuKu_Form;
+extern RegisteredWindow<TTaiZhang_ChengPinChuKu_Form> TaiZhang_ChengPinChuKu_Form;

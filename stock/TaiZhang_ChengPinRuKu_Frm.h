@@ -11,4 +11,4 @@ public:
 };
 
 // The open ledger (ShowChildForm keeps it here), or null.
-extern TTaiZhang_ChengPinRuKu_Form *TaiZhang_ChengPinRuKu_Form;
+extern RegisteredWindow<TTaiZhang_ChengPinRuKu_Form> TaiZhang_ChengPinRuKu_Form;

@@ -1,11 +1,7 @@
 #include "TaiZhang_ChengPinTuiKu_Frm.h"
 
-TTaiZhang_ChengPinTuiKu_Form *TaiZhang_ChengPinTuiKu_Form = nullptr;
+RegisteredWindow<TTaiZhang_ChengPinTuiKu_Form> TaiZhang_ChengPinTuiKu_Form;
 
 TTaiZhang_ChengPinTuiKu_Form::TTaiZhang_ChengPinTuiKu_Form(QWidget *parent) : TTaiZhang_Base_Form(TaiZhangKind::ChengPinTuiKu, parent) {}
 
-TTaiZhang_ChengPinTuiKu_Form::~TTaiZhang_ChengPinTuiKu_Form()
-{
-    if (TaiZhang_ChengPinTuiKu_Form == this)
-        TaiZhang_ChengPinTuiKu_Form = nullptr;
-}
+TTaiZhang_ChengPinTuiKu_Form::~TTaiZhang_ChengPinTuiKu_Form() = default;

@@ -11,4 +11,4 @@ public:
 };
 
 // The open ledger (ShowChildForm keeps it here), or null.
-extern TTaiZhang_ChengPinTuiKu_Form *TaiZhang_ChengPinTuiKu_Form;
+extern RegisteredWindow<TTaiZhang_ChengPinTuiKu_Form> TaiZhang_ChengPinTuiKu_Form;

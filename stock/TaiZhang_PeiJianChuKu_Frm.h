@@ -11,4 +11,4 @@ public:
 };
 
 // The open ledger (ShowChildForm keeps it here), or null.
-extern TTaiZhang_PeiJianChuKu_Form *TaiZhang_PeiJianChuKu_Form;
+extern RegisteredWindow<TTaiZhang_PeiJianChuKu_Form> TaiZhang_PeiJianChuKu_Form;

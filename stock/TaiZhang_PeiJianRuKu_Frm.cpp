@@ -1,11 +1,7 @@
 #include "TaiZhang_PeiJianRuKu_Frm.h"
 
-TTaiZhang_PeiJianRuKu_Form *TaiZhang_PeiJianRuKu_Form = nullptr;
+RegisteredWindow<TTaiZhang_PeiJianRuKu_Form> TaiZhang_PeiJianRuKu_Form;
 
 TTaiZhang_PeiJianRuKu_Form::TTaiZhang_PeiJianRuKu_Form(QWidget *parent) : TTaiZhang_Base_Form(TaiZhangKind::PeiJianRuKu, parent) {}
 
-TTaiZhang_PeiJianRuKu_Form::~TTaiZhang_PeiJianRuKu_Form()
-{
-    if (TaiZhang_PeiJianRuKu_Form == this)
-        TaiZhang_PeiJianRuKu_Form = nullptr;
-}
+TTaiZhang_PeiJianRuKu_Form::~TTaiZhang_PeiJianRuKu_Form() = default;

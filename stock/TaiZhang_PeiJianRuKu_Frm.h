@@ -11,4 +11,4 @@ public:
 };
 
 // The open ledger (ShowChildForm keeps it here), or null.
-extern TTaiZhang_PeiJianRuKu_Form *TaiZhang_PeiJianRuKu_Form;
+extern RegisteredWindow<TTaiZhang_PeiJianRuKu_Form> TaiZhang_PeiJianRuKu_Form;

@@ -1,11 +1,7 @@
 #include "TaiZhang_PeiJianTuiKu_Frm.h"
 
-TTaiZhang_PeiJianTuiKu_Form *TaiZhang_PeiJianTuiKu_Form = nullptr;
+RegisteredWindow<TTaiZhang_PeiJianTuiKu_Form> TaiZhang_PeiJianTuiKu_Form;
 
 TTaiZhang_PeiJianTuiKu_Form::TTaiZhang_PeiJianTuiKu_Form(QWidget *parent) : TTaiZhang_Base_Form(TaiZhangKind::PeiJianTuiKu, parent) {}
 
-TTaiZhang_PeiJianTuiKu_Form::~TTaiZhang_PeiJianTuiKu_Form()
-{
-    if (TaiZhang_PeiJianTuiKu_Form == this)
-        TaiZhang_PeiJianTuiKu_Form = nullptr;
-}
+TTaiZhang_PeiJianTuiKu_Form::~TTaiZhang_PeiJianTuiKu_Form() = default;

@@ -11,4 +11,4 @@ public:
 };
 
 // The open ledger (ShowChildForm keeps it here), or null.
-extern TTaiZhang_PeiJianTuiKu_Form *TaiZhang_PeiJianTuiKu_Form;
+extern RegisteredWindow<TTaiZhang_PeiJianTuiKu_Form> TaiZhang_PeiJianTuiKu_Form;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -31,29 +32,41 @@ Decimal::Raw divRound(Decimal::Raw num, Decimal::Raw den)
 
 } // namespace
 
-Decimal Decimal::fromString(const QString &input, bool *ok)
+namespace {
+
+bool isBlank(char16_t c)
 {
-    const QString text = input.trimmed();
+    return QChar(c).isSpace();
+}
+
+// The number in [begin, end), blanks around it allowed, as fromString reads it.
+template <class Ch>
+Decimal parseNumber(const Ch *begin, const Ch *end, bool *ok)
+{
     if (ok)
         *ok = false;
-    if (text.isEmpty())
+    while (begin < end && isBlank(char16_t(*begin)))
+        ++begin;
+    while (end > begin && isBlank(char16_t(end[-1])))
+        --end;
+    if (begin == end)
         return {};
-    int i = 0;
+    const Ch *p = begin;
     bool neg = false;
-    if (text[i] == u'-' || text[i] == u'+') {
-        neg = text[i] == u'-';
-        ++i;
+    if (*p == Ch('-') || *p == Ch('+')) {
+        neg = *p == Ch('-');
+        ++p;
     }
-    Raw digits = 0;
+    Decimal::Raw digits = 0;
     int fracDigits = 0;
     int count = 0;
     bool seenPoint = false;
     int exponent = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
+    for (; p < end; ++p) {
+        const char16_t c = char16_t(*p);
+        if (c >= u'0' && c <= u'9') {
             if (count < 36) {
-                digits = digits * 10 + (c.unicode() - u'0');
+                digits = digits * 10 + (c - u'0');
                 if (seenPoint)
                     ++fracDigits;
                 if (digits != 0)
@@ -64,21 +77,32 @@ Decimal Decimal::fromString(const QString &input, bool *ok)
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
         } else if (c == u'e' || c == u'E') {
-            bool eok = false;
-            exponent += text.mid(i + 1).toInt(&eok);
-            if (!eok)
+            ++p;
+            bool eneg = false;
+            if (p < end && (*p == Ch('-') || *p == Ch('+'))) {
+                eneg = *p == Ch('-');
+                ++p;
+            }
+            if (p == end || end - p > 9)
                 return {};
-            i = int(text.size());
+            int e = 0;
+            for (; p < end; ++p) {
+                const char16_t d = char16_t(*p);
+                if (d < u'0' || d > u'9')
+                    return {};
+                e = e * 10 + (d - u'0');
+            }
+            exponent += eneg ? -e : e;
             break;
         } else {
             return {};
         }
     }
     // value = digits * 10^(exponent - fracDigits); we want raw = value * 10^Scale
-    const int shift = Scale + exponent - fracDigits;
-    Raw raw;
+    const int shift = Decimal::Scale + exponent - fracDigits;
+    Decimal::Raw raw;
     if (shift >= 0) {
-        if (shift > 38 || digits > std::numeric_limits<Raw>::max() / pow10(shift))
+        if (shift > 38 || digits > std::numeric_limits<Decimal::Raw>::max() / pow10(shift))
             return {};
         raw = digits * pow10(shift);
     } else if (-shift > 36) {
@@ -88,14 +112,36 @@ Decimal Decimal::fromString(const QString &input, bool *ok)
     }
     if (ok)
         *ok = true;
-    return fromRaw(neg ? -raw : raw);
+    return Decimal::fromRaw(neg ? -raw : raw);
+}
+
+} // namespace
+
+Decimal Decimal::fromString(const QString &text, bool *ok)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(text.constData());
+    return parseNumber(p, p + text.size(), ok);
+}
+
+Decimal Decimal::fromLatin1(const char *text, qsizetype length, bool *ok)
+{
+    return parseNumber(text, text + length, ok);
 }
 
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         return {};
-    return fromString(QString::number(v, 'g', 15));
+    // The 15 digits of QString::number(v, 'g', 15) without making the text. Both round correctly,
+    // so they differ only where v lies exactly halfway (Qt rounds up, the C library to even); a
+    // tie shows as "50" in the 16th and 17th digits, and those few take Qt's way.
+    char buf[48];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 16);
+    const char *digits = buf + (buf[0] == '-' ? 1 : 0);
+    if (digits[16] == '5' && digits[17] == '0')
+        return fromString(QString::number(v, 'g', 15));
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return parseNumber(buf, r.ptr, nullptr);
 }
 
 Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
@@ -148,7 +194,7 @@ QString Decimal::toString() const
 QString Decimal::toString(int places) const
 {
     places = std::clamp(places, 0, Scale);
-    const Raw r = rounded(places).raw_;
+    const Raw r = rounded(places).raw();
     Raw a = r < 0 ? -r : r;
     const Raw intPart = a / Unit;
     Raw frac = (a % Unit) / pow10(Scale - places);
@@ -179,7 +225,7 @@ Decimal Decimal::rounded(int places) const
 {
     places = std::clamp(places, 0, Scale);
     const Raw f = pow10(Scale - places);
-    return fromRaw(divRound(raw_, f) * f);
+    return fromRaw(divRound(raw(), f) * f);
 }
 
 Decimal Decimal::mulRound(const Decimal &a, const Decimal &b, int places, bool *ok)
@@ -190,9 +236,10 @@ Decimal Decimal::mulRound(const Decimal &a, const Decimal &b, int places, bool *
     // The raw product carries 12 places and can pass 128 bits (two quantities of 14 digits
     // do): it is formed in 256 bits and divided back with one rounding step.
     __extension__ using U = unsigned __int128;
-    const bool neg = (a.raw_ < 0) != (b.raw_ < 0);
-    const U x = a.raw_ < 0 ? U(0) - U(a.raw_) : U(a.raw_);
-    const U y = b.raw_ < 0 ? U(0) - U(b.raw_) : U(b.raw_);
+    const Raw ar = a.raw(), br = b.raw();
+    const bool neg = (ar < 0) != (br < 0);
+    const U x = ar < 0 ? U(0) - U(ar) : U(ar);
+    const U y = br < 0 ? U(0) - U(br) : U(br);
     const U mask = ~std::uint64_t(0);
     const U x0 = x & mask, x1 = x >> 64, y0 = y & mask, y1 = y >> 64;
     // limbs of x * y, least significant first

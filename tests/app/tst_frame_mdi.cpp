@@ -27,7 +27,7 @@ ListForm *listForm = nullptr;
 DerivedListForm *derivedForm = nullptr;
 OtherForm *otherForm = nullptr;
 
-// A list window that notes where its creation handler found the caller's variable.
+// A list window that notes what its creation handler found in the caller's variable.
 class ListForm : public TBase_MDI_Form {
 public:
     ListForm()
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         QVERIFY(ShowChildForm(listForm));
         QVERIFY(listForm);
-        QCOMPARE(ListForm::seenDuringCreation, listForm); // the variable was set before creation ran
+        QCOMPARE(ListForm::seenDuringCreation, nullptr); // named only once it is built
         ListForm *first = listForm;
         QCOMPARE(openFrames(), 1);
         QVERIFY(frameOf(first)->isMaximized());

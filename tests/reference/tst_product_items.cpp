@@ -101,7 +101,7 @@ class TestProductItems : public QObject {
 
     // Opens a browser and selects the category named.
     template <class Form>
-    Form *openOn(bool (*show)(), Form *&ref, const QString &category)
+    Form *openOn(bool (*show)(), const RegisteredWindow<Form> &ref, const QString &category)
     {
         show();
         Form *w = ref;
