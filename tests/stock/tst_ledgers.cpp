@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "PickerInput.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -661,6 +662,68 @@ private Q_SLOTS:
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
         QCOMPARE(conn().scalar(u"select Remark from %1 where %2 = :k"_s.arg(l.header, l.key), {{u"k"_s, key}}).toString(),
                  u"备"_s);
+    }
+
+    void failedLineEditSaysSaveFailed_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("保存") << u"SpBt_Save"_s;
+        QTest::newRow("上条") << u"SpB_Prior"_s;
+        QTest::newRow("下条") << u"SpB_Next"_s;
+        QTest::newRow("新增") << u"SpBt_Add"_s;
+    }
+
+    // A line edit that these commands post and the database refuses is a failed save; the
+    // edit stays.
+    void failedLineEditSaysSaveFailed()
+    {
+        QFETCH(QString, button);
+        const Ledger &l = ledger(u"BarBt_PeiJianRuKu"_s);
+        const Lookups k = insertLookups(conn(), l);
+        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
+        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
+                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        insertLine(conn(), l, key);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        mv::DataGrid *g = w->DBG_Detail;
+        QCOMPARE(g->model()->rowCount(), 1);
+        mvtest::typeCell(g, 0, g->columnOf(u"Remark"_s), u"改"_s);
+        QVERIFY(w->DSet_Detail->isEditing());
+        conn().exec(u"alter table %1 rename to mv_moved"_s.arg(l.lineTable));
+        click(w, button);
+        conn().exec(u"alter table mv_moved rename to %1"_s.arg(l.lineTable));
+        QCOMPARE(rec.texts(), QStringList{u"保存出错！"_s});
+        QVERIFY(w->DSet_Detail->isEditing());
+        QCOMPARE(mvtest::cell(g, 0, g->columnOf(u"Remark"_s)), u"改"_s);
+    }
+
+    // A finished product taken in through the catalogue gets the empty serial number for the
+    // user to type, never none.
+    void finishedStockInLineHasTheEmptySerial()
+    {
+        const Ledger &l = ledger(u"BarBt_ChengPinRuKu"_s);
+        insertLookups(conn(), l);
+        conn().exec(u"insert into %1 (%2, ProductNumber, ProductName, ProductModel, MeasureUnitName, Sequence) "
+                    u"values (:k, 'N1', :n, 'M', :u, 1)"_s.arg(l.itemTable, l.itemKey),
+                    {{u"k"_s, NewGuidString()}, {u"n"_s, u"播种机"_s}, {u"u"_s, u"台"_s}});
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        click(w, u"SpBt_Add"_s);
+        pick(w->TypeCombo, u"采购"_s);
+        pick(w->DBLCB_WareHouse, u"一号库"_s);
+        pick(w->PartyCombo, u"东方"_s);
+        mv::DialogRunner::push([](QDialog *d) {
+            mvpick::search(d, u"M"_s);
+            mvpick::clickTick(d, u"播种机"_s);
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
+        });
+        click(w, u"SpBt_Add_Detail"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(conn().scalar(u"select count(*) from %1"_s.arg(l.lineTable)).toInt(), 1);
+        QCOMPARE(conn().scalar(u"select count(*) from %1 where FactoryNumber = ''"_s.arg(l.lineTable)).toInt(), 1);
     }
 };
 
