@@ -1,4 +1,5 @@
 #include "DataSet.h"
+#include "StoredValues.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -8,8 +9,6 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <algorithm>
-#include <ctime>
-#include <optional>
 #include <sqlite3.h>
 
 namespace mv {
@@ -18,186 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-FieldKind kindFromSqliteDecl(const char *decl, bool *known)
-{
-    *known = decl != nullptr && *decl != '\0';
-    if (!*known)
-        return FieldKind::String;
-    const QByteArray t = QByteArray(decl).toUpper();
-    if (t.contains("INT"))
-        return FieldKind::Integer;
-    if (t.startsWith("NUMERIC") || t.startsWith("DECIMAL"))
-        return FieldKind::Decimal;
-    if (t.startsWith("BOOL"))
-        return FieldKind::Boolean;
-    if (t.startsWith("DATETEXT") || t.startsWith("DATETIME") || t.startsWith("TIMESTAMP") || t == "DATE")
-        return FieldKind::DateTime;
-    if (t.startsWith("BLOB"))
-        return FieldKind::Blob;
-    if (t.startsWith("REAL") || t.startsWith("FLOA") || t.startsWith("DOUB"))
-        return FieldKind::Float;
-    return FieldKind::String;
-}
-
-FieldKind kindFromMetaType(int id, bool *known)
-{
-    *known = true;
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // The schema keeps every non-integer number as numeric.
-        return FieldKind::Decimal;
-    case QMetaType::Bool:
-        return FieldKind::Boolean;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return FieldKind::DateTime;
-    case QMetaType::QByteArray:
-        return FieldKind::Blob;
-    case QMetaType::QString:
-        return FieldKind::String;
-    default:
-        *known = false;
-        return FieldKind::String;
-    }
-}
-
-// Whether local times on `date` map to one instant each: no change of the zone's offset within a
-// span wide enough to hold the local day under any offset (the zone data has no two changes
-// within it that cancel out, so equal ends mean no change). Asked of the C library, as Qt does.
-bool steadyLocalDay(QDate date)
-{
-    constexpr qint64 Margin = 16 * 3600;
-    const qint64 start = (date.toJulianDay() - 2440588) * 86400; // the day's start in UTC
-    const time_t ends[2] = {time_t(start - Margin), time_t(start + 86400 + Margin)};
-    struct tm parts[2];
-    for (int i = 0; i < 2; ++i) {
-        if (!localtime_r(&ends[i], &parts[i]))
-            return false;
-    }
-    return parts[0].tm_gmtoff == parts[1].tm_gmtoff && parts[0].tm_isdst == parts[1].tm_isdst;
-}
-
-// The digits text[at, at + n) as a number; -1 unless all are ASCII digits.
-int digitsAt(const QChar *text, int at, int n)
-{
-    int v = 0;
-    for (int i = at; i < at + n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-
-// The forms the program stores: yyyy-MM-dd, then optionally ' ' or 'T', HH:mm, :ss and a fraction
-// of one to three digits. Anything else is left to the general parser, as are days on which the
-// zone changes its offset (where it decides which of two instants a local time means).
-std::optional<QDateTime> parseStoredForm(const QString &text)
-{
-    const qsizetype len = text.size();
-    if (len != 10 && len != 16 && len != 19 && (len < 21 || len > 23))
-        return std::nullopt;
-    const QChar *c = text.constData();
-    if (c[4] != u'-' || c[7] != u'-')
-        return std::nullopt;
-    const int y = digitsAt(c, 0, 4), mo = digitsAt(c, 5, 2), d = digitsAt(c, 8, 2);
-    if (y < 0 || mo < 0 || d < 0)
-        return std::nullopt;
-    int h = 0, mi = 0, s = 0, ms = 0;
-    if (len > 10) {
-        if ((c[10] != u' ' && c[10] != u'T') || c[13] != u':')
-            return std::nullopt;
-        h = digitsAt(c, 11, 2);
-        mi = digitsAt(c, 14, 2);
-        if (len > 16) {
-            if (c[16] != u':')
-                return std::nullopt;
-            s = digitsAt(c, 17, 2);
-            if (len > 19) {
-                if (c[19] != u'.')
-                    return std::nullopt;
-                const int n = int(len) - 20;
-                ms = digitsAt(c, 20, n);
-                if (ms >= 0)
-                    ms *= n == 1 ? 100 : n == 2 ? 10 : 1;
-            }
-        }
-        if (h < 0 || mi < 0 || s < 0 || ms < 0)
-            return std::nullopt;
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, s, ms);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    // Made first: Qt has the C library read the zone again, which the check below relies on.
-    QDateTime dt(date, time);
-    if (!dt.isValid() || dt.date() != date || dt.time() != time || !steadyLocalDay(date))
-        return std::nullopt;
-    return dt;
-}
-
-// Turns the date-time values of one read into the dataset's form. A ledger repeats few distinct
-// dates, and each new local date-time costs Qt a look-up of the zone, so each distinct text is
-// parsed once per read.
-class DateTimeReader {
-public:
-    QVariant read(const QVariant &v)
-    {
-        const int type = v.metaType().id();
-        if (type == QMetaType::QString)
-            return fromText(v.toString());
-        if (type == QMetaType::QDateTime) {
-            // The driver's local date-time stands as it is where rebuilding it from its own
-            // date and time could not give another instant.
-            const QDateTime dt = v.toDateTime();
-            if (dt.timeSpec() == Qt::LocalTime && dt.isValid() && steady(dt.date()))
-                return v;
-        }
-        return DataSet::storedDateTime(v);
-    }
-
-private:
-    bool steady(QDate date)
-    {
-        if (date != steadyDay_) {
-            steadyDay_ = date;
-            steadyResult_ = steadyLocalDay(date);
-        }
-        return steadyResult_;
-    }
-
-    QVariant fromText(const QString &text)
-    {
-        if (hasLast_ && text == lastText_)
-            return last_;
-        auto it = seen_.constFind(text);
-        if (it == seen_.constEnd())
-            it = seen_.insert(text, DataSet::storedDateTime(text));
-        hasLast_ = true;
-        lastText_ = text;
-        last_ = *it;
-        return last_;
-    }
-
-    QHash<QString, QVariant> seen_;
-    QDate steadyDay_;
-    bool steadyResult_ = false;
-    bool hasLast_ = false;
-    QString lastText_;
-    QVariant last_;
-};
-
 // DataSet::coerce() in place for a value just read, which mostly is in its stored form already.
-void readValue(const DataSet &ds, int column, FieldKind kind, QVariant &v, DateTimeReader &dates)
+void readValue(const DataSet &ds, int column, FieldKind kind, QVariant &v, stored::DateTimeReader &dates)
 {
     if (v.isNull()) {
         v = QVariant();
@@ -389,10 +210,10 @@ void DataSet::readRows()
         d.size = f.length() > 0 && f.length() < 100000 ? f.length() : 0;
         bool k = false;
         if (stmt) {
-            d.kind = kindFromSqliteDecl(sqlite3_column_decltype(stmt, i), &k);
+            d.kind = stored::kindFromSqliteDecl(sqlite3_column_decltype(stmt, i), &k);
         } else {
             // numeric (1700) and float8 (701) both map to double; only numeric is used.
-            d.kind = kindFromMetaType(f.metaType().id(), &k);
+            d.kind = stored::kindFromMetaType(f.metaType().id(), &k);
         }
         known[i] = k;
     }
@@ -431,7 +252,7 @@ void DataSet::readRows()
     QVector<FieldKind> kinds(n);
     for (int i = 0; i < n; ++i)
         kinds[i] = fields_[i].kind;
-    DateTimeReader dates;
+    stored::DateTimeReader dates;
     const int width = int(fields_.size());
     while (q.next()) {
         Row r;
@@ -442,7 +263,7 @@ void DataSet::readRows()
                 readValue(*this, i, kinds[i], v, dates);
             } else if (!v.isNull()) {
                 bool k = false;
-                const FieldKind vk = kindFromMetaType(v.metaType().id(), &k);
+                const FieldKind vk = stored::kindFromMetaType(v.metaType().id(), &k);
                 if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
                     fields_[i].kind = vk;
             }
@@ -802,7 +623,7 @@ QVariant DataSet::storedDateTime(const QVariant &v)
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate().startOfDay();
     const QString text = v.toString();
-    if (const std::optional<QDateTime> fast = parseStoredForm(text))
+    if (const std::optional<QDateTime> fast = stored::parseStoredForm(text))
         return *fast;
     const QDateTime dt = Connection::parseDateTime(text);
     return dt.isValid() ? QVariant(dt) : QVariant();

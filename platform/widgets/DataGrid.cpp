@@ -1,7 +1,7 @@
 #include "DataGrid.h"
 
 #include "DataEditors.h"
-#include "DialogRunner.h"
+#include "GridCells.h"
 #include "GridFooter.h"
 #include "ErrorReport.h"
 #include "Messages.h"
@@ -9,41 +9,20 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace mv {
 
 using namespace Qt::StringLiterals;
+using gridcells::isNullValue;
+using gridcells::shownDef;
 
 namespace {
-
-bool isNullValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-// The field as a column shows it (the column's display format over the field's).
-FieldDef shownDef(const FieldDef &def, const GridColumn &col)
-{
-    FieldDef d = def;
-    if (!col.displayFormat.isEmpty())
-        d.displayFormat = col.displayFormat;
-    return d;
-}
 
 bool isNumberKind(FieldKind k)
 {
@@ -399,99 +378,6 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     return f | (def.kind == FieldKind::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
-// ================================================================ GridFooter
-
-GridFooter::GridFooter(DataGrid *grid) : QWidget(grid), grid_(grid)
-{
-    // Only the weight is set: the rest follows the grid's font.
-    QFont f;
-    f.setBold(true);
-    setFont(f);
-    setAutoFillBackground(false);
-}
-
-int GridFooter::heightHint() const
-{
-    return fontMetrics().height() + 8;
-}
-
-void GridFooter::invalidate()
-{
-    dirty_ = true;
-    update();
-}
-
-QString GridFooter::text(int column) const
-{
-    if (dirty_) {
-        texts_.clear();
-        const QList<GridColumn> cols = grid_->columns();
-        for (int c = 0; c < cols.size(); ++c)
-            texts_.append(compute(c, cols[c]));
-        dirty_ = false;
-    }
-    return texts_.value(column);
-}
-
-QString GridFooter::compute(int column, const GridColumn &col) const
-{
-    DataSet *ds = grid_->dataSet();
-    switch (col.footer) {
-    case GridColumn::Footer::None:
-        return {};
-    case GridColumn::Footer::Text:
-        return col.footerText;
-    case GridColumn::Footer::Count:
-        return QString::number(ds && ds->isActive() ? ds->recordCount() : 0) + col.footerText;
-    case GridColumn::Footer::Sum:
-        break;
-    }
-    const int fi = grid_->dataModel()->fieldOf(column);
-    if (!ds || fi < 0)
-        return {};
-    // Exact decimal sum over all records, whatever is on screen.
-    Decimal sum;
-    for (int r = 0; r < ds->recordCount(); ++r) {
-        const QVariant v = ds->value(r, fi);
-        if (!isNullValue(v))
-            sum += Decimal::fromVariant(v);
-    }
-    const FieldDef def = shownDef(ds->field(fi), col);
-    bool ok = false;
-    const int places = def.displayFormat.toInt(&ok);
-    return ok ? sum.toString(places) : sum.toString();
-}
-
-void GridFooter::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const QPalette &pal = grid_->palette();
-    p.fillRect(rect(), pal.color(QPalette::Base));
-    const QColor line = pal.color(QPalette::Mid);
-    p.setPen(line);
-    p.drawLine(0, 0, width(), 0);
-    QHeaderView *h = grid_->horizontalHeader();
-    const int x0 = grid_->verticalHeader()->isHidden() ? 0 : grid_->verticalHeader()->width();
-    const QList<GridColumn> cols = grid_->columns();
-    for (int c = 0; c < cols.size(); ++c) {
-        if (h->isSectionHidden(c))
-            continue;
-        const QRect cell(x0 + h->sectionViewportPosition(c), 1, h->sectionSize(c), height() - 1);
-        if (cell.right() < x0 || cell.left() > width())
-            continue;
-        p.setClipRect(QRect(x0, 0, width() - x0, height()));
-        p.setPen(line);
-        p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
-        const QString t = text(c);
-        if (t.isEmpty())
-            continue;
-        Qt::Alignment a = cols[c].footerAlignment ? cols[c].footerAlignment : cols[c].alignment;
-        a = (a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-        p.setPen(pal.color(QPalette::Text));
-        p.drawText(cell.adjusted(3, 0, -4, 0), int(a), t);
-    }
-}
-
 // ================================================================ editors of the grid's cells
 
 namespace {
@@ -541,82 +427,6 @@ public:
 
 private:
     DataGrid *grid_;
-};
-
-// The grid's find dialog: a text, one column or all, whole cell, case.
-class FindDialog : public QDialog {
-public:
-    explicit FindDialog(DataGrid *grid) : QDialog(grid), grid_(grid)
-    {
-        setWindowTitle(u"查找"_s);
-        setObjectName(u"GridFindDialog"_s);
-        text_ = new QLineEdit(this);
-        text_->setObjectName(u"Edit_FindText"_s);
-        column_ = new QComboBox(this);
-        column_->setObjectName(u"Combo_FindColumn"_s);
-        column_->addItem(u"所有列"_s, -1);
-        const QList<GridColumn> cols = grid->columns();
-        for (int c = 0; c < cols.size(); ++c) {
-            if (grid->isColumnHidden(c))
-                continue;
-            column_->addItem(grid->columnTitle(c).remove(u'\n'), c);
-        }
-        if (grid->currentIndex().isValid()) {
-            const int i = column_->findData(grid->currentIndex().column());
-            if (i >= 0)
-                column_->setCurrentIndex(i);
-        }
-        whole_ = new QCheckBox(u"整个单元格匹配"_s, this);
-        whole_->setObjectName(u"Check_WholeCell"_s);
-        case_ = new QCheckBox(u"区分大小写"_s, this);
-        case_->setObjectName(u"Check_CaseSensitive"_s);
-        findNext_ = new QPushButton(u"查找下一个"_s, this);
-        findNext_->setObjectName(u"Btn_FindNext"_s);
-        findNext_->setDefault(true);
-        findNext_->setEnabled(false);
-        auto *close = new QPushButton(u"关闭"_s, this);
-        close->setObjectName(u"Btn_Close"_s);
-
-        auto *form = new QFormLayout;
-        form->addRow(u"查找内容："_s, text_);
-        form->addRow(u"查找范围："_s, column_);
-        form->addRow(QString(), whole_);
-        form->addRow(QString(), case_);
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(findNext_);
-        buttons->addWidget(close);
-        auto *top = new QVBoxLayout(this);
-        top->addLayout(form);
-        top->addLayout(buttons);
-
-        connect(text_, &QLineEdit::textChanged, this, [this](const QString &t) { findNext_->setEnabled(!t.isEmpty()); });
-        connect(findNext_, &QPushButton::clicked, this, &FindDialog::findNext);
-        connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    }
-
-private:
-    void findNext()
-    {
-        const QString t = text_->text();
-        if (t.isEmpty())
-            return;
-        const bool found = grid_->findNext(t, column_->currentData().toInt(), whole_->isChecked(), case_->isChecked());
-        if (!found) {
-            MessageRequest r;
-            r.text = u"找不到“%1”。"_s.arg(t);
-            r.caption = windowTitle();
-            r.icon = QMessageBox::Information;
-            MessageService::show(r, this);
-        }
-    }
-
-    DataGrid *grid_;
-    QLineEdit *text_;
-    QComboBox *column_;
-    QCheckBox *whole_;
-    QCheckBox *case_;
-    QPushButton *findNext_;
 };
 
 } // namespace
@@ -1097,132 +907,6 @@ void DataGrid::setRowColour(std::function<void(int row, QColor &background, QCol
 {
     model_->rowColour = std::move(hook);
     viewport()->update();
-}
-
-// ---------------------------------------------------------------- sort marking
-
-QList<QPair<QString, bool>> DataGrid::sortMarkers() const
-{
-    QList<QPair<QString, bool>> out;
-    const QList<GridColumn> &cols = model_->columns();
-    for (const auto &m : std::as_const(model_->markers)) {
-        if (m.first >= 0 && m.first < cols.size())
-            out.append({cols[m.first].field, m.second});
-    }
-    return out;
-}
-
-void DataGrid::setSortMarkers(const QList<QPair<QString, bool>> &markers)
-{
-    model_->markers.clear();
-    for (const auto &m : markers) {
-        const int c = columnOf(m.first);
-        if (c >= 0)
-            model_->markers.append({c, m.second});
-    }
-    model_->titlesChanged();
-}
-
-void DataGrid::clearSortMarkers()
-{
-    model_->markers.clear();
-    model_->titlesChanged();
-}
-
-void DataGrid::clickTitle(int column, bool ctrl)
-{
-    const QList<GridColumn> &cols = model_->columns();
-    if (!sortMarking_ || column < 0 || column >= cols.size() || !cols[column].sortable)
-        return;
-    auto &markers = model_->markers;
-    int at = -1;
-    for (int i = 0; i < markers.size(); ++i) {
-        if (markers[i].first == column)
-            at = i;
-    }
-    if (!ctrl) {
-        // That column alone: first pointing down (descending), then alternating.
-        const bool asc = at >= 0 ? !markers[at].second : false;
-        markers = {{column, asc}};
-        model_->titlesChanged();
-        sortPending_ = false;
-        Q_EMIT sortMarkingChanged();
-        return;
-    }
-    if (at < 0)
-        markers.append({column, false});
-    else if (!markers[at].second)
-        markers[at].second = true;
-    else
-        markers.removeAt(at);
-    model_->titlesChanged();
-    sortPending_ = true;
-    if (!QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
-        flushSortMarking();
-}
-
-void DataGrid::flushSortMarking()
-{
-    if (!sortPending_)
-        return;
-    sortPending_ = false;
-    Q_EMIT sortMarkingChanged();
-}
-
-// ---------------------------------------------------------------- find
-
-bool DataGrid::findNext(const QString &text, int column, bool wholeCell, bool caseSensitive)
-{
-    DataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || text.isEmpty())
-        return false;
-    QList<int> cols;
-    QHeaderView *h = horizontalHeader();
-    if (column >= 0) {
-        if (column >= model_->columnCount())
-            return false;
-        cols << column;
-    } else {
-        for (int vis = 0; vis < h->count(); ++vis) {
-            const int c = h->logicalIndex(vis);
-            if (!isColumnHidden(c))
-                cols << c;
-        }
-    }
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QModelIndex cur = currentIndex();
-    const int startRow = cur.isValid() ? cur.row() : -1;
-    const int startPos = (cur.isValid() && column < 0) ? int(cols.indexOf(cur.column())) : int(cols.size()) - 1;
-    const QList<GridColumn> &gcols = model_->columns();
-    for (int m = std::max(startRow, 0); m < model_->rowCount(); ++m) {
-        const int r = model_->dataSetRow(m);
-        for (int k = 0; k < cols.size(); ++k) {
-            if (m == startRow && k <= startPos)
-                continue;
-            const int fi = model_->fieldOf(cols[k]);
-            if (fi < 0)
-                continue;
-            const QString cell = DataSet::displayText(shownDef(ds->field(fi), gcols[cols[k]]), ds->value(r, fi));
-            const bool hit = wholeCell ? cell.compare(text, cs) == 0 : cell.contains(text, cs);
-            if (!hit)
-                continue;
-            if (!guarded([ds, r] { ds->moveTo(r); }))
-                return false;
-            syncing_ = true;
-            selectionModel()->setCurrentIndex(model_->index(m, cols[k]),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            syncing_ = false;
-            scrollTo(currentIndex());
-            return true;
-        }
-    }
-    return false;
-}
-
-void DataGrid::showFindDialog()
-{
-    FindDialog dlg(this);
-    DialogRunner::exec(&dlg);
 }
 
 } // namespace mv

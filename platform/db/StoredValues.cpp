@@ -1,0 +1,173 @@
+#include "StoredValues.h"
+
+#include <QByteArray>
+#include <ctime>
+
+namespace mv::stored {
+
+FieldKind kindFromSqliteDecl(const char *decl, bool *known)
+{
+    *known = decl != nullptr && *decl != '\0';
+    if (!*known)
+        return FieldKind::String;
+    const QByteArray t = QByteArray(decl).toUpper();
+    if (t.contains("INT"))
+        return FieldKind::Integer;
+    if (t.startsWith("NUMERIC") || t.startsWith("DECIMAL"))
+        return FieldKind::Decimal;
+    if (t.startsWith("BOOL"))
+        return FieldKind::Boolean;
+    if (t.startsWith("DATETEXT") || t.startsWith("DATETIME") || t.startsWith("TIMESTAMP") || t == "DATE")
+        return FieldKind::DateTime;
+    if (t.startsWith("BLOB"))
+        return FieldKind::Blob;
+    if (t.startsWith("REAL") || t.startsWith("FLOA") || t.startsWith("DOUB"))
+        return FieldKind::Float;
+    return FieldKind::String;
+}
+
+FieldKind kindFromMetaType(int id, bool *known)
+{
+    *known = true;
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // The schema keeps every non-integer number as numeric.
+        return FieldKind::Decimal;
+    case QMetaType::Bool:
+        return FieldKind::Boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldKind::DateTime;
+    case QMetaType::QByteArray:
+        return FieldKind::Blob;
+    case QMetaType::QString:
+        return FieldKind::String;
+    default:
+        *known = false;
+        return FieldKind::String;
+    }
+}
+
+namespace {
+
+// Whether local times on `date` map to one instant each: no change of the zone's offset within a
+// span wide enough to hold the local day under any offset (the zone data has no two changes
+// within it that cancel out, so equal ends mean no change). Asked of the C library, as Qt does.
+bool steadyLocalDay(QDate date)
+{
+    constexpr qint64 Margin = 16 * 3600;
+    const qint64 start = (date.toJulianDay() - 2440588) * 86400; // the day's start in UTC
+    const time_t ends[2] = {time_t(start - Margin), time_t(start + 86400 + Margin)};
+    struct tm parts[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!localtime_r(&ends[i], &parts[i]))
+            return false;
+    }
+    return parts[0].tm_gmtoff == parts[1].tm_gmtoff && parts[0].tm_isdst == parts[1].tm_isdst;
+}
+
+// The digits text[at, at + n) as a number; -1 unless all are ASCII digits.
+int digitsAt(const QChar *text, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseStoredForm(const QString &text)
+{
+    const qsizetype len = text.size();
+    if (len != 10 && len != 16 && len != 19 && (len < 21 || len > 23))
+        return std::nullopt;
+    const QChar *c = text.constData();
+    if (c[4] != u'-' || c[7] != u'-')
+        return std::nullopt;
+    const int y = digitsAt(c, 0, 4), mo = digitsAt(c, 5, 2), d = digitsAt(c, 8, 2);
+    if (y < 0 || mo < 0 || d < 0)
+        return std::nullopt;
+    int h = 0, mi = 0, s = 0, ms = 0;
+    if (len > 10) {
+        if ((c[10] != u' ' && c[10] != u'T') || c[13] != u':')
+            return std::nullopt;
+        h = digitsAt(c, 11, 2);
+        mi = digitsAt(c, 14, 2);
+        if (len > 16) {
+            if (c[16] != u':')
+                return std::nullopt;
+            s = digitsAt(c, 17, 2);
+            if (len > 19) {
+                if (c[19] != u'.')
+                    return std::nullopt;
+                const int n = int(len) - 20;
+                ms = digitsAt(c, 20, n);
+                if (ms >= 0)
+                    ms *= n == 1 ? 100 : n == 2 ? 10 : 1;
+            }
+        }
+        if (h < 0 || mi < 0 || s < 0 || ms < 0)
+            return std::nullopt;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s, ms);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    // Made first: Qt has the C library read the zone again, which the check below relies on.
+    QDateTime dt(date, time);
+    if (!dt.isValid() || dt.date() != date || dt.time() != time || !steadyLocalDay(date))
+        return std::nullopt;
+    return dt;
+}
+
+QVariant DateTimeReader::read(const QVariant &v)
+{
+    const int type = v.metaType().id();
+    if (type == QMetaType::QString)
+        return fromText(v.toString());
+    if (type == QMetaType::QDateTime) {
+        // The driver's local date-time stands as it is where rebuilding it from its own date and
+        // time could not give another instant.
+        const QDateTime dt = v.toDateTime();
+        if (dt.timeSpec() == Qt::LocalTime && dt.isValid() && steady(dt.date()))
+            return v;
+    }
+    return DataSet::storedDateTime(v);
+}
+
+bool DateTimeReader::steady(QDate date)
+{
+    if (date != steadyDay_) {
+        steadyDay_ = date;
+        steadyResult_ = steadyLocalDay(date);
+    }
+    return steadyResult_;
+}
+
+QVariant DateTimeReader::fromText(const QString &text)
+{
+    if (hasLast_ && text == lastText_)
+        return last_;
+    auto it = seen_.constFind(text);
+    if (it == seen_.constEnd())
+        it = seen_.insert(text, DataSet::storedDateTime(text));
+    hasLast_ = true;
+    lastText_ = text;
+    last_ = *it;
+    return last_;
+}
+
+} // namespace mv::stored

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// How the data layer reads the values the database libraries hand it into the dataset's stored
+// forms: the kind of a column from its declared type, and date-times from their stored texts.
+namespace mv::stored {
+
+// The kind of a column of SQLite's declared type `decl`; *known false when it declares none.
+FieldKind kindFromSqliteDecl(const char *decl, bool *known);
+// The kind of a column whose values the driver gives as `id`; *known false for any other type.
+FieldKind kindFromMetaType(int id, bool *known);
+
+// The forms the program stores: yyyy-MM-dd, then optionally ' ' or 'T', HH:mm, :ss and a fraction
+// of one to three digits. Anything else is left to the general parser, as are days on which the
+// zone changes its offset (where it decides which of two instants a local time means).
+std::optional<QDateTime> parseStoredForm(const QString &text);
+
+// Turns the date-time values of one read into the dataset's form. A ledger repeats few distinct
+// dates, and each new local date-time costs Qt a look-up of the zone, so each distinct text is
+// parsed once per read.
+class DateTimeReader {
+public:
+    QVariant read(const QVariant &v);
+
+private:
+    bool steady(QDate date);
+    QVariant fromText(const QString &text);
+
+    QHash<QString, QVariant> seen_;
+    QDate steadyDay_;
+    bool steadyResult_ = false;
+    bool hasLast_ = false;
+    QString lastText_;
+    QVariant last_;
+};
+
+} // namespace mv::stored
