@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/Base_MDI_Frm.h"
-#include "reference/PartyKinds.h"
+#include "LedgerDescriptors.h"
+#include "VoucherEngine.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,126 +25,6 @@ class DBTextEdit;
 class MemTable;
 class Splitter;
 } // namespace mv
-
-// The request for a voucher number.
-struct TDanJuBianHaoPara {
-    QString Prefix;        // ends in "-", e.g. "CPTK-"
-    QString NumberField;   // column of the voucher number
-    QString SequenceField; // column that orders the headers by creation
-    QString TableName;     // header table
-    QString DateField;     // voucher date, whose year and month select the serial
-    QDateTime BaseDate;    // the number is made for this date's month
-};
-
-// The next voucher number of the month of p.BaseDate: prefix, "yyyy-MM" and a serial of at least
-// three digits continued from the voucher of that month created last (by p.SequenceField). Runs
-// on `query`, which is left open.
-QString MakeVoucherNumber(mv::DataSet &query, const TDanJuBianHaoPara &p);
-
-// Deletes the rows of `table` whose `keyField` equals `value`. No transaction of its own; database
-// errors are thrown to the caller.
-void DeleteRecordByKey(const QString &table, const QString &keyField, const QString &value);
-
-// The six stock ledgers.
-enum class TaiZhangKind { PeiJianRuKu, PeiJianChuKu, PeiJianTuiKu, ChengPinRuKu, ChengPinChuKu, ChengPinTuiKu };
-
-// The three arrangements of the header page.
-enum class HeaderLayout { A, B, C };
-
-// What a header editor edits and which list a lookup combo shows.
-enum class HeaderEditor { Text, Date, TypeCombo, WareHouseCombo, BalanceModeCombo, PartyCombo };
-
-// One labelled editor of the header page.
-struct HeaderField {
-    QString editor;  // objectName of the editor
-    QString label;   // caption of its label
-    QString field;   // column of the header it edits
-    HeaderEditor kind = HeaderEditor::Text;
-    int size = 0;    // characters a text editor takes
-    int panel = 0;   // 0 left, 1 middle, 2 right
-    int row = 0;     // 0-based, 30 pixels apart
-    bool required = false; // blue label
-    bool hidden = false;
-};
-
-// One link of the Enter chain: from an editor to the next, or to `fallback` when the next is
-// disabled by the lines lock.
-struct EnterStep {
-    QString from;
-    QString to;
-    QString fallback;
-};
-
-// One column of the voucher list.
-struct LedgerColumn {
-    QString field;
-    QString title;
-    int width = 0;
-    bool sortable = true;
-    bool visible = true;
-};
-
-// What sets one ledger apart from the other five.
-struct TaiZhangDescriptor {
-    TaiZhangKind kind;
-    QString formName;       // objectName of the window
-    QString caption;        // window caption, also the subject of the page captions
-    QString headerTable;    // {H}
-    QString keyField;       // {K}
-    QString numberField;    // {N}
-    QString dateField;      // {D}
-    QString typeKeyField;   // {T}
-    QString typeNameField;  // {TN}
-    QString typeTable;
-    QString typeListName;   // objectName of the type list dataset
-    QString prefix;
-    PartyKind party;
-    bool partyRequired = false;
-    QString partyKeyField;  // {P}
-    QString partyNameField; // {PN}
-    QString partyListName;  // objectName of the party list dataset
-    QString (*chooseParty)(const QString &unitName) = nullptr;
-    bool customerContact = false; // copies the customer's contact into the header
-    bool lockParty = false;       // party combo and button locked while the voucher has lines
-    HeaderLayout layout = HeaderLayout::A;
-    QString lineTable;
-    QString lineKeyField;
-    QString itemKeyField;
-    bool finished = false;        // finished products rather than raw materials
-    QString unitPriceField;       // StockUnitPrice or SalesUnitPrice
-    QString totalPriceField;      // StockTotalPrice or SalesTotalPrice
-    QString enterVoucherFirst;
-    QString addHint;              // hint of the add button (empty: none)
-    QString deleteHint;
-    QString lineTab;              // caption of the line grid's page
-    QString sourceSql;            // the source row of a new line
-    // Messages.
-    QString typeMissing;
-    QString partyMissing;
-    QString deleteBefore;
-    QString deleteAfter;
-    QString pendingLines;
-    QString menuAdd;
-    QString menuDelete;
-    // Editor names that differ between the ledgers.
-    QString typeEditor;
-    QString dateEditor;
-    QString partyEditor;
-    QString partyButton;
-    QList<HeaderField> fields;
-    QList<EnterStep> enterChain;
-    QList<LedgerColumn> columns;
-
-    QString listSql() const;    // the whole list, by number descending
-    QString headerSql() const;  // one stored header by key
-    QString linesSql() const;   // the lines of one header
-    // Lines come from the stock of the warehouse or the deliveries to the party, one per machine.
-    bool linesFromStock() const { return partyRequired; }
-    bool linesPerMachine() const { return finished && partyRequired; }
-};
-
-const QList<TaiZhangDescriptor> &TaiZhangDescriptors();
-const TaiZhangDescriptor &TaiZhangDescriptorOf(TaiZhangKind kind);
 
 // The voucher frame of the six stock ledgers: toolbar, header page over a one-record buffer, the
 // voucher list, and the lines of the shown voucher below. The members differ only by their
@@ -178,6 +59,10 @@ public:
     bool PostDetailEdits();
     // Appends one line from its source row; false (nothing added) when the source row is gone.
     bool AddDetailLine(const QString &itemKey, const QString &scopeKey = {}, const QString &factoryNumber = {});
+    // Appends the lines of one add command in one transaction (see VoucherEngine::addLines);
+    // returns how many chosen rows were gone. A failing line is thrown after the lines before it
+    // are stored.
+    int AddDetailLines(const QList<VoucherLineSource> &rows);
     void SetEditorWidths(int w);
 
     // Toolbar.
@@ -290,7 +175,6 @@ private:
     void applyLineLocks();
     // Refuses a save check: message, header page in front, focus on the editor.
     bool refuse(QWidget *editor);
-    void copyBufferInto(mv::DataSet &target);
     void copyCustomer(const QVariant &customerKey);
     void openList(const QString &sql);
     void comboPicked(mv::DBLookupComboBox *combo);
@@ -298,9 +182,9 @@ private:
     void guarded(const std::function<void()> &op);
 
     const TaiZhangDescriptor &desc_;
+    VoucherEngine *engine_ = nullptr;
     mv::FieldLayout *layout_ = nullptr;
     QList<QWidget *> editors_;
-    int nextLineSequence_ = 0;  // while a command adds lines: the Sequence of the next one
     int pressRow_ = -2;         // list row when the mouse went down on it
     bool activatedOnce_ = false;
     bool subWindowHooked_ = false;

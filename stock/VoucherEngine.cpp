@@ -1,0 +1,289 @@
+#include "VoucherEngine.h"
+
+#include "app/DM_Frm.h"
+#include "app/Sys_Functions.h"
+#include "platform/db/DataSet.h"
+#include "platform/widgets/DataEditors.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString firstSerial(const TDanJuBianHaoPara &p)
+{
+    return p.Prefix + p.BaseDate.toString(u"yyyy-MM"_s) + u"-001"_s;
+}
+
+bool allDigits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString MakeVoucherNumber(mv::DataSet &query, const TDanJuBianHaoPara &p)
+{
+    // The month is a range of the date column, so that the index on it serves the query on both
+    // back ends; the rows are those whose year and month are the base date's.
+    const QDate firstDay(p.BaseDate.date().year(), p.BaseDate.date().month(), 1);
+    query.close();
+    query.clearParams();
+    query.setSql(u"select "_s + p.NumberField + u" from "_s + p.TableName + u" WHERE "_s + p.DateField
+                 + u" >= :FromRiQi AND "_s + p.DateField + u" < :ToRiQi"_s
+                 + query.connection().latestRowBy(p.SequenceField));
+    query.setParam(u"FromRiQi"_s, QDateTime(firstDay, QTime(0, 0)));
+    query.setParam(u"ToRiQi"_s, QDateTime(firstDay.addMonths(1), QTime(0, 0)));
+    query.open();
+    if (query.isEmpty())
+        return firstSerial(p);
+
+    const QString latest = query.value(0).toString();
+    if (latest.size() < 3)
+        return firstSerial(p);
+    // The serial is the last three characters; past 999 it is the whole digit run after the last "-".
+    QStringView serial = QStringView(latest).right(3);
+    const qsizetype dash = latest.lastIndexOf(u'-');
+    if (dash >= 0 && latest.size() - dash - 1 > 3 && allDigits(QStringView(latest).mid(dash + 1)))
+        serial = QStringView(latest).mid(dash + 1);
+    if (!allDigits(serial))
+        return firstSerial(p);
+    bool ok = false;
+    const qlonglong n = serial.toLongLong(&ok);
+    if (!ok)
+        return firstSerial(p);
+    return p.Prefix + p.BaseDate.toString(u"yyyy-MM"_s) + u'-' + QString::number(n + 1).rightJustified(3, u'0');
+}
+
+void DeleteRecordByKey(mv::Connection &c, const QString &table, const QString &keyField, const QString &value)
+{
+    c.exec(u"Delete From "_s + table + u"\n Where "_s + keyField + u" = :FieldValue"_s, {{u"FieldValue"_s, value}});
+}
+
+void DeleteRecordByKey(const QString &table, const QString &keyField, const QString &value)
+{
+    DeleteRecordByKey(mv::ConnectMain(), table, keyField, value);
+}
+
+// ---------------------------------------------------------------- VoucherEngine
+
+VoucherEngine::VoucherEngine(const TaiZhangDescriptor &descriptor, mv::Connection &connection, QObject *parent)
+    : QObject(parent), desc_(descriptor), conn_(connection), numbers_(new mv::DataSet(connection, this)),
+      source_(new mv::DataSet(connection, this)), writer_(new mv::DataSet(connection, this))
+{
+    numbers_->setObjectName(u"QueryID"_s);
+    source_->setObjectName(u"PubQuery"_s);
+    writer_->setObjectName(u"DSet_Content"_s);
+    writer_->setSql(u"select * from "_s + desc_.headerTable + u" LIMIT 1"_s);
+    writer_->setUpdateTable(desc_.headerTable, desc_.keyField);
+}
+
+VoucherEngine::~VoucherEngine() = default;
+
+QString VoucherEngine::nextNumber(const QDate &day)
+{
+    const TDanJuBianHaoPara p{desc_.prefix, desc_.numberField, u"Sequence"_s, desc_.headerTable, desc_.dateField,
+                              QDateTime(day, QTime(0, 0))};
+    return MakeVoucherNumber(*numbers_, p);
+}
+
+int VoucherEngine::nextSequence(const QString &table)
+{
+    return NextFieldValueWhere(*numbers_, u"Sequence"_s, table, QString());
+}
+
+HeaderFault VoucherEngine::checkHeader(const HeaderEntry &e) const
+{
+    if (isBlankValue(e.date))
+        return HeaderFault::DateMissing;
+    if (e.number.trimmed().isEmpty())
+        return HeaderFault::NumberMissing;
+    if (isBlankValue(e.typeKey))
+        return HeaderFault::TypeMissing;
+    if (isBlankValue(e.wareHouseKey))
+        return HeaderFault::WareHouseMissing;
+    if (isBlankValue(e.partyKey)) {
+        if (desc_.partyRequired)
+            return HeaderFault::PartyMissing;
+        // The supplier may be left out, but a name that names none is not stored as none.
+        if (!e.partyText.trimmed().isEmpty())
+            return HeaderFault::PartyUnknown;
+    }
+    return HeaderFault::None;
+}
+
+QString VoucherEngine::saveHeader(mv::DataSet &buffer, const QString &operatorName)
+{
+    // The number is stored as the checks saw it.
+    const QString number = buffer.text(desc_.numberField);
+    if (number != number.trimmed())
+        buffer.setValue(desc_.numberField, number.trimmed());
+
+    const auto copyBuffer = [&] {
+        for (int i = 0; i < writer_->fieldCount(); ++i) {
+            const QString name = writer_->field(i).name;
+            if (buffer.hasField(name))
+                writer_->setValue(i, buffer.value(name));
+        }
+    };
+    QString key = buffer.asString(desc_.keyField);
+    try {
+        if (isBlankValue(buffer.value(desc_.keyField))) {
+            writer_->close();
+            writer_->clearParams();
+            writer_->setSql(u"select * from "_s + desc_.headerTable + u" LIMIT 1"_s);
+            writer_->open();
+            writer_->append();
+            copyBuffer();
+            key = NewGuidString();
+            writer_->setValue(desc_.keyField, key);
+            writer_->setValue(u"Sequence"_s, nextSequence(desc_.headerTable));
+        } else {
+            writer_->close();
+            writer_->setSql(desc_.headerSql());
+            writer_->setParam(desc_.keyField, key);
+            writer_->open();
+            if (writer_->isEmpty())
+                throw mv::DbError(mv::DbError::Kind::NoRowChanged,
+                                  desc_.headerTable + u"：要保存的单据已不存在（"_s + key + u"）"_s);
+            writer_->edit();
+            copyBuffer();
+        }
+        writer_->setValue(u"InputPeople"_s, operatorName);
+        writer_->setValue(u"InputDate"_s, QDateTime::currentDateTime());
+        writer_->post();
+        writer_->close();
+    } catch (...) {
+        writer_->cancel();
+        writer_->close();
+        throw;
+    }
+    return key;
+}
+
+void VoucherEngine::deleteVoucher(const QString &key, const std::function<void()> &beforeCommit)
+{
+    mv::Transaction t(conn_, u"删除单据"_s);
+    DeleteRecordByKey(conn_, desc_.headerTable, desc_.keyField, key);
+    if (beforeCommit)
+        beforeCommit();
+    t.commit();
+}
+
+void VoucherEngine::openLines(mv::DataSet &lines, const QString &voucherKey) const
+{
+    lines.close();
+    lines.setSql(desc_.linesSql());
+    lines.setUpdateTable(desc_.lineTable, desc_.lineKeyField);
+    lines.setParam(desc_.keyField, voucherKey);
+    lines.open();
+}
+
+QVariant VoucherEngine::lineAmount(const QVariant &quantity, const QVariant &price)
+{
+    if (isBlankValue(quantity) || isBlankValue(price))
+        return {};
+    return QVariant::fromValue(
+        mv::Decimal::mulRound(mv::Decimal::fromVariant(price), mv::Decimal::fromVariant(quantity), 2));
+}
+
+bool VoucherEngine::lineAmountFits(const mv::Decimal &quantity, const mv::Decimal &price)
+{
+    return mv::productFits(quantity, price, 2);
+}
+
+bool VoucherEngine::addLine(mv::DataSet &lines, const QString &voucherKey, const VoucherLineSource &row,
+                            const QString &operatorName, int sequence)
+{
+    mv::DataSet &src = *source_;
+    src.close();
+    src.clearParams();
+    src.setSql(desc_.sourceSql);
+    src.setParam(desc_.itemKeyField, row.itemKey);
+    if (desc_.linesPerMachine()) {
+        src.setParam(desc_.kind == TaiZhangKind::ChengPinChuKu ? u"WareHouseKeyID"_s : u"CustomerKeyID"_s, row.scopeKey);
+        src.setParam(u"FactoryNumber"_s, row.factoryNumber);
+    }
+    src.open();
+    if (src.isEmpty()) {
+        src.close();
+        return false;
+    }
+    lines.append();
+    try {
+        lines.setValue(desc_.lineKeyField, NewGuidString());
+        lines.setValue(desc_.keyField, voucherKey);
+        lines.setValue(desc_.itemKeyField, row.itemKey);
+        if (desc_.linesPerMachine()) {
+            if (!src.isNull(u"FactoryNumber"_s))
+                lines.setValue(u"FactoryNumber"_s, src.value(u"FactoryNumber"_s));
+        } else if (desc_.finished) {
+            // Empty text, not null: the user types the serial number into the grid.
+            lines.setValue(u"FactoryNumber"_s, u""_s);
+        }
+        for (const QString &f : {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s, u"MeasureUnitKeyID"_s,
+                                 u"MeasureUnitName"_s}) {
+            if (src.hasField(f) && !src.isNull(f))
+                lines.setValue(f, src.value(f));
+        }
+        lines.setValue(u"Sequence"_s, sequence);
+        lines.setValue(u"IsVisible"_s, true);
+        lines.setValue(u"InputPeople"_s, operatorName);
+        lines.setValue(u"InputDate"_s, QDateTime::currentDateTime());
+        lines.post();
+    } catch (...) {
+        lines.cancel();
+        src.close();
+        throw;
+    }
+    src.close();
+    return true;
+}
+
+VoucherEngine::LinesAdded VoucherEngine::addLines(mv::DataSet &lines, const QString &voucherKey,
+                                                  const QList<VoucherLineSource> &rows, const QString &operatorName)
+{
+    LinesAdded result;
+    QList<int> appended; // rows of `lines` this run posted
+    std::exception_ptr failure;
+    try {
+        mv::Transaction command(conn_, u"添加明细"_s);
+        const int depth = conn_.transactionDepth();
+        int sequence = nextSequence(desc_.lineTable);
+        for (const VoucherLineSource &row : rows) {
+            try {
+                mv::Transaction line(conn_);
+                if (addLine(lines, voucherKey, row, operatorName, sequence)) {
+                    appended << lines.recNo();
+                    ++result.added;
+                    ++sequence;
+                } else {
+                    ++result.gone;
+                }
+                line.commit();
+            } catch (...) {
+                failure = std::current_exception();
+                break;
+            }
+        }
+        // A savepoint that could not be rolled back ended the whole transaction.
+        if (conn_.transactionDepth() != depth)
+            throw mv::DbError(mv::DbError::Kind::Other, u"添加明细：事务已中止"_s);
+        command.commit();
+    } catch (...) {
+        // Nothing of this run is stored: the rows it posted go from the dataset too.
+        for (auto it = appended.crbegin(); it != appended.crend(); ++it)
+            lines.discardRow(*it);
+        throw;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
