@@ -147,7 +147,7 @@ QPixmap folderPicture(int size)
 
 } // namespace
 
-TSys_FileManage_Form::TSys_FileManage_Form(QWidget *parent) : TBase_Form(parent)
+TSys_FileManage_Form::TSys_FileManage_Form(QWidget *parent) : TCategoryFiles_Form(u"新添目录"_s, parent)
 {
     setObjectName(u"Sys_FileManage_Form"_s);
     setWindowTitle(u"配件管理"_s);
@@ -170,13 +170,7 @@ TSys_FileManage_Form::~TSys_FileManage_Form() = default;
 
 void TSys_FileManage_Form::buildLayout()
 {
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    cxSplitter_Main = new QSplitter(Qt::Horizontal, this);
-    cxSplitter_Main->setObjectName(u"cxSplitter_Main"_s);
-    cxSplitter_Main->setChildrenCollapsible(false);
-    outer->addWidget(cxSplitter_Main);
-
+    buildSplitter();
     QWidget *left = buildTreePanel();
     RzPC_Main = new QStackedWidget(cxSplitter_Main);
     RzPC_Main->setObjectName(u"RzPC_Main"_s);
@@ -184,26 +178,12 @@ void TSys_FileManage_Form::buildLayout()
     TS_File = buildFilePage();
     RzPC_Main->addWidget(TS_Welcome);
     RzPC_Main->addWidget(TS_File);
+    placePanes(left, RzPC_Main, {231, 729}, u"目录"_s);
 
-    cxSplitter_Main->addWidget(left);
-    cxSplitter_Main->addWidget(RzPC_Main);
-    cxSplitter_Main->setStretchFactor(0, 0);
-    cxSplitter_Main->setStretchFactor(1, 1);
-    cxSplitter_Main->setSizes({231, 729});
-
-    const TCategoryMenu categoryMenu = NewCategoryMenu(this, RzTv_Catalog, u"目录"_s);
-    PopupMenu_Catalog = categoryMenu.menu;
-    TreeAddItem = categoryMenu.add;
-    TreeAddSubItem = categoryMenu.addSub;
-    TreeDelItem = categoryMenu.del;
-    TreeReNameItem = categoryMenu.rename;
-
-    PopupMenu_ManageFile = new QMenu(this);
-    PopupMenu_ManageFile->setObjectName(u"PopupMenu_ManageFile"_s);
-    BarBtn_Add_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_Add_ManageFile"_s, u"添加文件"_s);
-    BarBtn_Paste_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_Paste_ManageFile"_s, u"粘贴文件"_s);
-    BarBtn_View_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_View_ManageFile"_s, u"查看文件"_s);
-    BarBtn_Del_ManageFile = mv::addMenuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
+    // Pasting comes second in the document menu.
+    BarBtn_Paste_ManageFile = new QAction(u"粘贴文件"_s, PopupMenu_ManageFile);
+    BarBtn_Paste_ManageFile->setObjectName(u"BarBtn_Paste_ManageFile"_s);
+    PopupMenu_ManageFile->insertAction(BarBtn_View_ManageFile, BarBtn_Paste_ManageFile);
 }
 
 QWidget *TSys_FileManage_Form::buildTreePanel()
@@ -318,16 +298,10 @@ QWidget *TSys_FileManage_Form::buildFilePage()
     barLayout->addStretch(1);
     layout->addWidget(bar);
 
-    LV_ManageFile = NewStoredFileList(page, u"LV_ManageFile"_s);
-    LV_ManageFile->setAccessibleName(u"文件管理"_s);
+    buildFileList(page, u"文件管理"_s);
     LV_ManageFile->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LV_ManageFile->setIconSize(QSize(48, 48));
     LV_ManageFile->setGridSize(QSize(104, 88));
-    LV_ManageFile->setItemDelegate(new TLabelEditDelegate(
-        [this](const QModelIndex &index, const QString &text) {
-            mv::Guarded([&] { LV_ManageFileEdited(LV_ManageFile->item(index.row()), text); });
-        },
-        LV_ManageFile));
     layout->addWidget(LV_ManageFile, 1);
     SpBt_View_ManageFile->setEnabled(false);
     SpBt_Del_ManageFile->setEnabled(false);
@@ -342,10 +316,6 @@ void TSys_FileManage_Form::connectHandlers()
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
     connect(PopupMenu_Catalog, &QMenu::aboutToShow, this, &TSys_FileManage_Form::PopupMenu_CatalogPopup);
-    connect(TreeAddItem, &QAction::triggered, this, guarded(&TSys_FileManage_Form::TreeAddItemClick));
-    connect(TreeAddSubItem, &QAction::triggered, this, guarded(&TSys_FileManage_Form::TreeAddSubItemClick));
-    connect(TreeDelItem, &QAction::triggered, this, guarded(&TSys_FileManage_Form::TreeDelItemClick));
-    connect(TreeReNameItem, &QAction::triggered, this, guarded(&TSys_FileManage_Form::TreeReNameItemClick));
     connect(SpBt_TreeAdd, &QToolButton::clicked, this, guarded(&TSys_FileManage_Form::TreeAddItemClick));
     connect(SpBt_TreeAddSub, &QToolButton::clicked, this, guarded(&TSys_FileManage_Form::TreeAddSubItemClick));
     connect(SpBt_TreeDel, &QToolButton::clicked, this, guarded(&TSys_FileManage_Form::TreeDelItemClick));
@@ -362,12 +332,9 @@ void TSys_FileManage_Form::connectHandlers()
     connect(BarBtn_View_ManageFile, &QAction::triggered, this,
             guarded(&TSys_FileManage_Form::BarBtn_View_ManageFileClick));
     connect(BarBtn_Del_ManageFile, &QAction::triggered, this, guarded(&TSys_FileManage_Form::BarBtn_Del_ManageFileClick));
-    connect(LV_ManageFile, &QListWidget::itemDoubleClicked, this,
-            guarded(&TSys_FileManage_Form::BarBtn_View_ManageFileClick));
+    connectFileList([this] { BarBtn_View_ManageFileClick(); });
     connect(LV_ManageFile, &QListWidget::itemSelectionChanged, this, &TSys_FileManage_Form::UpdateFileButtons);
     connect(PopupMenu_ManageFile, &QMenu::aboutToShow, this, &TSys_FileManage_Form::PopupMenu_ManageFilePopup);
-    connect(LV_ManageFile, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu_ManageFile->popup(LV_ManageFile->viewport()->mapToGlobal(pos)); });
 }
 
 // ---------------------------------------------------------------- folders
@@ -380,11 +347,6 @@ void TSys_FileManage_Form::BuildCatalogTree()
     TreeUtils = std::make_unique<TFileManageTreeUtils>(RzTv_Catalog, childPack, CategoryTreeFieldPack(u"文件分类目录"_s),
                                                        u"Experience_Catalog"_s, mv::ConnectMain());
     LoadCategoryTree(*TreeUtils);
-}
-
-bool TSys_FileManage_Form::isRoot(const QTreeWidgetItem *node) const
-{
-    return node && !node->parent();
 }
 
 int TSys_FileManage_Form::selectedFolderId() const
@@ -428,33 +390,9 @@ void TSys_FileManage_Form::PopupMenu_CatalogPopup()
     UpdateCatalogButtons();
 }
 
-void TSys_FileManage_Form::RzTv_CatalogContextPopup(const QPoint &pos)
-{
-    if (QTreeWidgetItem *node = RzTv_Catalog->itemAt(pos))
-        RzTv_Catalog->setCurrentItem(node);
-    PopupMenu_Catalog->popup(RzTv_Catalog->viewport()->mapToGlobal(pos));
-}
-
-void TSys_FileManage_Form::TreeAddItemClick()
-{
-    TreeUtils->AddSiblingNode(u"新添目录"_s, QString());
-}
-
-void TSys_FileManage_Form::TreeAddSubItemClick()
-{
-    TreeUtils->AddChildNode(u"新添目录"_s, QString());
-}
-
 bool TSys_FileManage_Form::RzTv_CatalogEditing(QTreeWidgetItem *node) const
 {
     return node && !isRoot(node);
-}
-
-void TSys_FileManage_Form::TreeReNameItemClick()
-{
-    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
-    if (RzTv_CatalogEditing(node))
-        RzTv_Catalog->editItem(node, 0);
 }
 
 void TSys_FileManage_Form::RzTv_CatalogEdited(QTreeWidgetItem *node, const QString &text)
@@ -462,13 +400,6 @@ void TSys_FileManage_Form::RzTv_CatalogEdited(QTreeWidgetItem *node, const QStri
     if (!RzTv_CatalogEditing(node))
         return;
     TreeUtils->RenameNode(node, text, QString());
-}
-
-void TSys_FileManage_Form::TreeDelItemClick()
-{
-    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
-    if (node && ConfirmCategoryDelete(node->text(0), isRoot(node)))
-        TreeUtils->DeleteNode(node);
 }
 
 // ---------------------------------------------------------------- welcome page

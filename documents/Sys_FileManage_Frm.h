@@ -1,71 +1,41 @@
 #pragma once
 
-#include "FileManageTreeUtils.h"
-#include "app/Base_Frm.h"
+#include "CategoryFiles_Frm.h"
 #include "app/Sys_Functions.h"
 
-#include <memory>
-
-class QAction;
 class QEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QMenu;
 class QMimeData;
-class QPushButton;
-class QSplitter;
 class QStackedWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The document manager: a folder tree beside the documents of the selected folder, kept whole
 // in Experience_File. Documents come in through the add dialog, by being dropped on the list or
 // pasted from the desktop's copied files; they are opened through the temporary folder, found
 // by name across all folders, renamed in place and deleted.
-class TSys_FileManage_Form : public TBase_Form {
+class TSys_FileManage_Form : public TCategoryFiles_Form {
     Q_OBJECT
 public:
-    using TNodeData = TFileManageTreeFill::TNodeData;
-
     explicit TSys_FileManage_Form(QWidget *parent = nullptr);
     ~TSys_FileManage_Form() override;
 
-    std::unique_ptr<TFileManageTreeUtils> TreeUtils;
-
-    QSplitter *cxSplitter_Main = nullptr;
     QLabel *Img_Strip = nullptr;
     QToolButton *SpBt_TreeAdd = nullptr;
     QToolButton *SpBt_TreeAddSub = nullptr;
     QToolButton *SpBt_TreeDel = nullptr;
     QToolButton *SpBt_TreeReName = nullptr;
-    QTreeWidget *RzTv_Catalog = nullptr;
     QLabel *RzLab_Note = nullptr;
     QStackedWidget *RzPC_Main = nullptr;
     QWidget *TS_Welcome = nullptr;
     QLabel *RzLab_Welcome = nullptr;
     QLabel *RzLab_Title = nullptr;
     QWidget *TS_File = nullptr;
-    QPushButton *SpBt_Add_ManageFile = nullptr;
-    QPushButton *SpBt_View_ManageFile = nullptr;
-    QPushButton *SpBt_Del_ManageFile = nullptr;
     QPushButton *RzBitBtn_Paste = nullptr;
     QLabel *RzLab_FindName = nullptr;
     QLineEdit *Ed_FindName = nullptr;
     QPushButton *Btn_Find = nullptr;
-    QListWidget *LV_ManageFile = nullptr;
-    QMenu *PopupMenu_Catalog = nullptr;
-    QAction *TreeAddItem = nullptr;
-    QAction *TreeAddSubItem = nullptr;
-    QAction *TreeDelItem = nullptr;
-    QAction *TreeReNameItem = nullptr;
-    QMenu *PopupMenu_ManageFile = nullptr;
-    QAction *BarBtn_Add_ManageFile = nullptr;
     QAction *BarBtn_Paste_ManageFile = nullptr;
-    QAction *BarBtn_View_ManageFile = nullptr;
-    QAction *BarBtn_Del_ManageFile = nullptr;
 
     void BuildCatalogTree();
     void ShowFolderFiles(QTreeWidgetItem *node);
@@ -87,18 +57,13 @@ public:
 
     // Handlers.
     void RzTv_CatalogChange(QTreeWidgetItem *node);
-    void RzTv_CatalogContextPopup(const QPoint &pos);
     bool RzTv_CatalogEditing(QTreeWidgetItem *node) const;
     void RzTv_CatalogEdited(QTreeWidgetItem *node, const QString &text);
     void PopupMenu_CatalogPopup();
-    void TreeAddItemClick();
-    void TreeAddSubItemClick();
-    void TreeDelItemClick();
-    void TreeReNameItemClick();
     void BarBtn_Add_ManageFileClick();
     void BarBtn_View_ManageFileClick();
     void BarBtn_Del_ManageFileClick();
-    void LV_ManageFileEdited(QListWidgetItem *item, const QString &text);
+    void LV_ManageFileEdited(QListWidgetItem *item, const QString &text) override;
     void PopupMenu_ManageFilePopup();
     void Btn_FindClick();
 
@@ -110,7 +75,6 @@ private:
     void connectHandlers();
     void fillList(const QString &sql, const mv::SqlParams &params);
     void storeFiles(const QStringList &paths);
-    bool isRoot(const QTreeWidgetItem *node) const;
     int selectedFolderId() const;
     QListWidgetItem *firstSelectedItem() const;
 };

@@ -29,7 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using mv::addMenuAction;
 using mv::newBarButton;
 
 mv::DataGrid *newGrid(QWidget *parent, const QString &name)
@@ -44,7 +43,7 @@ mv::DataGrid *newGrid(QWidget *parent, const QString &name)
 } // namespace
 
 TTaiZhang_Register_Form::TTaiZhang_Register_Form(const TRegisterDesc &desc, QWidget *parent)
-    : TBase_Form(parent), desc_(desc)
+    : TCategoryFiles_Form(u"新添分类"_s, parent), desc_(desc)
 {
     setObjectName(desc_.formName);
     setWindowTitle(desc_.caption);
@@ -73,13 +72,7 @@ TTaiZhang_Register_Form::~TTaiZhang_Register_Form() = default;
 
 void TTaiZhang_Register_Form::buildLayout()
 {
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    cxSplitter_Main = new QSplitter(Qt::Horizontal, this);
-    cxSplitter_Main->setObjectName(u"cxSplitter_Main"_s);
-    cxSplitter_Main->setChildrenCollapsible(false);
-    outer->addWidget(cxSplitter_Main);
-
+    buildSplitter();
     RzTv_Catalog = NewCategoryTreeView(
         cxSplitter_Main, desc_.rootCaption,
         [this](QTreeWidgetItem *node, const QString &text) { RzTv_CatalogEdited(node, text); },
@@ -129,13 +122,7 @@ void TTaiZhang_Register_Form::buildLayout()
     TS_YiQiDocument->setObjectName(u"TS_YiQiDocument"_s);
     auto *docLayout = new QHBoxLayout(TS_YiQiDocument);
     docLayout->setContentsMargins(2, 2, 2, 2);
-    LV_ManageFile = NewStoredFileList(TS_YiQiDocument, u"LV_ManageFile"_s);
-    LV_ManageFile->setAccessibleName(desc_.filePageCaption);
-    LV_ManageFile->setItemDelegate(new TLabelEditDelegate(
-        [this](const QModelIndex &index, const QString &text) {
-            mv::Guarded([&] { LV_ManageFileEdited(LV_ManageFile->item(index.row()), text); });
-        },
-        LV_ManageFile));
+    buildFileList(TS_YiQiDocument, desc_.filePageCaption);
     docLayout->addWidget(LV_ManageFile, 1);
     auto *fileButtons = new QVBoxLayout;
     SpBt_Add_ManageFile = newBarButton(TS_YiQiDocument, u"SpBt_Add_ManageFile"_s, u"添加"_s, QStyle::SP_FileIcon);
@@ -161,33 +148,11 @@ void TTaiZhang_Register_Form::buildLayout()
     historyButtons->addStretch(1);
     bottomLayout->addWidget(RzP_Btn);
     rightLayout->addWidget(bottom);
-
-    cxSplitter_Main->addWidget(RzTv_Catalog);
-    cxSplitter_Main->addWidget(right);
-    cxSplitter_Main->setStretchFactor(0, 0);
-    cxSplitter_Main->setStretchFactor(1, 1);
-    cxSplitter_Main->setSizes({200, 700});
-
-    const TCategoryMenu categoryMenu = NewCategoryMenu(this, RzTv_Catalog, u"分类"_s);
-    PopupMenu_Catalog = categoryMenu.menu;
-    TreeAddItem = categoryMenu.add;
-    TreeAddSubItem = categoryMenu.addSub;
-    TreeDelItem = categoryMenu.del;
-    TreeReNameItem = categoryMenu.rename;
-
-    PopupMenu_ManageFile = new QMenu(this);
-    PopupMenu_ManageFile->setObjectName(u"PopupMenu_ManageFile"_s);
-    BarBtn_Add_ManageFile = addMenuAction(PopupMenu_ManageFile, u"BarBtn_Add_ManageFile"_s, u"添加文件"_s);
-    BarBtn_View_ManageFile = addMenuAction(PopupMenu_ManageFile, u"BarBtn_View_ManageFile"_s, u"查看文件"_s);
-    BarBtn_Del_ManageFile = addMenuAction(PopupMenu_ManageFile, u"BarBtn_Del_ManageFile"_s, u"删除文件"_s);
+    placePanes(RzTv_Catalog, right, {200, 700}, u"分类"_s);
 
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
     connect(PopupMenu_Catalog, &QMenu::aboutToShow, this, &TTaiZhang_Register_Form::PopupMenu_CatalogPopup);
-    connect(TreeAddItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeAddItemClick(); }); });
-    connect(TreeAddSubItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeAddSubItemClick(); }); });
-    connect(TreeDelItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeDelItemClick(); }); });
-    connect(TreeReNameItem, &QAction::triggered, this, [this] { mv::Guarded([&] { TreeReNameItemClick(); }); });
     connect(DSet_Info, &mv::DataSet::afterScroll, this, [this] { mv::Guarded([&] { DS_InfoDataChange(); }); });
     connect(RzPC_List, &QTabWidget::currentChanged, this, [this](int page) { mv::Guarded([&] { RzPC_ListChange(page); }); });
     connect(SpB_Add, &QPushButton::clicked, this, [this] { mv::Guarded([&] { SpB_AddClick(); }); });
@@ -203,13 +168,10 @@ void TTaiZhang_Register_Form::buildLayout()
     connect(BarBtn_View_ManageFile, &QAction::triggered, this,
             [this] { mv::Guarded([&] { BarBtn_View_ManageFileClick(); }); });
     connect(BarBtn_Del_ManageFile, &QAction::triggered, this, [this] { mv::Guarded([&] { BarBtn_Del_ManageFileClick(); }); });
-    connect(LV_ManageFile, &QListWidget::itemDoubleClicked, this,
-            [this] { mv::Guarded([&] { BarBtn_View_ManageFileClick(); }); });
+    connectFileList([this] { BarBtn_View_ManageFileClick(); });
     connect(LV_ManageFile, &QListWidget::currentItemChanged, this, [this] { UpdateFileButtons(); });
     connect(LV_ManageFile, &QListWidget::itemSelectionChanged, this, [this] { UpdateFileButtons(); });
     connect(PopupMenu_ManageFile, &QMenu::aboutToShow, this, &TTaiZhang_Register_Form::PopupMenu_ManageFilePopup);
-    connect(LV_ManageFile, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu_ManageFile->popup(LV_ManageFile->viewport()->mapToGlobal(pos)); });
 }
 
 // ---------------------------------------------------------------- opening
@@ -237,11 +199,6 @@ void TTaiZhang_Register_Form::InitForm()
 }
 
 // ---------------------------------------------------------------- lists
-
-bool TTaiZhang_Register_Form::isRoot(const QTreeWidgetItem *node) const
-{
-    return node && !node->parent();
-}
 
 bool TTaiZhang_Register_Form::hasRecords() const
 {
@@ -350,13 +307,6 @@ void TTaiZhang_Register_Form::RzPC_ListChange(int page)
 
 // ---------------------------------------------------------------- categories
 
-void TTaiZhang_Register_Form::RzTv_CatalogContextPopup(const QPoint &pos)
-{
-    if (QTreeWidgetItem *node = RzTv_Catalog->itemAt(pos))
-        RzTv_Catalog->setCurrentItem(node);
-    PopupMenu_Catalog->popup(RzTv_Catalog->viewport()->mapToGlobal(pos));
-}
-
 void TTaiZhang_Register_Form::PopupMenu_CatalogPopup()
 {
     QTreeWidgetItem *node = RzTv_Catalog->currentItem();
@@ -365,23 +315,6 @@ void TTaiZhang_Register_Form::PopupMenu_CatalogPopup()
     TreeAddSubItem->setEnabled(true);
     TreeDelItem->setEnabled(category && !hasRecords());
     TreeReNameItem->setEnabled(category);
-}
-
-void TTaiZhang_Register_Form::TreeAddItemClick()
-{
-    TreeUtils->AddSiblingNode(u"新添分类"_s, QString(), RzTv_Catalog->currentItem());
-}
-
-void TTaiZhang_Register_Form::TreeAddSubItemClick()
-{
-    TreeUtils->AddChildNode(u"新添分类"_s, QString(), RzTv_Catalog->currentItem());
-}
-
-void TTaiZhang_Register_Form::TreeReNameItemClick()
-{
-    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
-    if (node && !isRoot(node))
-        RzTv_Catalog->editItem(node, 0);
 }
 
 void TTaiZhang_Register_Form::RzTv_CatalogEdited(QTreeWidgetItem *node, const QString &text)
@@ -393,13 +326,6 @@ void TTaiZhang_Register_Form::RzTv_CatalogEdited(QTreeWidgetItem *node, const QS
         return;
     }
     TreeUtils->RenameNode(node, text, QString());
-}
-
-void TTaiZhang_Register_Form::TreeDelItemClick()
-{
-    QTreeWidgetItem *node = RzTv_Catalog->currentItem();
-    if (node && ConfirmCategoryDelete(node->text(0), isRoot(node)))
-        TreeUtils->DeleteNode(node);
 }
 
 // ---------------------------------------------------------------- records

@@ -1,22 +1,11 @@
 #pragma once
 
-#include "FileManageTreeUtils.h"
-#include "app/Base_Frm.h"
+#include "CategoryFiles_Frm.h"
 #include "app/ShowChildForm.h"
 #include "platform/widgets/DataGrid.h"
 
-#include <memory>
-
-class QAction;
 class QFrame;
-class QListWidget;
-class QListWidgetItem;
-class QMenu;
-class QPushButton;
-class QSplitter;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace mv {
 class DataSet;
@@ -63,21 +52,17 @@ struct TRegisterDesc {
 
 // A register: the category tree beside the records of the selected category and all below it,
 // and under them the history and the attached documents of the current record.
-class TTaiZhang_Register_Form : public TBase_Form {
+class TTaiZhang_Register_Form : public TCategoryFiles_Form {
     Q_OBJECT
 public:
-    using TNodeData = TFileManageTreeFill::TNodeData;
     ~TTaiZhang_Register_Form() override;
 
     const TRegisterDesc &descriptor() const { return desc_; }
 
-    std::unique_ptr<TFileManageTreeUtils> TreeUtils;
     QString OldNumber;
     // The pack the register was opened with.
     TParaPack Pack;
 
-    QTreeWidget *RzTv_Catalog = nullptr;
-    QSplitter *cxSplitter_Main = nullptr;
     QPushButton *SpB_Add = nullptr;
     QPushButton *BitBtn_Modify = nullptr;
     QPushButton *SpB_Delete = nullptr;
@@ -91,19 +76,6 @@ public:
     QWidget *TS_YiQiDocument = nullptr;
     QFrame *RzP_Btn = nullptr;
     QPushButton *SpBt_Del = nullptr;
-    QListWidget *LV_ManageFile = nullptr;
-    QPushButton *SpBt_Add_ManageFile = nullptr;
-    QPushButton *SpBt_View_ManageFile = nullptr;
-    QPushButton *SpBt_Del_ManageFile = nullptr;
-    QMenu *PopupMenu_Catalog = nullptr;
-    QAction *TreeAddItem = nullptr;
-    QAction *TreeAddSubItem = nullptr;
-    QAction *TreeDelItem = nullptr;
-    QAction *TreeReNameItem = nullptr;
-    QMenu *PopupMenu_ManageFile = nullptr;
-    QAction *BarBtn_Add_ManageFile = nullptr;
-    QAction *BarBtn_View_ManageFile = nullptr;
-    QAction *BarBtn_Del_ManageFile = nullptr;
 
     // Opening: the tree, then the category and record of the pack.
     void InitForm();
@@ -119,13 +91,8 @@ public:
 
     // Handlers.
     void RzTv_CatalogChange(QTreeWidgetItem *node);
-    void RzTv_CatalogContextPopup(const QPoint &pos);
     void RzTv_CatalogEdited(QTreeWidgetItem *node, const QString &text);
     void PopupMenu_CatalogPopup();
-    void TreeAddItemClick();
-    void TreeAddSubItemClick();
-    void TreeDelItemClick();
-    void TreeReNameItemClick();
     void DS_InfoDataChange();
     void DSet_InfoBeforePost(mv::DataSet &ds);
     void RzPC_ListChange(int page);
@@ -137,7 +104,7 @@ public:
     void BarBtn_Add_ManageFileClick();
     void BarBtn_View_ManageFileClick();
     void BarBtn_Del_ManageFileClick();
-    void LV_ManageFileEdited(QListWidgetItem *item, const QString &text);
+    void LV_ManageFileEdited(QListWidgetItem *item, const QString &text) override;
     void PopupMenu_ManageFilePopup();
 
 protected:
@@ -147,7 +114,6 @@ protected:
 
 private:
     void buildLayout();
-    bool isRoot(const QTreeWidgetItem *node) const;
     bool hasRecords() const;
 
     TRegisterDesc desc_;
