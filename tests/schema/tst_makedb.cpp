@@ -2,6 +2,7 @@
 // a bad one fails loudly and leaves the output as it was. The database that the build and the
 // install make is the user's from then on: neither replaces it.
 
+#include "BuildTools.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -16,45 +17,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The build folder: the suites' template lies in its tests/template.
-QString buildPath()
-{
-    QDir build = QFileInfo(QStringLiteral(MARVESTA_TEMPLATE_DB)).absoluteDir();
-    build.cdUp();
-    build.cdUp();
-    return build.path();
-}
+using mvtest::buildPath;
+using mvtest::readFile;
+using mvtest::writeFile;
+using Run = mvtest::ToolRun;
 
 QString makedbPath()
 {
-    return buildPath() + u"/tools/makedb"_s;
+    return mvtest::toolPath(u"makedb"_s);
 }
-
-struct Run {
-    int exitCode;
-    QString errors;
-};
 
 Run makedb(const QStringList &args)
 {
-    QProcess p;
-    p.start(makedbPath(), args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return {-1, u"makedb did not finish"_s};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return mvtest::runTool(u"makedb"_s, args);
 }
 
 } // namespace
