@@ -60,18 +60,12 @@ TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QString
 }
 
 TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QWidget *parent)
-    : TBase_Form(parent), desc_(desc)
+    : TProductCatalog_Form(desc, parent), desc_(desc)
 {
-    setObjectName(desc_.formName);
-    setWindowTitle(desc_.caption);
     setMinimumSize(800, 600);
     resize(900, 640);
 
-    DS_ProductInfo = new mv::DataSet(mv::ConnectMain(), this);
-    DS_ProductInfo->setObjectName(desc_.dataSetName);
     DS_ProductInfo->setSql(desc_.allItemsSql);
-    for (const mv::FieldDef &label : std::as_const(desc_.fieldLabels))
-        DS_ProductInfo->addField(label);
     mv::FieldDef selected;
     selected.name = u"selected"_s;
     selected.kind = mv::FieldKind::Boolean;
@@ -114,28 +108,8 @@ TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QWidget
     topLayout->addWidget(RzBt_Cancel);
     outer->addWidget(top);
 
-    cxSplitter_Catalog = new QSplitter(Qt::Horizontal, this);
-    cxSplitter_Catalog->setObjectName(u"cxSplitter_Catalog"_s);
-    cxSplitter_Catalog->setHandleWidth(8);
-    cxSplitter_Catalog->setChildrenCollapsible(false);
-    outer->addWidget(cxSplitter_Catalog, 1);
-
-    RzPageControl_Catalog = new QTabWidget(cxSplitter_Catalog);
-    RzPageControl_Catalog->setObjectName(u"RzPageControl_Catalog"_s);
-    auto *treePage = new QWidget;
-    auto *treeLayout = new QVBoxLayout(treePage);
-    treeLayout->setContentsMargins(2, 2, 2, 2);
-    RzTv_Catalog = NewCatalogTreeView(treePage);
-    treeLayout->addWidget(RzTv_Catalog);
-    RzPageControl_Catalog->addTab(treePage, desc_.sortTabCaption);
-
-    RzPageControl_Info = new QTabWidget(cxSplitter_Catalog);
-    RzPageControl_Info->setObjectName(u"RzPageControl_Info"_s);
-    auto *gridPage = new QWidget;
-    auto *gridLayout = new QVBoxLayout(gridPage);
-    gridLayout->setContentsMargins(2, 2, 2, 2);
-    DBG_ProductInfo = new mv::DataGrid(gridPage);
-    DBG_ProductInfo->setObjectName(u"DBG_ProductInfo"_s);
+    buildCatalogPane(outer);
+    QVBoxLayout *gridLayout = buildInfoPage(cxSplitter_Catalog);
     DBG_ProductInfo->setGridReadOnly(true);
     DBG_ProductInfo->setSortMarking(false);
     DBG_ProductInfo->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -157,19 +131,7 @@ TProductChoose_Form::TProductChoose_Form(const TProductChooseDesc &desc, QWidget
     DBG_ProductInfo->viewport()->installEventFilter(this);
     makeFixedColumn();
     gridLayout->addWidget(DBG_ProductInfo);
-    RzPageControl_Info->addTab(gridPage, desc_.infoTabCaption);
-
-    cxSplitter_Catalog->addWidget(RzPageControl_Catalog);
-    cxSplitter_Catalog->addWidget(RzPageControl_Info);
-    cxSplitter_Catalog->setStretchFactor(0, 0);
-    cxSplitter_Catalog->setStretchFactor(1, 1);
-    cxSplitter_Catalog->setSizes({254, 630});
-
-    RzStatusBar_Choose = new mv::PanelStatusBar(this);
-    RzStatusBar_Choose->setObjectName(u"RzStatusBar_Choose"_s);
-    RzStatusBar_Choose->addPanel(200);
-    RzStatusBar_Choose->addPanel(0);
-    outer->addWidget(RzStatusBar_Choose);
+    RzStatusBar_Choose = placePanes(RzPageControl_Info, {254, 630}, outer, u"RzStatusBar_Choose"_s);
 
     connect(RzTv_Catalog, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { mv::Guarded([&] { RzTv_CatalogChange(current); }); });
@@ -259,14 +221,6 @@ void TProductChoose_Form::FormShow()
     }
 }
 
-void TProductChoose_Form::InitCatalogTree()
-{
-    TreeUtils = std::make_unique<TProductInfoTreeUtils>(RzTv_Catalog, mv::ConnectMain(), desc_.sortTable,
-                                                        desc_.fieldPack, desc_.childPack);
-    LoadCatalogTree(*TreeUtils);
-    RzTv_CatalogChange(RzTv_Catalog->currentItem());
-}
-
 void TProductChoose_Form::openList()
 {
     if (!desc_.scopeParam.isEmpty())
@@ -290,11 +244,6 @@ void TProductChoose_Form::ShowSortProducts(QTreeWidgetItem *node)
     DS_ProductInfo->clearParams();
     DS_ProductInfo->setSql(desc_.branchItemsSql.arg(GetSortKeyList(node)));
     openList();
-}
-
-QString TProductChoose_Form::GetSortKeyList(QTreeWidgetItem *node) const
-{
-    return CatalogKeyList(node);
 }
 
 void TProductChoose_Form::SearchProducts(const QString &text)

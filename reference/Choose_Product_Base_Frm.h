@@ -1,30 +1,14 @@
 #pragma once
 
-#include "ProductInfoTreeUtils.h"
-#include "app/Base_Frm.h"
+#include "ProductCatalog_Frm.h"
 #include "platform/widgets/DataGrid.h"
-
-#include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QSplitter;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
-namespace mv {
-class DataSet;
-class PanelStatusBar;
-} // namespace mv
-
-// What tells the two product pickers apart.
-struct TProductChooseDesc : TProductCatalogDesc {
-    QString formName;
-    QString caption;
-    QString sortTabCaption;
-    QString infoTabCaption;
+// What tells the product pickers apart.
+struct TProductChooseDesc : TProductWindowDesc {
     QString searchSql;
     // The parameters of the search, each bound to the typed text between "%".
     QStringList searchParams{QStringLiteral("ProductNumber"), QStringLiteral("ProductName"),
@@ -38,7 +22,7 @@ struct TProductChooseDesc : TProductCatalogDesc {
 
 // A product picker: the category tree beside the items of the selected branch, a search over
 // the whole catalogue, and a choice of one or more rows whose keys are returned joined by ",".
-class TProductChoose_Form : public TBase_Form {
+class TProductChoose_Form : public TProductCatalog_Form {
     Q_OBJECT
 public:
     // `chosenKeys` is the unit's result text, set on confirming and emptied on cancelling.
@@ -49,32 +33,21 @@ public:
     void setScopeKey(const QString &key) { scopeKey_ = key; }
     QString scopeKey() const { return scopeKey_; }
 
-    std::unique_ptr<TProductInfoTreeUtils> TreeUtils;
-
     QLineEdit *RzEd_DingWei = nullptr;
     QPushButton *Btn_Find = nullptr;
     QPushButton *RzBt_Ok = nullptr;
     QPushButton *RzBt_Cancel = nullptr;
-    QTabWidget *RzPageControl_Catalog = nullptr;
-    QTreeWidget *RzTv_Catalog = nullptr;
-    QSplitter *cxSplitter_Catalog = nullptr;
-    QTabWidget *RzPageControl_Info = nullptr;
-    mv::DataGrid *DBG_ProductInfo = nullptr;
-    // The item list; the grid's data source is the same object.
-    mv::DataSet *DS_ProductInfo = nullptr;
     mv::PanelStatusBar *RzStatusBar_Choose = nullptr;
     // The grid's fixed first column (the ticks), which stays in place when the grid scrolls
     // sideways.
     QTableView *DBG_ProductInfo_Fixed = nullptr;
 
-    void InitCatalogTree();
     void ShowAllProducts();
     void ShowSortProducts(QTreeWidgetItem *node);
-    QString GetSortKeyList(QTreeWidgetItem *node) const;
     void SearchProducts(const QString &text);
 
     // Handlers.
-    void RzTv_CatalogChange(QTreeWidgetItem *node);
+    void RzTv_CatalogChange(QTreeWidgetItem *node) override;
     void RzTv_CatalogContextPopup(const QPoint &pos);
     void Btn_FindClick();
     virtual void RzBt_OkClick();

@@ -39,41 +39,21 @@ using mv::addMenuAction;
 // ================================================================ TProductBrowser_Form
 
 TProductBrowser_Form::TProductBrowser_Form(const TProductBrowserDesc &desc, QWidget *parent)
-    : TBase_Form(parent), desc_(desc)
+    : TProductCatalog_Form(desc, parent), desc_(desc)
 {
-    setObjectName(desc_.formName);
-    setWindowTitle(desc_.caption);
     setMdiChild(true);
     setMinimumSize(600, 500);
     resize(798, 573);
 
-    DS_ProductInfo = new mv::DataSet(mv::ConnectMain(), this);
-    DS_ProductInfo->setObjectName(desc_.dataSetName);
     DS_ProductInfo->setSql(u"select * from "_s + desc_.itemTable);
     DS_ProductInfo->setUpdateTable(desc_.itemTable, desc_.itemKeyField);
-    for (const mv::FieldDef &label : std::as_const(desc_.fieldLabels))
-        DS_ProductInfo->addField(label);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    cxSplitter_Catalog = new QSplitter(Qt::Horizontal, this);
-    cxSplitter_Catalog->setObjectName(u"cxSplitter_Catalog"_s);
-    cxSplitter_Catalog->setHandleWidth(8);
-    cxSplitter_Catalog->setChildrenCollapsible(false);
-    outer->addWidget(cxSplitter_Catalog, 1);
-
     // Left: the category tree.
-    RzPageControl_Catalog = new QTabWidget(cxSplitter_Catalog);
-    RzPageControl_Catalog->setObjectName(u"RzPageControl_Catalog"_s);
-    auto *treePage = new QWidget;
-    treePage->setObjectName(u"TabSheet_Catalog"_s);
-    auto *treeLayout = new QVBoxLayout(treePage);
-    treeLayout->setContentsMargins(2, 2, 2, 2);
-    RzTv_Catalog = NewCatalogTreeView(treePage);
-    treeLayout->addWidget(RzTv_Catalog);
-    RzPageControl_Catalog->addTab(treePage, desc_.sortTabCaption);
+    buildCatalogPane(outer);
     RzPageControl_Catalog->setMinimumWidth(120);
 
     // Right: the button bar and the item grid.
@@ -97,14 +77,7 @@ TProductBrowser_Form::TProductBrowser_Form(const TProductBrowserDesc &desc, QWid
     barLayout->addStretch(1);
     rightLayout->addWidget(bar);
 
-    RzPageControl_Info = new QTabWidget(right);
-    RzPageControl_Info->setObjectName(u"RzPageControl_Info"_s);
-    auto *gridPage = new QWidget;
-    gridPage->setObjectName(u"TabSheet_Info"_s);
-    auto *gridLayout = new QVBoxLayout(gridPage);
-    gridLayout->setContentsMargins(2, 2, 2, 2);
-    DBG_ProductInfo = new mv::DataGrid(gridPage);
-    DBG_ProductInfo->setObjectName(u"DBG_ProductInfo"_s);
+    QVBoxLayout *gridLayout = buildInfoPage(right);
     QFont gridFont(u"宋体"_s);
     gridFont.setPixelSize(15);
     DBG_ProductInfo->setFont(gridFont);
@@ -119,20 +92,8 @@ TProductBrowser_Form::TProductBrowser_Form(const TProductBrowserDesc &desc, QWid
     DBG_ProductInfo->setRowColour(
         [this](int row, QColor &background, QColor &text) { DBG_ProductInfoDrawColumnCell(row, background, text); });
     gridLayout->addWidget(DBG_ProductInfo);
-    RzPageControl_Info->addTab(gridPage, desc_.infoTabCaption);
     rightLayout->addWidget(RzPageControl_Info, 1);
-
-    cxSplitter_Catalog->addWidget(RzPageControl_Catalog);
-    cxSplitter_Catalog->addWidget(right);
-    cxSplitter_Catalog->setStretchFactor(0, 0);
-    cxSplitter_Catalog->setStretchFactor(1, 1);
-    cxSplitter_Catalog->setSizes({250, 540});
-
-    RzStatusBar_Info = new mv::PanelStatusBar(this);
-    RzStatusBar_Info->setObjectName(u"RzStatusBar_Info"_s);
-    RzStatusBar_Info->addPanel(200);
-    RzStatusBar_Info->addPanel(0);
-    outer->addWidget(RzStatusBar_Info);
+    RzStatusBar_Info = placePanes(right, {250, 540}, outer, u"RzStatusBar_Info"_s);
 
     PopupMenu_Catalog = new QMenu(this);
     PopupMenu_Catalog->setObjectName(u"PopupMenu_Catalog"_s);
@@ -204,14 +165,6 @@ bool TProductBrowser_Form::isRoot(const QTreeWidgetItem *node) const
     return node && !node->parent();
 }
 
-void TProductBrowser_Form::InitCatalogTree()
-{
-    TreeUtils = std::make_unique<TProductInfoTreeUtils>(RzTv_Catalog, mv::ConnectMain(), desc_.sortTable,
-                                                        desc_.fieldPack, desc_.childPack);
-    LoadCatalogTree(*TreeUtils);
-    RzTv_CatalogChange(RzTv_Catalog->currentItem());
-}
-
 void TProductBrowser_Form::openList(const QString &sql)
 {
     DS_ProductInfo->close();
@@ -227,11 +180,6 @@ void TProductBrowser_Form::ShowAllProducts()
 void TProductBrowser_Form::ShowSortProducts(QTreeWidgetItem *node)
 {
     openList(desc_.branchItemsSql.arg(GetSortKeyList(node)));
-}
-
-QString TProductBrowser_Form::GetSortKeyList(QTreeWidgetItem *node) const
-{
-    return CatalogKeyList(node);
 }
 
 void TProductBrowser_Form::UpdateButtons(QTreeWidgetItem *node)

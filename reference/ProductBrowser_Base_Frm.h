@@ -1,30 +1,14 @@
 #pragma once
 
-#include "ProductInfoTreeUtils.h"
-#include "app/Base_Frm.h"
+#include "ProductCatalog_Frm.h"
 #include "platform/widgets/DataGrid.h"
-
-#include <memory>
 
 class QAction;
 class QMenu;
 class QPushButton;
-class QSplitter;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace mv {
-class DataSet;
-class PanelStatusBar;
-} // namespace mv
 
 // What tells the two catalogue browsers apart.
-struct TProductBrowserDesc : TProductCatalogDesc {
-    QString formName;
-    QString caption;
-    QString sortTabCaption;
-    QString infoTabCaption;
+struct TProductBrowserDesc : TProductWindowDesc {
     QList<mv::GridColumn> columns;
     QString addItemCaption;
     QString modifyItemCaption;
@@ -34,7 +18,7 @@ struct TProductBrowserDesc : TProductCatalogDesc {
 
 // A catalogue browser: the category tree of a product catalogue beside the items of the
 // selected category and all categories below it, with the category and item commands.
-class TProductBrowser_Form : public TBase_Form {
+class TProductBrowser_Form : public TProductCatalog_Form {
     Q_OBJECT
 public:
     using TNodeData = TProductInfoTreeFill::TNodeData;
@@ -42,19 +26,10 @@ public:
     explicit TProductBrowser_Form(const TProductBrowserDesc &desc, QWidget *parent = nullptr);
     ~TProductBrowser_Form() override;
 
-    std::unique_ptr<TProductInfoTreeUtils> TreeUtils;
-
-    QTabWidget *RzPageControl_Catalog = nullptr;
-    QTreeWidget *RzTv_Catalog = nullptr;
-    QSplitter *cxSplitter_Catalog = nullptr;
     QPushButton *BitBtn_Add = nullptr;
     QPushButton *BitBtn_Modify = nullptr;
     QPushButton *BitBtn_Del = nullptr;
     QPushButton *BitBtn_Close = nullptr;
-    QTabWidget *RzPageControl_Info = nullptr;
-    mv::DataGrid *DBG_ProductInfo = nullptr;
-    // The item list; the grid's data source is the same object.
-    mv::DataSet *DS_ProductInfo = nullptr;
     mv::PanelStatusBar *RzStatusBar_Info = nullptr;
 
     QMenu *PopupMenu_Catalog = nullptr;
@@ -67,15 +42,12 @@ public:
     QAction *BarBt_Modify_ProductInfo = nullptr;
     QAction *BarBt_Del_ProductInfo = nullptr;
 
-    void InitCatalogTree();
     void ShowAllProducts();
     void ShowSortProducts(QTreeWidgetItem *node);
-    // The node's key and the keys of every node below it, quoted and joined by ",".
-    QString GetSortKeyList(QTreeWidgetItem *node) const;
     void UpdateButtons(QTreeWidgetItem *node);
 
     // Handlers.
-    void RzTv_CatalogChange(QTreeWidgetItem *node);
+    void RzTv_CatalogChange(QTreeWidgetItem *node) override;
     void RzTv_CatalogContextPopup(const QPoint &pos);
     void PopupMenu_CatalogPopup();
     void TreeAddItemClick();
