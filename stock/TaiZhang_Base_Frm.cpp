@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -314,29 +315,13 @@ void TTaiZhang_Base_Form::DSet_DetailBeforePost()
 
 bool TTaiZhang_Base_Form::AddDetailLine(const QString &itemKey, const QString &scopeKey, const QString &factoryNumber)
 {
-    bool added = false;
-    try {
-        added = engine_->addLine(*DSet_Detail, MT_Content->asString(desc_.keyField), {itemKey, scopeKey, factoryNumber},
-                                 CurrentOperator.ZhangHao, engine_->nextSequence(desc_.lineTable));
-    } catch (...) {
-        applyLineLocks();
-        throw;
-    }
-    applyLineLocks();
-    return added;
+    return AddDetailLines({VoucherLineSource{itemKey, scopeKey, factoryNumber}}) == 0;
 }
 
 int TTaiZhang_Base_Form::AddDetailLines(const QList<VoucherLineSource> &rows)
 {
-    VoucherEngine::LinesAdded result;
-    try {
-        result = engine_->addLines(*DSet_Detail, MT_Content->asString(desc_.keyField), rows, CurrentOperator.ZhangHao);
-    } catch (...) {
-        applyLineLocks();
-        throw;
-    }
-    applyLineLocks();
-    return result.gone;
+    const auto locks = qScopeGuard([this] { applyLineLocks(); });
+    return engine_->addLines(*DSet_Detail, MT_Content->asString(desc_.keyField), rows, CurrentOperator.ZhangHao).gone;
 }
 
 void TTaiZhang_Base_Form::SpBt_Add_DetailClick()

@@ -118,7 +118,6 @@ public:
     mv::DataSet *DSet_Party = nullptr;
     mv::DataSet *DSet_GetCustomer = nullptr;
     mv::DataSet *QueryID = nullptr;
-    mv::DataSet *PubQuery = nullptr;
 
     // Handlers.
     void SpBt_AddClick();

@@ -63,7 +63,6 @@ void TTaiZhang_Base_Form::buildLists()
     engine_ = new VoucherEngine(desc_, mv::ConnectMain(), this);
     DSet_Content = engine_->headerWriter();
     QueryID = engine_->numberQuery();
-    PubQuery = engine_->sourceQuery();
     DSet_Detail = dataSet(u"DSet_Detail"_s, desc_.linesSql());
     DSet_Detail->setUpdateTable(desc_.lineTable, desc_.lineKeyField);
     DSet_Type = dataSet(desc_.typeListName, u"select * from "_s + desc_.typeTable + u" order by Sequence"_s);

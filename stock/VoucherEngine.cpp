@@ -5,6 +5,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataEditors.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -76,10 +78,9 @@ void DeleteRecordByKey(const QString &table, const QString &keyField, const QStr
 
 VoucherEngine::VoucherEngine(const TaiZhangDescriptor &descriptor, mv::Connection &connection, QObject *parent)
     : QObject(parent), desc_(descriptor), conn_(connection), numbers_(new mv::DataSet(connection, this)),
-      source_(new mv::DataSet(connection, this)), writer_(new mv::DataSet(connection, this))
+      writer_(new mv::DataSet(connection, this))
 {
     numbers_->setObjectName(u"QueryID"_s);
-    source_->setObjectName(u"PubQuery"_s);
     writer_->setObjectName(u"DSet_Content"_s);
     writer_->setSql(u"select * from "_s + desc_.headerTable + u" LIMIT 1"_s);
     writer_->setUpdateTable(desc_.headerTable, desc_.keyField);
@@ -199,75 +200,125 @@ bool VoucherEngine::lineAmountFits(const mv::Decimal &quantity, const mv::Decima
     return mv::productFits(quantity, price, 2);
 }
 
-bool VoucherEngine::addLine(mv::DataSet &lines, const QString &voucherKey, const VoucherLineSource &row,
-                            const QString &operatorName, int sequence)
+// The two statements of adding lines, each prepared once for the whole command and sent again
+// for every line: SQLite compiles the line table's balance triggers with every insert it prepares.
+class VoucherEngine::LineStatements {
+public:
+    LineStatements(mv::Connection &c, const TaiZhangDescriptor &d) : conn_(c), source_(c.database()), insert_(c.database())
+    {
+        fields_ << d.lineKeyField << d.keyField << d.itemKeyField;
+        if (d.finished)
+            fields_ << u"FactoryNumber"_s;
+        fields_ << u"ProductNumber"_s << u"ProductName"_s << u"ProductModel"_s << u"MeasureUnitKeyID"_s
+                << u"MeasureUnitName"_s << u"Sequence"_s << u"IsVisible"_s << u"InputPeople"_s << u"InputDate"_s;
+        QStringList holders;
+        for (const QString &f : std::as_const(fields_))
+            holders << u':' + f;
+        prepare(source_, d.sourceSql, sourceNames_);
+        prepare(insert_, u"insert into %1 (%2) values (%3)"_s.arg(d.lineTable, fields_.join(u", "_s), holders.join(u", "_s)),
+                insertNames_);
+    }
+
+    // The source row of a line, positioned on it; false when there is none.
+    bool findSource(const mv::SqlParams &params)
+    {
+        send(source_, sourceNames_, params);
+        return source_.next();
+    }
+    QVariant sourceValue(const QString &field) const
+    {
+        const int i = source_.record().indexOf(field);
+        return i < 0 ? QVariant() : source_.value(i);
+    }
+    void insert(const mv::SqlParams &values)
+    {
+        source_.finish();
+        send(insert_, insertNames_, values);
+    }
+
+private:
+    void prepare(QSqlQuery &q, const QString &sql, QStringList &names)
+    {
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.prepare(mv::Connection::positionalSql(sql, &names)))
+            throw mv::DbError::fromSqlError(q.lastError(), sql);
+    }
+    void send(QSqlQuery &q, const QStringList &names, const mv::SqlParams &params)
+    {
+        for (int i = 0; i < names.size(); ++i)
+            q.bindValue(i, conn_.toDriverValue(params.value(names[i])));
+        if (!q.exec())
+            throw mv::DbError::fromSqlError(q.lastError(), q.lastQuery());
+    }
+
+    mv::Connection &conn_;
+    QStringList fields_;
+    QSqlQuery source_;
+    QStringList sourceNames_;
+    QSqlQuery insert_;
+    QStringList insertNames_;
+};
+
+QString VoucherEngine::insertLine(LineStatements &statements, const QString &voucherKey, const VoucherLineSource &row,
+                                  const QString &operatorName, int sequence)
 {
-    mv::DataSet &src = *source_;
-    src.close();
-    src.clearParams();
-    src.setSql(desc_.sourceSql);
-    src.setParam(desc_.itemKeyField, row.itemKey);
+    mv::SqlParams find{{desc_.itemKeyField, row.itemKey}};
     if (desc_.linesPerMachine()) {
-        src.setParam(desc_.kind == TaiZhangKind::ChengPinChuKu ? u"WareHouseKeyID"_s : u"CustomerKeyID"_s, row.scopeKey);
-        src.setParam(u"FactoryNumber"_s, row.factoryNumber);
+        find.insert(desc_.kind == TaiZhangKind::ChengPinChuKu ? u"WareHouseKeyID"_s : u"CustomerKeyID"_s, row.scopeKey);
+        find.insert(u"FactoryNumber"_s, row.factoryNumber);
     }
-    src.open();
-    if (src.isEmpty()) {
-        src.close();
-        return false;
-    }
-    lines.append();
-    try {
-        lines.setValue(desc_.lineKeyField, NewGuidString());
-        lines.setValue(desc_.keyField, voucherKey);
-        lines.setValue(desc_.itemKeyField, row.itemKey);
-        if (desc_.linesPerMachine()) {
-            if (!src.isNull(u"FactoryNumber"_s))
-                lines.setValue(u"FactoryNumber"_s, src.value(u"FactoryNumber"_s));
-        } else if (desc_.finished) {
-            // Empty text, not null: the user types the serial number into the grid.
-            lines.setValue(u"FactoryNumber"_s, u""_s);
-        }
-        for (const QString &f : {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s, u"MeasureUnitKeyID"_s,
-                                 u"MeasureUnitName"_s}) {
-            if (src.hasField(f) && !src.isNull(f))
-                lines.setValue(f, src.value(f));
-        }
-        lines.setValue(u"Sequence"_s, sequence);
-        lines.setValue(u"IsVisible"_s, true);
-        lines.setValue(u"InputPeople"_s, operatorName);
-        lines.setValue(u"InputDate"_s, QDateTime::currentDateTime());
-        lines.post();
-    } catch (...) {
-        lines.cancel();
-        src.close();
-        throw;
-    }
-    src.close();
-    return true;
+    if (!statements.findSource(find))
+        return {};
+    const QString key = NewGuidString();
+    mv::SqlParams values{{desc_.lineKeyField, key},
+                         {desc_.keyField, voucherKey},
+                         {desc_.itemKeyField, row.itemKey},
+                         {u"Sequence"_s, sequence},
+                         {u"IsVisible"_s, true},
+                         {u"InputPeople"_s, operatorName},
+                         {u"InputDate"_s, QDateTime::currentDateTime()}};
+    if (desc_.linesPerMachine())
+        values.insert(u"FactoryNumber"_s, statements.sourceValue(u"FactoryNumber"_s));
+    else if (desc_.finished)
+        values.insert(u"FactoryNumber"_s, u""_s); // empty text, not null: the user types the serial number
+    for (const QString &f : {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s, u"MeasureUnitKeyID"_s,
+                             u"MeasureUnitName"_s})
+        values.insert(f, statements.sourceValue(f));
+    statements.insert(values);
+    return key;
 }
 
 VoucherEngine::LinesAdded VoucherEngine::addLines(mv::DataSet &lines, const QString &voucherKey,
                                                   const QList<VoucherLineSource> &rows, const QString &operatorName)
 {
     LinesAdded result;
-    QList<int> appended; // rows of `lines` this run posted
+    QString lastKey;
     std::exception_ptr failure;
+    // The lines shown are those stored, on the last one added; whatever the outcome.
+    const auto showStored = [&] {
+        if (lastKey.isEmpty())
+            return;
+        openLines(lines, voucherKey);
+        lines.locate(desc_.lineKeyField, lastKey);
+    };
     try {
         mv::Transaction command(conn_, u"添加明细"_s);
         const int depth = conn_.transactionDepth();
         int sequence = nextSequence(desc_.lineTable);
+        LineStatements statements(conn_, desc_);
         for (const VoucherLineSource &row : rows) {
             try {
                 mv::Transaction line(conn_);
-                if (addLine(lines, voucherKey, row, operatorName, sequence)) {
-                    appended << lines.recNo();
+                const QString key = insertLine(statements, voucherKey, row, operatorName, sequence);
+                line.commit();
+                if (key.isEmpty()) {
+                    ++result.gone;
+                } else {
+                    lastKey = key;
                     ++result.added;
                     ++sequence;
-                } else {
-                    ++result.gone;
                 }
-                line.commit();
             } catch (...) {
                 failure = std::current_exception();
                 break;
@@ -278,11 +329,14 @@ VoucherEngine::LinesAdded VoucherEngine::addLines(mv::DataSet &lines, const QStr
             throw mv::DbError(mv::DbError::Kind::Other, u"添加明细：事务已中止"_s);
         command.commit();
     } catch (...) {
-        // Nothing of this run is stored: the rows it posted go from the dataset too.
-        for (auto it = appended.crbegin(); it != appended.crend(); ++it)
-            lines.discardRow(*it);
+        // Nothing of this run is stored.
+        if (!lastKey.isEmpty()) {
+            lastKey.clear();
+            openLines(lines, voucherKey);
+        }
         throw;
     }
+    showStored();
     if (failure)
         std::rethrow_exception(failure);
     return result;

@@ -74,10 +74,8 @@ public:
 
     const TaiZhangDescriptor &descriptor() const { return desc_; }
     mv::Connection &connection() const { return conn_; }
-    // The queries it runs on: numbers and sequences (QueryID), the source rows of new lines
-    // (PubQuery) and the header write (DSet_Content).
+    // The datasets it runs on: numbers and sequences (QueryID) and the header write (DSet_Content).
     mv::DataSet *numberQuery() const { return numbers_; }
-    mv::DataSet *sourceQuery() const { return source_; }
     mv::DataSet *headerWriter() const { return writer_; }
 
     // The number of a new voucher dated `day`.
@@ -102,25 +100,25 @@ public:
     // Whether the amount column keeps the amount of `quantity` x `price`.
     static bool lineAmountFits(const mv::Decimal &quantity, const mv::Decimal &price);
 
-    // Appends and posts one line of `voucherKey` to `lines` from its source row, with the given
-    // Sequence; false (nothing added) when the source row is gone. A failed post is cancelled and
-    // thrown.
-    bool addLine(mv::DataSet &lines, const QString &voucherKey, const VoucherLineSource &row,
-                 const QString &operatorName, int sequence);
     struct LinesAdded {
         int added = 0;
         int gone = 0; // chosen rows whose source row is gone
     };
-    // Adds a line for each row, in order, in one transaction with a savepoint for each line. A
-    // line that fails ends the run: it is undone, the lines before it are committed, and its
-    // error is thrown.
+    // Adds a line of `voucherKey` for each row, in order, from its source row (a row whose source
+    // is gone is counted and skipped), in one transaction with a savepoint for each line. A line
+    // that fails ends the run: it is undone, the lines before it are committed, and its error is
+    // thrown. `lines` then shows the voucher's stored lines, on the last one added.
     LinesAdded addLines(mv::DataSet &lines, const QString &voucherKey, const QList<VoucherLineSource> &rows,
                         const QString &operatorName);
 
 private:
+    class LineStatements;
+    // Writes one line from its source row; its key, or empty when the source row is gone.
+    QString insertLine(LineStatements &statements, const QString &voucherKey, const VoucherLineSource &row,
+                       const QString &operatorName, int sequence);
+
     const TaiZhangDescriptor &desc_;
     mv::Connection &conn_;
     mv::DataSet *numbers_;
-    mv::DataSet *source_;
     mv::DataSet *writer_;
 };
