@@ -333,7 +333,7 @@ std::string table(Dialect d, const Balance &b)
     return s;
 }
 
-// The balances from the lines already stored (or from the balance they total).
+// The balances from the lines already stored; one that totals another balance, from that one.
 std::string fill(Dialect d, const Balance &b)
 {
     const std::vector<std::string> columns = storedColumns(d, b);
