@@ -67,19 +67,11 @@ TAdd_ChengPinInfo_Form::TAdd_ChengPinInfo_Form(mv::DataSet *target, const TNodeD
 
 TAdd_ChengPinInfo_Form::TAdd_ChengPinInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent,
                                                bool runCreate)
-    : TAdd_Basal_Form(parent), Target(target), CategoryData(category)
+    : TAdd_Item_Form(target, category, ChengPinInfoFields(), {u"ProductName"_s, u"ProductModel"_s}, parent)
 {
     setObjectName(u"Add_ChengPinInfo_Form"_s);
     setWindowTitle(u"新增成品信息"_s);
-
-    for (const mv::FieldDef &d : ChengPinInfoFields())
-        MT_Info->addField(d);
-
-    MakeItemLookupLists(this, DSet_JiLiangDanWei, DSet_ProductColor, DSet_ManuFacturerName);
-
     buildLayout();
-    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { mv::Guarded([this] { RzBt_OkClick(); }); });
-
     if (runCreate)
         FormCreate();
 }
@@ -87,13 +79,8 @@ TAdd_ChengPinInfo_Form::TAdd_ChengPinInfo_Form(mv::DataSet *target, const TNodeD
 void TAdd_ChengPinInfo_Form::buildLayout()
 {
     setFixedSize(775, 323);
-    auto *grid = new QGridLayout(RzPanel_Edit);
-    grid->setContentsMargins(16, 16, 24, 8);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(12);
-
+    QGridLayout *grid = newEditGrid(12);
     RzLab_Name->setText(u"成品名称："_s);
-    RzLab_Name->setStyleSheet(u"color: blue;"_s);
     cxDBTxt_Name->setFixedWidth(250);
     RzLab_ProductModel = ItemLabel(RzPanel_Edit, u"RzLab_ProductModel"_s, u"规格型号："_s, true);
     cxDBTxt_ProductModel = makeText(RzPanel_Edit, u"cxDBTxt_ProductModel"_s);
@@ -109,10 +96,7 @@ void TAdd_ChengPinInfo_Form::buildLayout()
     cxDBTxt_MatchedPower = makeText(RzPanel_Edit, u"cxDBTxt_MatchedPower"_s);
     RzLab_EngineNumbei = ItemLabel(RzPanel_Edit, u"RzLab_EngineNumbei"_s, u"发动机号："_s);
     cxDBTxt_EngineNumbei = makeText(RzPanel_Edit, u"cxDBTxt_EngineNumbei"_s);
-    RzLab_Remark = ItemLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
-    cxDBMemo_Remark = new mv::DBMemo(RzPanel_Edit);
-    cxDBMemo_Remark->setMaxLength(100);
-    cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
+    addRemark(grid);
 
     grid->addWidget(RzLab_Name, 0, 0);
     grid->addWidget(cxDBTxt_Name, 0, 1);
@@ -126,17 +110,11 @@ void TAdd_ChengPinInfo_Form::buildLayout()
     grid->addWidget(cxDBTxt_MatchedPower, 2, 1);
     grid->addWidget(RzLab_EngineNumbei, 2, 2);
     grid->addWidget(cxDBTxt_EngineNumbei, 2, 3);
-    grid->addWidget(RzLab_Remark, 3, 0, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(cxDBMemo_Remark, 3, 1, 1, 3);
-    grid->setColumnMinimumWidth(0, 100);
-    grid->setColumnMinimumWidth(2, 110);
-    grid->setRowStretch(3, 1);
     RzLab_ProductModel->setBuddy(cxDBTxt_ProductModel);
     RzLab_JiLiangDanWei->setBuddy(cxDBLCB_JiLiangDanWei);
     RzLab_SubsidyMoney->setBuddy(cxDBTxt_SubsidyMoney);
     RzLab_MatchedPower->setBuddy(cxDBTxt_MatchedPower);
     RzLab_EngineNumbei->setBuddy(cxDBTxt_EngineNumbei);
-    RzLab_Remark->setBuddy(cxDBMemo_Remark);
 
     cxDBTxt_Name->bind(MT_Info, u"ProductName"_s);
     cxDBTxt_ProductModel->bind(MT_Info, u"ProductModel"_s);
@@ -144,7 +122,6 @@ void TAdd_ChengPinInfo_Form::buildLayout()
     cxDBTxt_SubsidyMoney->bind(MT_Info, u"SubsidyMoney"_s);
     cxDBTxt_MatchedPower->bind(MT_Info, u"MatchedPower"_s);
     cxDBTxt_EngineNumbei->bind(MT_Info, u"EngineNumbei"_s);
-    cxDBMemo_Remark->bind(MT_Info, u"Remark"_s);
 
     setTabOrder(cxDBTxt_Name, cxDBTxt_ProductModel);
     setTabOrder(cxDBTxt_ProductModel, cxDBLCB_JiLiangDanWei);
@@ -152,22 +129,6 @@ void TAdd_ChengPinInfo_Form::buildLayout()
     setTabOrder(cxDBTxt_SubsidyMoney, cxDBTxt_MatchedPower);
     setTabOrder(cxDBTxt_MatchedPower, cxDBTxt_EngineNumbei);
     setTabOrder(cxDBTxt_EngineNumbei, cxDBMemo_Remark);
-}
-
-void TAdd_ChengPinInfo_Form::FormCreate()
-{
-    TAdd_Basal_Form::FormCreate();
-    DSet_JiLiangDanWei->open();
-    DSet_ProductColor->open();
-    DSet_ManuFacturerName->open();
-    FillComboTexts(cxDBLCB_JiLiangDanWei, DSet_JiLiangDanWei, u"MeasureUnitName"_s);
-    cxDBLCB_JiLiangDanWei->link()->refresh();
-}
-
-void TAdd_ChengPinInfo_Form::FormShow()
-{
-    TAdd_Basal_Form::FormShow();
-    InitInput();
 }
 
 void TAdd_ChengPinInfo_Form::InitInput()
@@ -220,11 +181,6 @@ bool TAdd_ChengPinInfo_Form::CheckInput(bool checkPair)
         return false;
     }
     return true;
-}
-
-bool TAdd_ChengPinInfo_Form::StoreBuffer(bool append, const std::function<void()> &fillNew)
-{
-    return StoreItemBuffer(MT_Info, Target, append, {u"ProductName"_s, u"ProductModel"_s}, fillNew);
 }
 
 void TAdd_ChengPinInfo_Form::RzBt_OkClick()

@@ -205,19 +205,13 @@ TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeDat
 
 TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent,
                                              bool runCreate)
-    : TAdd_Basal_Form(parent), Target(target), CategoryData(category)
+    : TAdd_Item_Form(target, category, ProductInfoFields(),
+                     {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s}, parent)
 {
     setObjectName(u"Add_ProductInfo_Form"_s);
     setWindowTitle(u"新增原材料信息"_s);
-
-    for (const mv::FieldDef &d : ProductInfoFields())
-        MT_Info->addField(d);
-
-    MakeItemLookupLists(this, DSet_JiLiangDanWei, DSet_ProductColor, DSet_ManuFacturerName);
-
     buildLayout();
 
-    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { mv::Guarded([this] { RzBt_OkClick(); }); });
     connect(DBLCB_ManuFacturerName, &QComboBox::activated, this,
             [this] { mv::Guarded([this] { DBLCB_ManuFacturerNameClick(); }); });
     connect(SpBt_ChooseManuFacturerName, &QToolButton::clicked, this,
@@ -235,16 +229,12 @@ TAdd_ProductInfo_Form::TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeDat
 void TAdd_ProductInfo_Form::buildLayout()
 {
     setFixedSize(775, 273);
-    auto *grid = new QGridLayout(RzPanel_Edit);
-    grid->setContentsMargins(16, 16, 24, 8);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(10);
+    QGridLayout *grid = newEditGrid(10);
 
     RzLab_ProductNumber = ItemLabel(RzPanel_Edit, u"RzLab_ProductNumber"_s, u"原材料编号："_s, true);
     cxDBTxt_ProductNumber = new mv::DBTextEdit(RzPanel_Edit);
     cxDBTxt_ProductNumber->setObjectName(u"cxDBTxt_ProductNumber"_s);
     RzLab_Name->setText(u"原材料名称："_s);
-    RzLab_Name->setStyleSheet(u"color: blue;"_s);
 
     RzLab_JiLiangDanWei = ItemLabel(RzPanel_Edit, u"RzLab_JiLiangDanWei"_s, u"计量单位："_s);
     cxDBLCB_JiLiangDanWei = ItemTextCombo(RzPanel_Edit, u"cxDBLCB_JiLiangDanWei"_s);
@@ -264,10 +254,7 @@ void TAdd_ProductInfo_Form::buildLayout()
     SpBt_ChooseManuFacturerName->setToolTip(u"选择供应商"_s);
     SpBt_ChooseManuFacturerName->setCursor(Qt::PointingHandCursor);
 
-    RzLab_Remark = ItemLabel(RzPanel_Edit, u"RzLab_Remark"_s, u"备　　注："_s);
-    cxDBMemo_Remark = new mv::DBMemo(RzPanel_Edit);
-    cxDBMemo_Remark->setMaxLength(100);
-    cxDBMemo_Remark->setObjectName(u"cxDBMemo_Remark"_s);
+    addRemark(grid);
 
     for (QWidget *w : {static_cast<QWidget *>(cxDBTxt_ProductNumber), static_cast<QWidget *>(cxDBTxt_Name),
                        static_cast<QWidget *>(cxDBLCB_JiLiangDanWei), static_cast<QWidget *>(cxDBTxt_ProductModel),
@@ -294,17 +281,11 @@ void TAdd_ProductInfo_Form::buildLayout()
     grid->addWidget(cxDBLCB_ProductColor, 2, 1);
     grid->addWidget(RzLab_ManuFacturerName, 2, 2);
     grid->addLayout(manu, 2, 3);
-    grid->addWidget(RzLab_Remark, 3, 0, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(cxDBMemo_Remark, 3, 1, 1, 3);
-    grid->setColumnMinimumWidth(0, 100);
-    grid->setColumnMinimumWidth(2, 110);
-    grid->setRowStretch(3, 1);
     RzLab_ProductNumber->setBuddy(cxDBTxt_ProductNumber);
     RzLab_JiLiangDanWei->setBuddy(cxDBLCB_JiLiangDanWei);
     RzLab_ProductModel->setBuddy(cxDBTxt_ProductModel);
     RzLab_ProductColor->setBuddy(cxDBLCB_ProductColor);
     RzLab_ManuFacturerName->setBuddy(DBLCB_ManuFacturerName);
-    RzLab_Remark->setBuddy(cxDBMemo_Remark);
 
     cxDBTxt_ProductNumber->bind(MT_Info, u"ProductNumber"_s);
     cxDBTxt_Name->bind(MT_Info, u"ProductName"_s);
@@ -313,7 +294,6 @@ void TAdd_ProductInfo_Form::buildLayout()
     cxDBLCB_ProductColor->bind(MT_Info, u"ProductColor"_s);
     DBLCB_ManuFacturerName->setLookup(DSet_ManuFacturerName, u"ExpressCompanyKeyID"_s, u"UnitName"_s);
     DBLCB_ManuFacturerName->bind(MT_Info, u"ManuFacturerKeyID"_s);
-    cxDBMemo_Remark->bind(MT_Info, u"Remark"_s);
 
     setTabOrder(cxDBTxt_ProductNumber, cxDBTxt_Name);
     setTabOrder(cxDBTxt_Name, cxDBLCB_JiLiangDanWei);
@@ -326,20 +306,9 @@ void TAdd_ProductInfo_Form::buildLayout()
 
 void TAdd_ProductInfo_Form::FormCreate()
 {
-    TAdd_Basal_Form::FormCreate();
-    DSet_JiLiangDanWei->open();
-    DSet_ProductColor->open();
-    DSet_ManuFacturerName->open();
-    FillComboTexts(cxDBLCB_JiLiangDanWei, DSet_JiLiangDanWei, u"MeasureUnitName"_s);
+    TAdd_Item_Form::FormCreate();
     FillComboTexts(cxDBLCB_ProductColor, DSet_ProductColor, u"ProductColorName"_s);
-    cxDBLCB_JiLiangDanWei->link()->refresh();
     cxDBLCB_ProductColor->link()->refresh();
-}
-
-void TAdd_ProductInfo_Form::FormShow()
-{
-    TAdd_Basal_Form::FormShow();
-    InitInput();
 }
 
 void TAdd_ProductInfo_Form::InitInput()
@@ -420,11 +389,6 @@ bool TAdd_ProductInfo_Form::CheckInput(bool checkNumber, bool checkName)
         return false;
     }
     return true;
-}
-
-bool TAdd_ProductInfo_Form::StoreBuffer(bool append, const std::function<void()> &fillNew)
-{
-    return StoreItemBuffer(MT_Info, Target, append, {u"ProductNumber"_s, u"ProductName"_s, u"ProductModel"_s}, fillNew);
 }
 
 void TAdd_ProductInfo_Form::RzBt_OkClick()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ProductInfoTreeFillThrd.h"
-#include "app/Add_Basal_Frm.h"
+#include "Add_Item_Frm.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/ErrorReport.h"
 
@@ -56,52 +55,36 @@ bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, con
 
 // The new-raw-material dialog: saves any number of items into the open browser's list and stays
 // open for the next one.
-class TAdd_ProductInfo_Form : public TAdd_Basal_Form {
+class TAdd_ProductInfo_Form : public TAdd_Item_Form {
     Q_OBJECT
 public:
-    using TNodeData = TProductInfoTreeFill::TNodeData;
-
     // `target` is the browser's item list; `category` the category the new items are filed under.
     TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent = nullptr);
 
     QLabel *RzLab_ProductNumber = nullptr;
     mv::DBTextEdit *cxDBTxt_ProductNumber = nullptr;
-    QLabel *RzLab_JiLiangDanWei = nullptr;
-    mv::DBComboBox *cxDBLCB_JiLiangDanWei = nullptr;
-    QLabel *RzLab_ProductModel = nullptr;
-    mv::DBTextEdit *cxDBTxt_ProductModel = nullptr;
     QLabel *RzLab_ProductColor = nullptr;
     mv::DBComboBox *cxDBLCB_ProductColor = nullptr;
     QLabel *RzLab_ManuFacturerName = nullptr;
     mv::DBLookupComboBox *DBLCB_ManuFacturerName = nullptr;
     QToolButton *SpBt_ChooseManuFacturerName = nullptr;
-    QLabel *RzLab_Remark = nullptr;
-    mv::DBMemo *cxDBMemo_Remark = nullptr;
 
-    mv::DataSet *DSet_JiLiangDanWei = nullptr;
-    mv::DataSet *DSet_ProductColor = nullptr;
-    mv::DataSet *DSet_ManuFacturerName = nullptr;
-
-    void InitInput();
+    void InitInput() override;
 
 protected:
     // For the edit dialog, which runs its own creation handler.
     TAdd_ProductInfo_Form(mv::DataSet *target, const TNodeData &category, QWidget *parent, bool runCreate);
 
+    // Offers the colours too.
     void FormCreate() override;
-    void FormShow() override;
-    virtual void RzBt_OkClick();
+    void RzBt_OkClick() override;
     void DBLCB_ManuFacturerNameClick();
     void SpBt_ChooseManuFacturerNameClick();
 
     // The four checks; the duplicate queries only where asked. False after a failed one.
     bool CheckInput(bool checkNumber, bool checkName);
-    bool StoreBuffer(bool append, const std::function<void()> &fillNew = {});
     // Name of the manufacturer of a key in the list (empty when it is not there).
     QString ManuFacturerNameOf(const QVariant &key) const;
-
-    mv::DataSet *Target = nullptr;
-    TNodeData CategoryData;
 
 private:
     void buildLayout();
