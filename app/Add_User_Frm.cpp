@@ -2,6 +2,7 @@
 
 #include "DM_Frm.h"
 #include "Sys_Functions.h"
+#include "UserGrants.h"
 #include "UserPassword.h"
 #include "platform/widgets/EnterChain.h"
 #include "platform/widgets/ErrorReport.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -31,21 +31,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString SqlDuplicate = u"select * from Sys_Users where (UserZhangHao = :UserZhangHao)"_s;
 const QString SqlGroups = u"select * from Sys_UsersSet order by UserSetID"_s;
 const QString SqlGroupFuncList = u"SELECT Sys_UsersSetFunc.UserSetID, Sys_UsersSetFunc.FuncID, Sys_Func.FuncName "_s
     u"FROM Sys_Func INNER JOIN Sys_UsersSetFunc ON Sys_Func.FuncID = Sys_UsersSetFunc.FuncID "_s
     u"WHERE (((Sys_UsersSetFunc.UserSetID)= :UserSetID))"_s;
-const QString SqlGroupFuncs = u"SELECT FuncID from Sys_UsersSetFunc "_s u"WHERE UserSetID = :UserSetID"_s;
-const QString SqlUserFuncFind = u"SELECT * from Sys_UsersFunc "_s u"WHERE UserZhangHao = :UserZhangHao and FuncID = :FuncID"_s;
-const QString SqlUserFuncInsert = u"INSERT INTO Sys_UsersFunc (UserZhangHao, FuncID) "_s u"VALUES (:UserZhangHao, :FuncID)"_s;
-const QString SqlUserFuncDelete = u"DELETE FROM Sys_UsersFunc WHERE UserZhangHao = :UserZhangHao "_s u"AND FuncID = :FuncID"_s;
-const QString SqlGrantDelete = u"DELETE FROM Staff_Privilege "_s u"where PARTY_ROLE_ID = :PARTY_ROLE_ID "_s
-    u"and PRIVILEGE_ID = :PRIVILEGE_ID"_s;
-const QString SqlGrantFind = u"SELECT * FROM Staff_Privilege "_s u"where PARTY_ROLE_ID = :PARTY_ROLE_ID "_s
-    u"and PRIVILEGE_ID = :PRIVILEGE_ID"_s;
-const QString SqlGrantInsert = u"INSERT INTO Staff_Privilege "_s u"(PARTY_ROLE_ID, PRIVILEGE_ID) "_s u"VALUES "_s
-    u"(:PARTY_ROLE_ID, :PRIVILEGE_ID)"_s;
 
 const QString AccountLabel = u"登 录 名:"_s;
 
@@ -55,16 +44,6 @@ QVariant trimmedValue(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return {};
     return v.toString().trimmed();
-}
-
-// The function ids of a user group, read to the end before anything else runs on the connection.
-QList<QVariant> groupFunctions(mv::Connection &c, int groupId)
-{
-    QList<QVariant> funcs;
-    QSqlQuery q = c.run(SqlGroupFuncs, {{u"UserSetID"_s, groupId}});
-    while (q.next())
-        funcs.append(q.value(0));
-    return funcs;
 }
 
 // A page of the tab control whose one widget fills it.
@@ -389,20 +368,11 @@ bool TAdd_User_Form::SaveUser()
     }
     const bool adding = UserEditorMode == 1;
     try {
-        if (adding || account != OldUserZhangHao) {
-            QueryID->close();
-            QueryID->setSql(SqlDuplicate);
-            QueryID->clearParams();
-            QueryID->setParam(u"UserZhangHao"_s, account);
-            QueryID->open();
-            const bool found = !QueryID->isEmpty();
-            QueryID->close();
-            if (found) {
-                MsgFieldDuplicate(AccountLabel);
-                showUserPage();
-                cxDBEd_UserZhangHao->setFocus();
-                return false;
-            }
+        if ((adding || account != OldUserZhangHao) && UserGrants::AccountTaken(mv::ConnectMain(), account)) {
+            MsgFieldDuplicate(AccountLabel);
+            showUserPage();
+            cxDBEd_UserZhangHao->setFocus();
+            return false;
         }
     } catch (const std::exception &e) {
         mv::ErrorReport::saveFailed(e);
@@ -492,50 +462,24 @@ bool TAdd_User_Form::SaveUser()
 
 void TAdd_User_Form::AddGroupFunctions(int groupId)
 {
-    const QString account = MT_Info->asString(u"UserZhangHao"_s).trimmed();
-    mv::Connection &c = mv::ConnectMain();
-    const QList<QVariant> funcs = groupFunctions(c, groupId);
-    for (const QVariant &func : funcs) {
-        const mv::SqlParams p{{u"UserZhangHao"_s, account}, {u"FuncID"_s, func}};
-        QSqlQuery found = c.run(SqlUserFuncFind, p);
-        const bool exists = found.next();
-        found.finish();
-        if (!exists)
-            c.exec(SqlUserFuncInsert, p);
-    }
+    UserGrants::AddGroupFunctions(mv::ConnectMain(), MT_Info->asString(u"UserZhangHao"_s).trimmed(), groupId);
 }
 
 void TAdd_User_Form::RemoveGroupFunctions(int groupId)
 {
-    const QString account = MT_Info->asString(u"UserZhangHao"_s).trimmed();
-    mv::Connection &c = mv::ConnectMain();
-    const QList<QVariant> funcs = groupFunctions(c, groupId);
-    for (const QVariant &func : funcs)
-        c.exec(SqlUserFuncDelete, {{u"UserZhangHao"_s, account}, {u"FuncID"_s, func}});
+    UserGrants::RemoveGroupFunctions(mv::ConnectMain(), MT_Info->asString(u"UserZhangHao"_s).trimmed(), groupId);
 }
 
 void TAdd_User_Form::SavePrivileges(int userId)
 {
-    mv::Connection &c = mv::ConnectMain();
-    const QList<QTreeWidgetItem *> nodes = RzCT_Privilege->allNodes();
     QList<int> granted;
-    for (QTreeWidgetItem *node : nodes) {
+    QList<int> withdrawn;
+    for (QTreeWidgetItem *node : RzCT_Privilege->allNodes()) {
         const int id = TPrivilegeTreeFill::nodeData(node).ID;
-        if (id == -1)
-            continue;
-        if (mv::CheckTree::state(node) == Qt::Unchecked)
-            c.exec(SqlGrantDelete, {{u"PARTY_ROLE_ID"_s, userId}, {u"PRIVILEGE_ID"_s, id}});
-        else
-            granted.append(id);
+        if (id != -1)
+            (mv::CheckTree::state(node) == Qt::Unchecked ? withdrawn : granted).append(id);
     }
-    for (int id : std::as_const(granted)) {
-        const mv::SqlParams p{{u"PARTY_ROLE_ID"_s, userId}, {u"PRIVILEGE_ID"_s, id}};
-        QSqlQuery found = c.run(SqlGrantFind, p);
-        const bool exists = found.next();
-        found.finish();
-        if (!exists)
-            c.exec(SqlGrantInsert, p);
-    }
+    UserGrants::SavePrivileges(mv::ConnectMain(), userId, granted, withdrawn);
 }
 
 bool TAdd_User_Form::FormCloseQuery()
