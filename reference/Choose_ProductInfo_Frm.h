@@ -11,5 +11,8 @@ public:
     mv::DataSet *DSet_ProductInfo = nullptr;
 };
 
+// Gives a raw-material picker its tab captions and the columns every one of them starts with.
+void DescribeProductInfoPicker(TProductChooseDesc &desc);
+
 // The keys of the chosen raw materials joined by ",", or empty when cancelled or none chosen.
 QString ChooseProductInfo();

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DialogRunner.h"
+#include "reference/Choose_ProductInfo_Frm.h"
 #include "reference/ProductInfoTreeUtils.h"
 
 #include <QPointer>
@@ -44,16 +45,7 @@ TStockChooseDesc rawMaterials(StockChooseKind kind, const QString &view, const Q
     s.itemKeyField = u"ProductInfoKeyID"_s;
     s.dataSetName = u"DSet_ProductInfo"_s;
     s.scopeParam = scope;
-    s.sortTabCaption = u"原材料分类"_s;
-    s.infoTabCaption = u"原材料信息"_s;
-    s.columns = {
-        {{u"selected"_s, u"选择"_s}, 3},
-        {{u"ProductNumber"_s, u"原材料编号"_s}, 12},
-        {{u"ProductName"_s, u"原材料名称"_s}, 25},
-        {{u"ProductModel"_s, u"规格型号"_s}, 15},
-        {{u"ProductColor"_s, u"颜色"_s}, 8},
-        {{u"MeasureUnitName"_s, u"单位"_s}, 5},
-    };
+    DescribeProductInfoPicker(s);
     return s;
 }
 
