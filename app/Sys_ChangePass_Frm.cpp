@@ -1,5 +1,6 @@
 #include "Sys_ChangePass_Frm.h"
 
+#include "EditDialogs.h"
 #include "Sys_Functions.h"
 #include "UserPassword.h"
 #include "platform/widgets/EnterChain.h"
@@ -134,16 +135,7 @@ void TSys_ChangePass_Form::RzBt_OkClick()
 
 bool TSys_ChangePass_Form::FormKeyDown(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true; // outside the Enter chain it does nothing
-    default:
-        return TBase_Form::FormKeyDown(event);
-    }
+    return DialogKeyDown(this, event) || TBase_Form::FormKeyDown(event);
 }
 
 void ShowChangePassDialog()

@@ -1,6 +1,7 @@
 #include "TaiZhang_Base_Frm.h"
 
 #include "app/DM_Frm.h"
+#include "app/EditDialogs.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataEditors.h"
@@ -133,13 +134,7 @@ void TTaiZhang_Base_Form::openList(const QString &sql)
 
 bool TTaiZhang_Base_Form::AskSaveChanges()
 {
-    mv::MessageRequest r;
-    r.text = u"数据没有保存，保存数据？"_s;
-    r.caption = u"Marvesta"_s;
-    r.icon = QMessageBox::Question;
-    r.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    r.defaultButton = QMessageBox::Cancel;
-    const QMessageBox::StandardButton answer = mv::MessageService::show(r, this);
+    const QMessageBox::StandardButton answer = MsgSaveChanges(this);
     if (answer == QMessageBox::Yes)
         return SaveInfo();
     return answer == QMessageBox::No;
