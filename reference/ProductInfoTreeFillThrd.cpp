@@ -34,16 +34,24 @@ void TProductInfoTreeFill::setNodeData(QTreeWidgetItem *item, const TNodeData &d
 
 QIcon TProductInfoTreeFill::treeImage(int index)
 {
-    QStyle *style = QApplication::style();
+    // Made once: a tree of thousands of nodes asked the style for each of them.
+    struct Icons {
+        QIcon root, open, closed, leaf;
+    };
+    static const Icons icons = [] {
+        QStyle *style = QApplication::style();
+        return Icons{style->standardIcon(QStyle::SP_ComputerIcon), style->standardIcon(QStyle::SP_DirOpenIcon),
+                     style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_FileIcon)};
+    }();
     switch (index) {
     case 12:
-        return style->standardIcon(QStyle::SP_ComputerIcon);
+        return icons.root;
     case 9:
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
+        return icons.open;
     case 11:
-        return style->standardIcon(QStyle::SP_DirClosedIcon);
+        return icons.closed;
     default:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return icons.leaf;
     }
 }
 
