@@ -1,6 +1,7 @@
 #include "Add_User_Frm.h"
 
 #include "DM_Frm.h"
+#include "EditDialogs.h"
 #include "Sys_Functions.h"
 #include "UserGrants.h"
 #include "UserPassword.h"
@@ -486,13 +487,7 @@ bool TAdd_User_Form::FormCloseQuery()
 {
     if (!dirty_ || loadFailed_)
         return true;
-    mv::MessageRequest r;
-    r.text = u"数据没有保存，保存数据？"_s;
-    r.caption = u"Marvesta"_s;
-    r.icon = QMessageBox::Question;
-    r.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    r.defaultButton = QMessageBox::Cancel;
-    switch (mv::MessageService::show(r, this)) {
+    switch (MsgSaveChanges(this)) {
     case QMessageBox::Yes:
         return SaveUser();
     case QMessageBox::No:
@@ -504,16 +499,7 @@ bool TAdd_User_Form::FormCloseQuery()
 
 bool TAdd_User_Form::FormKeyDown(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true; // outside the Enter chain it does nothing
-    default:
-        return TBase_Form::FormKeyDown(event);
-    }
+    return DialogKeyDown(this, event) || TBase_Form::FormKeyDown(event);
 }
 
 bool ShowUserEditor(int mode, mv::DataSet *users)
