@@ -49,16 +49,19 @@ QList<TStockpileFilter> filtersWith(const QString &nameLabel, const TStockpileFi
             {u"cxLCB_ProductModel"_s, u"规格型号"_s, u"ProductModel"_s, true},
             third,
             {u"cxLCB_MeasureUnitName"_s, u"计量单位"_s, u"MeasureUnitName"_s, false},
-            {u"cxLCB_WareHouseName"_s, u"仓　　库"_s, u"WareHouseName"_s, false}};
+            {u"cxLCB_WareHouseName"_s, u"仓　　库"_s, u"WareHouseName"_s, false, true}};
 }
 
 const Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
+
+// Rows read before the window shows them: several screenfuls, a few milliseconds of reading.
+constexpr int FirstRows = 1000;
 
 QList<TStockpileQueryDesc> makeDescriptors()
 {
     return {
         {StockpileQueryKind::ProductInfo, u"Query_StockpileProductInfo_Form"_s, u"原材料库存"_s,
-         u"view_StockpileProductInfo"_s, u"ProductInfoKeyID"_s,
+         u"view_StockpileProductInfo"_s, u"ProductInfoKeyID"_s, u"bal_StockpileProduct"_s, u"sal_tProductInfo"_s,
          filtersWith(u"原材料名称"_s, {u"cxLCB_ProductColor"_s, u"颜　　色"_s, u"ProductColor"_s, false}),
          {withFooter(column(u"ProductNumber"_s, u"原材料编号"_s, 120), Col::Footer::Text, u"合 计"_s, Centred),
           column(u"ProductName"_s, u"原材料名称"_s, 300),
@@ -69,7 +72,8 @@ QList<TStockpileQueryDesc> makeDescriptors()
           column(u"WareHouseName"_s, u"仓库"_s, 100)},
          u"原材料库存表"_s, 2, 7, 6, u"StockpileProductInfo"_s},
         {StockpileQueryKind::ChengPinInfo, u"Query_StockpileChengPinInfo_Form"_s, u"成品库存"_s,
-         u"view_StockpileFactoryChengPin"_s, u"ChengPinInfoKeyID"_s,
+         u"view_StockpileFactoryChengPin"_s, u"ChengPinInfoKeyID"_s, u"bal_StockpileFactoryChengPin"_s,
+         u"sal_tChengPinInfo"_s,
          filtersWith(u"成品名称"_s, {u"cxLCB_MatchedPower"_s, u"配套动力"_s, u"MatchedPower"_s, false}),
          {column(u"FactoryNumber"_s, u"出厂编号"_s, 120, false),
           column(u"ProductName"_s, u"成品名称"_s, 250),
@@ -90,6 +94,20 @@ QString generalNumber(const QString &exactText)
     const mv::Decimal d = mv::Decimal::fromString(exactText);
     const QString g = QString::number(d.toDouble(), 'g', 15);
     return g.contains(u'e') ? d.toString() : g;
+}
+
+// The distinct values of one filter's column in the view, from the catalogue or warehouse rows that
+// balance rows with lines refer to (a few thousand) instead of from every row of the view. The view
+// joins its balance rows to them by a declared reference, so a key names a row or is null, and a
+// null key gives the view's null entry.
+QString filterListSql(const TStockpileQueryDesc &d, const TStockpileFilter &f, const mv::Connection &c)
+{
+    const QString table = f.warehouse ? u"sal_tWareHouse"_s : d.catalogueTable;
+    const QString key = f.warehouse ? u"WareHouseKeyID"_s : d.keyField;
+    return u"SELECT t.%1 AS %1 FROM %2 t WHERE EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = t.%4 AND b.LineCount > 0)"
+           " UNION SELECT NULL FROM %3 b WHERE b.%4 IS NULL AND b.LineCount > 0 ORDER BY %1"_s
+               .arg(f.field, table, d.balanceTable, key)
+           + c.ascNullsFirst();
 }
 
 bool isNumberField(const mv::FieldDef &f)
@@ -194,12 +212,10 @@ void TQuery_Stockpile_Form::FormCreate()
 {
     guarded(u"读取筛选列表"_s, [this] {
         for (int i = 0; i < lists_.size(); ++i) {
-            const QString &f = desc_.filters[i].field;
             mv::DataSet *list = lists_[i];
             list->close();
             // Nulls first, as the original back ends listed them.
-            list->setSql(u"SELECT DISTINCT "_s + f + u" FROM "_s + desc_.view + u" ORDER BY "_s + f
-                         + list->connection().ascNullsFirst());
+            list->setSql(filterListSql(desc_, desc_.filters[i], list->connection()));
             list->open();
             QComboBox *box = filterBoxes()[i];
             box->clear();
@@ -218,6 +234,12 @@ bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &
     // are all there, so that a statement that fails leaves the rows shown before.
     auto next = std::make_unique<mv::DataSet>(mv::ConnectMain(), this);
     next->setSql(sql);
+    // The first rows are shown while the others are read; the quantities are expressions of
+    // the views, so their kind is declared for the rows to be read as they come.
+    next->setFetchChunk(FirstRows);
+    for (const QString &f : {u"WareHousingProductAmount"_s, u"DeliveryProductAmount"_s, u"RetreatLibraryProductAmount"_s,
+                             u"WareHousingStockTotalPrice"_s, u"StockpileProductAmount"_s})
+        next->addField(f, mv::FieldKind::Decimal);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         next->setParam(it.key(), it.value());
     bool ok = false;
@@ -290,6 +312,7 @@ void TQuery_Stockpile_Form::RzBitBtn_ExcelClick()
             numbers.append(f >= 0 && isNumberField(Query_BaoBiao->field(f)));
         }
         sheet.setColumnTitles(titles);
+        Query_BaoBiao->fetchAll();
         // The walk ends on the last record, which the grid shows once it is done.
         Query_BaoBiao->disableControls();
         const auto resume = qScopeGuard([this] { Query_BaoBiao->enableControls(); });
@@ -329,6 +352,7 @@ void TQuery_Stockpile_Form::RzBitBtn_PrintClick()
     Query_BaoBiao->disableControls();
     const int mark = Query_BaoBiao->recNo();
     guarded(u"打印预览"_s, [this] {
+        Query_BaoBiao->fetchAll();
         mv::report::Report report(StockReportTemplate(desc_.reportTemplate));
         report.setTitle(windowTitle());
         report.setVariable(u"TempPara"_s, QString());

@@ -20,6 +20,7 @@ struct TStockpileFilter {
     QString label;
     QString field;
     bool trimmed;  // in use only when its text is not blank after trimming
+    bool warehouse = false; // the field comes from the warehouses, not from the catalogue
 };
 
 // What tells the two stock lists apart.
@@ -28,7 +29,9 @@ struct TStockpileQueryDesc {
     QString formName;
     QString caption;
     QString view;
-    QString keyField;               // the base condition: key <> ''
+    QString keyField;               // the base condition: key <> ''; the item key of the balances
+    QString balanceTable;           // the balance rows the view lists (those with lines)
+    QString catalogueTable;         // the items the view joins to them by keyField
     QList<TStockpileFilter> filters; // in box order: name, model, third, unit, warehouse
     QList<mv::GridColumn> columns;
     QString sheetTitle;

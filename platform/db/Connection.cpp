@@ -354,12 +354,12 @@ QVariant Connection::toDriverValue(const QVariant &v) const
     }
 }
 
-QSqlQuery Connection::run(const QString &sql, const SqlParams &params)
+QSqlQuery Connection::run(const QString &sql, const SqlParams &params, bool forwardOnly)
 {
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
     QSqlQuery q(database());
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QStringList names;
     const QString text = positionalSql(sql, &names);

@@ -72,8 +72,10 @@ public:
     void execRaw(const QString &sql);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const SqlParams &params = {});
-    // A prepared and executed query positioned before its first row (for the data layer).
-    QSqlQuery run(const QString &sql, const SqlParams &params = {});
+    // A prepared and executed query positioned before its first row (for the data layer). Not
+    // forward-only, the driver holds the whole result, so that other statements may run on the
+    // connection while its rows are read (PostgreSQL's streamed result is dropped when one does).
+    QSqlQuery run(const QString &sql, const SqlParams &params = {}, bool forwardOnly = true);
 
     // Dialect.
     // Text put literally into SQL: quoted with the single quote, inner quotes doubled.

@@ -53,6 +53,14 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
+// A read left open: the statement with what reading its rows needs (their kinds, the dates).
+struct DataSet::PendingRead {
+    QSqlQuery query;
+    int columns = 0;
+    QVector<FieldKind> kinds;
+    stored::DateTimeReader dates;
+};
+
 DataSet::DataSet(QObject *parent) : DataSet(ConnectMain(), parent) {}
 
 DataSet::DataSet(Connection &connection, QObject *parent) : QObject(parent), conn_(&connection)
@@ -177,6 +185,7 @@ void DataSet::close()
 {
     if (!isActive())
         return;
+    pending_.reset();
     rows_.clear();
     saved_.clear();
     cur_ = -1;
@@ -191,7 +200,11 @@ void DataSet::close()
 
 void DataSet::readRows()
 {
-    QSqlQuery q = conn_->run(sql_, params_);
+    pending_.reset();
+    // In chunks, SQLite's statement stays open and steps on as rows are asked for; PostgreSQL's
+    // driver then holds the whole result, since a streamed one ends with the next statement.
+    const bool chunked = fetchChunk_ > 0;
+    QSqlQuery q = conn_->run(sql_, params_, !(chunked && conn_->backend() == Backend::PostgreSQL));
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     sqlite3_stmt *stmt = nullptr;
@@ -242,25 +255,34 @@ void DataSet::readRows()
     }
     fields_ = fields;
 
+    auto read = std::make_unique<PendingRead>();
+    read->query = std::move(q);
+    read->columns = n;
+    read->kinds.resize(n);
+    for (int i = 0; i < n; ++i)
+        read->kinds[i] = fields_[i].kind;
     // Values go into their stored form as they are read, except in columns without a declared
-    // type (expressions): those take the kind of their values, known only after the last row.
+    // type (expressions): those take the kind of their values, known only after the last row,
+    // so such a result is read whole.
     QVector<int> untyped;
     for (int i = 0; i < n; ++i) {
         if (!known[i])
             untyped.append(i);
     }
-    QVector<FieldKind> kinds(n);
-    for (int i = 0; i < n; ++i)
-        kinds[i] = fields_[i].kind;
-    stored::DateTimeReader dates;
+    if (chunked && untyped.isEmpty()) {
+        pending_ = std::move(read);
+        readMore(fetchChunk_);
+        return;
+    }
+    QSqlQuery &rq = read->query;
     const int width = int(fields_.size());
-    while (q.next()) {
+    while (rq.next()) {
         Row r;
         r.reserve(width);
         for (int i = 0; i < n; ++i) {
-            QVariant &v = r.emplace_back(q.value(i));
+            QVariant &v = r.emplace_back(rq.value(i));
             if (known[i]) {
-                readValue(*this, i, kinds[i], v, dates);
+                readValue(*this, i, read->kinds[i], v, read->dates);
             } else if (!v.isNull()) {
                 bool k = false;
                 const FieldKind vk = stored::kindFromMetaType(v.metaType().id(), &k);
@@ -273,12 +295,64 @@ void DataSet::readRows()
     }
     for (Row &r : rows_) {
         for (const int i : std::as_const(untyped))
-            readValue(*this, i, fields_[i].kind, r[i], dates);
+            readValue(*this, i, fields_[i].kind, r[i], read->dates);
     }
+    calcRows(0);
+}
+
+int DataSet::readMore(int limit)
+{
+    if (!pending_)
+        return 0;
+    PendingRead &p = *pending_;
+    const int width = int(fields_.size());
+    const int first = int(rows_.size());
+    int count = 0;
+    bool more = true;
+    while (count < limit && (more = p.query.next())) {
+        Row r;
+        r.reserve(width);
+        for (int i = 0; i < p.columns; ++i)
+            readValue(*this, i, p.kinds[i], r.emplace_back(p.query.value(i)), p.dates);
+        r.resize(width);
+        rows_.append(std::move(r));
+        ++count;
+    }
+    if (!more)
+        pending_.reset();
+    calcRows(first);
+    return count;
+}
+
+void DataSet::calcRows(int from)
+{
     if (calcFields && std::any_of(fields_.cbegin(), fields_.cend(), [](const FieldDef &d) { return d.calculated; })) {
-        for (int i = 0; i < rows_.size(); ++i)
+        for (int i = from; i < rows_.size(); ++i)
             runCalc(i);
     }
+}
+
+bool DataSet::canFetchMore() const
+{
+    return pending_ != nullptr;
+}
+
+void DataSet::fetchMore(int rows)
+{
+    if (!pending_ || !isActive())
+        return;
+    const int first = int(rows_.size());
+    const int count = readMore(std::max(rows, 1));
+    if (count > 0)
+        Q_EMIT rowsFetched(first, first + count - 1);
+    if (!pending_)
+        Q_EMIT allRowsFetched();
+}
+
+void DataSet::fetchAll()
+{
+    while (pending_)
+        fetchMore(std::max(fetchChunk_, 4096));
 }
 
 void DataSet::detectUpdateTable()
@@ -330,6 +404,7 @@ void DataSet::refresh()
     const int oldPos = cur_;
     rows_.clear();
     readRows();
+    fetchAll();
     int pos = rows_.isEmpty() ? -1 : std::clamp(oldPos, 0, int(rows_.size()) - 1);
     if (key.isValid() && !key.isNull()) {
         for (int i = 0; i < rows_.size(); ++i) {
@@ -400,6 +475,7 @@ void DataSet::last()
 {
     if (!isActive())
         return;
+    fetchAll();
     setCurrent(int(rows_.size()) - 1, true);
     eof_ = true;
     bof_ = rows_.isEmpty();
@@ -409,6 +485,8 @@ void DataSet::next()
 {
     if (!isActive())
         return;
+    if (cur_ + 1 >= rows_.size())
+        fetchMore(fetchChunk_);
     if (cur_ + 1 < rows_.size()) {
         setCurrent(cur_ + 1, true);
         bof_ = false;
@@ -453,6 +531,7 @@ bool DataSet::locate(const QStringList &fieldNames, const QVariantList &values, 
 {
     if (!isActive())
         return false;
+    fetchAll();
     QVector<int> cols;
     for (const QString &f : fieldNames) {
         const int c = fieldIndex(f);
@@ -695,6 +774,7 @@ void DataSet::addRow(bool atEnd)
         throw DbError(DbError::Kind::NotOpen, u"数据集未打开"_s);
     if (isEditing())
         post();
+    fetchAll();
     const int at = atEnd ? int(rows_.size()) : (cur_ < 0 ? 0 : cur_);
     rows_.insert(at, Row(fields_.size()));
     cur_ = at;

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace mv {
 
@@ -91,10 +93,20 @@ public:
     // Reads the rows again and returns to the record with the same key (or the same position).
     void refresh();
     bool isMemory() const { return sql_.isEmpty(); }
+    // Large results: with a chunk of n rows, open() reads the first n and the others are read as
+    // they are asked for (fetchMore, fetchAll; next() and the calls that need every row - last,
+    // locate, refresh, append, insert - read on by themselves). 0, the default: every row at open.
+    // Chunks need the kind of every column, declared or from its type.
+    void setFetchChunk(int rows) { fetchChunk_ = std::max(rows, 0); }
+    int fetchChunk() const { return fetchChunk_; }
+    bool canFetchMore() const;
+    void fetchMore(int rows);
+    void fetchAll();
     // In-memory tables: drop all rows.
     void emptyTable();
 
     // --- records
+    // The records read so far (all of them unless canFetchMore()).
     int recordCount() const { return int(rows_.size()); }
     bool isEmpty() const { return rows_.isEmpty(); }
     int recNo() const { return cur_; } // 0-based, -1 when empty
@@ -167,9 +179,15 @@ Q_SIGNALS:
     void rowChanged(int row);
     void rowInserted(int row);
     void rowRemoved(int row);
+    void rowsFetched(int first, int last); // appended by fetchMore()
+    void allRowsFetched();                 // a read in chunks has read its last row
 
 private:
     using Row = QVector<QVariant>;
+    struct PendingRead;
+    // Reads up to `limit` more rows of the open read; the number read.
+    int readMore(int limit);
+    void calcRows(int from);
     void setState(State s);
     // A new empty record at the end or before the current one, in insert state.
     void addRow(bool atEnd);
@@ -204,6 +222,8 @@ private:
     bool inCalc_ = false;
     int calcRow_ = -1;
     int lastScrolled_ = -2;
+    int fetchChunk_ = 0;
+    std::unique_ptr<PendingRead> pending_;
 };
 
 // The in-memory table of the dialogs: declared fields, no SQL, never written to the database.

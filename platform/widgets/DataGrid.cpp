@@ -13,8 +13,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace mv {
 
@@ -54,6 +56,7 @@ DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DataSetModel::setDataSet(DataSet *ds)
 {
+    const QScopedValueRollback<bool> resetting(resetting_, true);
     beginResetModel();
     for (const QMetaObject::Connection &c : std::as_const(conns_))
         disconnect(c);
@@ -96,6 +99,15 @@ void DataSetModel::attach()
         pendingInsert_ = -1;
         endInsertRows();
     });
+    conns_ << connect(ds_, &DataSet::rowsFetched, this, [this](int first, int last) {
+        if (!ds_ || first != rows_ || last + 1 != ds_->recordCount() || pendingInsert_ >= 0 || pendingRemove_ >= 0) {
+            resetFromDataSet();
+            return;
+        }
+        beginInsertRows({}, first, last);
+        rows_ = last + 1;
+        endInsertRows();
+    });
     conns_ << connect(ds_, &DataSet::rowRemoved, this, [this](int r) {
         if (!ds_ || rows_ - 1 != ds_->recordCount() || r < 0 || r >= rows_) {
             resetFromDataSet();
@@ -118,6 +130,7 @@ void DataSetModel::attach()
 
 void DataSetModel::resetFromDataSet()
 {
+    const QScopedValueRollback<bool> resetting(resetting_, true);
     beginResetModel();
     pendingInsert_ = pendingRemove_ = -1;
     if (!ownColumns_) {
@@ -132,6 +145,7 @@ void DataSetModel::resetFromDataSet()
 
 void DataSetModel::setColumns(const QList<GridColumn> &columns)
 {
+    const QScopedValueRollback<bool> resetting(resetting_, true);
     beginResetModel();
     columns_ = columns;
     ownColumns_ = true;
@@ -364,6 +378,18 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
     }
 }
 
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    // Not while a reset is being reported: rows inserted then would reach views mid-reset.
+    return !parent.isValid() && !resetting_ && ds_ && ds_->isActive() && ds_->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        ds_->fetchMore(ds_->fetchChunk());
+}
+
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 {
     if (!validIndex(index))
@@ -498,7 +524,9 @@ void DataGrid::setDataSet(DataSet *ds)
         dsConns_ << connect(ds, &DataSet::rowsReset, this, [this] {
             applyWidths();
             syncFromDataSet();
+            fetchInBackground();
         });
+        dsConns_ << connect(ds, &DataSet::allRowsFetched, this, &DataGrid::dataChangedInSet);
         dsConns_ << connect(ds, &DataSet::rowInserted, this, &DataGrid::syncFromDataSet);
         dsConns_ << connect(ds, &DataSet::rowRemoved, this, &DataGrid::syncFromDataSet);
         // Whether a new record holds more than its insert defaults (set before its first scroll).
@@ -516,6 +544,22 @@ void DataGrid::setDataSet(DataSet *ds)
     }
     applyWidths();
     syncFromDataSet();
+    fetchInBackground();
+}
+
+void DataGrid::fetchInBackground()
+{
+    // Small enough for a few milliseconds, so that a paint or a key is never kept waiting long.
+    constexpr int Chunk = 1000;
+    QPointer<DataSet> ds = dataSet();
+    if (!ds || !ds->canFetchMore())
+        return;
+    QTimer::singleShot(0, this, [this, ds] {
+        if (!ds || ds != dataSet() || !ds->canFetchMore())
+            return;
+        ds->fetchMore(Chunk);
+        fetchInBackground();
+    });
 }
 
 DataSet *DataGrid::dataSet() const
@@ -629,6 +673,8 @@ bool DataGrid::isFooterVisible() const
 
 QString DataGrid::footerText(int column) const
 {
+    if (DataSet *ds = dataSet())
+        ds->fetchAll();
     return footer_->text(column);
 }
 

@@ -52,6 +52,9 @@ public:
     // A column's title without its sort marker.
     QString title(int section) const;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The rows of a dataset read in chunks come as the views ask for them.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
     // Per-row colours (striping): background and text colour for a row; invalid = default.
     std::function<void(int row, QColor &background, QColor &text)> rowColour;
@@ -86,6 +89,7 @@ private:
     int rows_ = 0;              // rows as last reported to the views
     int pendingInsert_ = -1;    // dataset row being reported as inserted
     int pendingRemove_ = -1;    // dataset row being reported as removed
+    bool resetting_ = false;    // a reset is being reported
     QList<QMetaObject::Connection> conns_;
 };
 
@@ -132,7 +136,8 @@ public:
 
     void setFooterVisible(bool on);
     bool isFooterVisible() const;
-    QString footerText(int column) const; // as shown: sums exact, counts of records
+    // As shown once every row is read (which it makes sure of): sums exact, counts of records.
+    QString footerText(int column) const;
     GridFooter *footer() const { return footer_; }
 
     void setSortMarking(bool on) { sortMarking_ = on; }
@@ -182,6 +187,9 @@ private:
     void reportError(const std::exception &e);
     void flushSortMarking();
     void dataChangedInSet();
+    // Reads the rest of a dataset read in chunks, a chunk at a time between other events, so
+    // that the window answers while the footer waits for the last row.
+    void fetchInBackground();
     // Runs a dataset operation, giving a failure to the error handler; false when it failed.
     bool guarded(const std::function<void()> &op);
     DataSetModel *model_;

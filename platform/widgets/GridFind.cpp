@@ -105,6 +105,7 @@ bool DataGrid::findNext(const QString &text, int column, bool wholeCell, bool ca
     DataSet *ds = dataSet();
     if (!ds || !ds->isActive() || text.isEmpty())
         return false;
+    ds->fetchAll(); // the find sees every row
     QList<int> cols;
     QHeaderView *h = horizontalHeader();
     if (column >= 0) {

@@ -212,6 +212,53 @@ private Q_SLOTS:
         QCOMPARE(ds.asString(u"WareHouseKeyID"_s), u"K2"_s);
     }
 
+    // A result read in chunks: the first rows at open, the others as they are asked for, while
+    // other statements run on the same connection.
+    void chunksAreReadAsAsked()
+    {
+        for (int i = 1; i <= 7; ++i)
+            insertWareHouse(u"K%1"_s.arg(i), u"%1"_s.arg(i, 2, 10, QChar(u'0')), u"库%1"_s.arg(i), i);
+        DataSet ds;
+        ds.setSql(u"select WareHouseKeyID, WareHouseName, Sequence from sal_tWareHouse order by Sequence"_s);
+        ds.setFetchChunk(3);
+        QSignalSpy fetched(&ds, &DataSet::rowsFetched);
+        QSignalSpy finished(&ds, &DataSet::allRowsFetched);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 3);
+        QVERIFY(ds.canFetchMore());
+        QCOMPARE(mv::ConnectMain().scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 7);
+        insertWareHouse(u"K0"_s, u"00"_s, u"库0"_s, 0); // after the statement began: not among its rows
+        ds.moveTo(2);
+        ds.next(); // past the rows read: reads on
+        QCOMPARE(ds.asString(u"WareHouseKeyID"_s), u"K4"_s);
+        QCOMPARE(ds.recordCount(), 6);
+        QCOMPARE(fetched.count(), 1);
+        QCOMPARE(fetched.at(0), (QVariantList{3, 5}));
+        QVERIFY(ds.locate(u"WareHouseName"_s, u"库7"_s));
+        QCOMPARE(ds.recNo(), 6);
+        QVERIFY(!ds.canFetchMore());
+        QCOMPARE(finished.count(), 1);
+        QStringList keys;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            keys << ds.value(r, 0).toString();
+        QCOMPARE(keys, (QStringList{u"K1"_s, u"K2"_s, u"K3"_s, u"K4"_s, u"K5"_s, u"K6"_s, u"K7"_s}));
+
+        // Opened again: from the start; an append goes after every row.
+        ds.close();
+        ds.open();
+        QCOMPARE(ds.recordCount(), 3);
+        ds.last();
+        QCOMPARE(ds.recordCount(), 8);
+        QCOMPARE(ds.asString(u"WareHouseKeyID"_s), u"K7"_s);
+        ds.close();
+        ds.open();
+        ds.setUpdateTable(u"sal_tWareHouse"_s, u"WareHouseKeyID"_s);
+        ds.append();
+        QCOMPARE(ds.recNo(), 8);
+        ds.cancel();
+        QCOMPARE(ds.recordCount(), 8);
+    }
+
     void updateOfVanishedRowFails()
     {
         insertWareHouse(u"K1"_s, u"01"_s, u"一号库"_s, 1);

@@ -1,9 +1,11 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridFooter.h"
 #include "platform/widgets/Messages.h"
 #include "support/TestSupport.h"
 #include "support/UserInput.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -58,6 +60,65 @@ private Q_SLOTS:
             QSKIP("table sal_tWareHouse is not in the schema yet");
     }
     void cleanup() { db.reset(); }
+
+    // Over a dataset read in chunks the grid shows the first rows; its footer, its find and the
+    // views' own fetching see every row.
+    void gridReadsTheRestAsNeeded()
+    {
+        for (int i = 1; i <= 9; ++i)
+            insertWareHouse(u"K%1"_s.arg(i), u"%1"_s.arg(i, 2, 10, QChar(u'0')), u"库%1"_s.arg(i), i);
+        DataSet ds;
+        ds.setSql(u"select WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence from sal_tWareHouse order by Sequence"_s);
+        ds.setFetchChunk(4);
+        ds.open();
+        DataGrid grid;
+        QList<GridColumn> cols = columns();
+        cols[0].footer = GridColumn::Footer::Count;
+        cols[0].footerText = u" 个"_s;
+        GridColumn seq;
+        seq.field = u"Sequence"_s;
+        seq.footer = GridColumn::Footer::Sum;
+        cols << seq;
+        grid.setColumns(cols);
+        grid.setFooterVisible(true);
+        grid.setDataSet(&ds);
+        QCOMPARE(grid.model()->rowCount(), 4);
+        QVERIFY(grid.model()->canFetchMore({}));
+        grid.model()->fetchMore({});
+        QCOMPARE(grid.model()->rowCount(), 8);
+
+        // The find goes past the rows read so far.
+        ds.close();
+        ds.open();
+        QCOMPARE(grid.model()->rowCount(), 4);
+        QVERIFY(grid.findNext(u"库9"_s));
+        QCOMPARE(ds.recNo(), 8);
+        QCOMPARE(grid.currentIndex().row(), 8);
+
+        // The footer counts and sums every row; between other events the grid reads the rest.
+        ds.close();
+        ds.open();
+        QCOMPARE(grid.footerText(0), u"9 个"_s);
+        QCOMPARE(grid.footerText(2), u"45"_s);
+        QCOMPARE(grid.model()->rowCount(), 9);
+        ds.close();
+        ds.open();
+        QCOMPARE(grid.model()->rowCount(), 4);
+        QCOMPARE(grid.footer()->text(2), QString());
+        for (int turns = 0; turns < 100 && ds.canFetchMore(); ++turns)
+            QCoreApplication::processEvents();
+        QVERIFY(!ds.canFetchMore());
+        QCOMPARE(grid.model()->rowCount(), 9);
+        QCOMPARE(grid.footer()->text(2), u"45"_s);
+
+        // The tester asks for more rows at every signal it checks, and watches each row reported.
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ds.close();
+        ds.open();
+        for (int turns = 0; turns < 100 && ds.canFetchMore(); ++turns)
+            QCoreApplication::processEvents();
+        QCOMPARE(grid.model()->rowCount(), 9);
+    }
 
     void typedCellsArePostedWhenTheRowIsLeft()
     {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -203,6 +204,49 @@ private Q_SLOTS:
         if (kind == StockpileQueryKind::ProductInfo)
             QCOMPARE(w->DBG_BaoBiao->footerText(0), u"合 计"_s);
         QCOMPARE(w->DBG_BaoBiao->model()->headerData(stock, Qt::Horizontal, Qt::DisplayRole).toString(), u"库存数量"_s);
+    }
+
+    // The filter lists hold the distinct values of the view's column, nulls first: an item whose
+    // lines are all gone is not listed, a line without an item gives the empty entry.
+    void filterListsHoldTheViewsValues_data()
+    {
+        QTest::addColumn<StockpileQueryKind>("kind");
+        QTest::newRow("raw materials") << StockpileQueryKind::ProductInfo;
+        QTest::newRow("finished machines") << StockpileQueryKind::ChengPinInfo;
+    }
+
+    void filterListsHoldTheViewsValues()
+    {
+        QFETCH(StockpileQueryKind, kind);
+        mv::Connection &c = db->connection();
+        c.exec(u"INSERT INTO sal_tProductInfo (ProductInfoKeyID, ProductSortKeyID, ProductNumber, ProductName, ProductModel, "
+               "MeasureUnitName, Sequence) VALUES ('GONE', 'PS1', 'ZZ-GONE', '垫圈', 'M99', '盒', 90)"_s);
+        c.exec(u"INSERT INTO sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, ProductInfoKeyID, "
+               "ProductAmount, Sequence) VALUES ('GL1', 'RH1', 'GONE', 2, 90)"_s);
+        c.exec(u"DELETE FROM sal_tWareHousingProduct WHERE WareHousingProductKeyID = 'GL1'"_s);
+        if (kind == StockpileQueryKind::ProductInfo)
+            c.exec(u"INSERT INTO sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, ProductAmount, "
+                   "Sequence) VALUES ('NL1', 'RH1', 1, 91)"_s);
+        else
+            c.exec(u"INSERT INTO sal_tChengPinWareHousingProduct (ChengPinWareHousingProductKeyID, "
+                   "ChengPinWareHousingManageKeyID, FactoryNumber, ProductAmount, Sequence) VALUES ('NL2', 'FH2', 'N1', 1, 91)"_s);
+        TQuery_Stockpile_Form *w = openWindow(kind);
+        const TStockpileQueryDesc &d = w->descriptor();
+        for (int i = 0; i < d.filters.size(); ++i) {
+            const QString &f = d.filters[i].field;
+            QStringList want;
+            QSqlQuery q = c.run(u"SELECT DISTINCT "_s + f + u" FROM "_s + d.view + u" ORDER BY "_s + f + c.ascNullsFirst());
+            while (q.next())
+                want << q.value(0).toString();
+            QComboBox *box = w->filterBoxes()[i];
+            QStringList got;
+            for (int r = 0; r < box->count(); ++r)
+                got << box->itemText(r);
+            QCOMPARE(got, want);
+            QVERIFY(!got.contains(u"垫圈"_s) && !got.contains(u"M99"_s) && !got.contains(u"盒"_s));
+            if (!d.filters[i].warehouse)
+                QCOMPARE(got.value(0), QString()); // the line without an item
+        }
     }
 
     void filtersNarrowTheList_data()
