@@ -7,6 +7,7 @@
 #include "Modify_BiaoZhunInfo_Frm.h"
 #include "Modify_ZhengShuInfo_Frm.h"
 #include "CategoryTreeView.h"
+#include "RegisterRecords.h"
 #include "StoredFiles.h"
 #include "platform/widgets/Controls.h"
 #include "platform/db/DataSet.h"
@@ -362,35 +363,25 @@ void TTaiZhang_Register_Form::SpB_DeleteClick()
         return;
     const int id = CurrentID();
     // The record goes with its history and files, or nothing of it goes.
-    mv::DeleteCurrentRow(*DSet_Info, {.keyField = desc_.keyField, .alsoDelete = [&] {
-                                          mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.historyTable + u" WHERE "_s
-                                                                     + desc_.keyField + u" = :"_s + desc_.keyField,
-                                                                 {{desc_.keyField, id}});
-                                          mv::ConnectMain().exec(u"DELETE FROM "_s + desc_.fileTable
-                                                                     + u" WHERE CatalogID = :CatalogID"_s,
-                                                                 {{u"CatalogID"_s, id}});
-                                      }});
+    RegisterRecords records(RegisterTablesOf(desc_), mv::ConnectMain());
+    mv::DeleteCurrentRow(*DSet_Info, {.keyField = desc_.keyField, .alsoDelete = [&] { records.deleteBelongings(id); }});
     RefreshDetails();
     UpdateRecordButtons(RzTv_Catalog->currentItem());
 }
 
 void TTaiZhang_Register_Form::DSet_InfoBeforePost(mv::DataSet &ds)
 {
-    const QString number = ds.asString(desc_.numberField);
-    if (number.trimmed().isEmpty()) {
+    const RegisterRecords records(RegisterTablesOf(desc_), mv::ConnectMain());
+    switch (records.checkNumber(ds.asString(desc_.numberField), ds.state() == mv::DataSet::State::Insert, OldNumber)) {
+    case RegisterRecords::NumberCheck::Ok:
+        return;
+    case RegisterRecords::NumberCheck::Empty:
         MsgInfo(desc_.emptyNumberMessage);
         DBG_List->setFocus();
         if (DBG_List->dataModel()->rowCount() > 0)
             DBG_List->setCurrentIndex(DBG_List->dataModel()->index(std::max(ds.recNo(), 0), 0));
         throw mv::Abort();
-    }
-    mv::DataSet check(mv::ConnectMain());
-    check.setSql(desc_.numberCheckSql);
-    check.setParam(desc_.numberField, number);
-    check.open();
-    const bool found = !check.isEmpty();
-    if ((ds.state() == mv::DataSet::State::Insert && found)
-        || (ds.state() == mv::DataSet::State::Edit && number != OldNumber && found)) {
+    case RegisterRecords::NumberCheck::Taken:
         MsgInfo(desc_.numberTakenMessage);
         throw mv::Abort();
     }
@@ -531,6 +522,11 @@ QList<mv::FieldDef> BiaoZhunInfoFields()
     };
     fields += registerTailFields();
     return fields;
+}
+
+RegisterRecordTables RegisterTablesOf(const TRegisterDesc &d)
+{
+    return {d.infoTable, d.keyField, d.numberField, d.numberCheckSql, d.historyTable, d.fileTable};
 }
 
 const TRegisterDesc &ZhengShuRegisterDesc()

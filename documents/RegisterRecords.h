@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace mv {
+class Connection;
+} // namespace mv
+
+struct TRegisterDesc;
+
+// Where a register keeps its records, their history and their attached files.
+struct RegisterRecordTables {
+    QString infoTable;
+    QString keyField;       // ZhengShuID
+    QString numberField;    // ZhengShuBianHao
+    QString numberCheckSql; // the records holding a number (:<numberField>)
+    QString historyTable;
+    QString fileTable;
+};
+
+// The tables of one of the two registers.
+RegisterRecordTables RegisterTablesOf(const TRegisterDesc &desc);
+
+// What a register record is allowed and what goes with it: a number that is given and no other
+// record's, and the delete of its history and attached files with it. The register window
+// turns the answers into its prompts; database failures are thrown (mv::DbError).
+class RegisterRecords {
+public:
+    enum class NumberCheck { Ok, Empty, Taken };
+
+    RegisterRecords(RegisterRecordTables tables, mv::Connection &connection);
+
+    // The number of a new record, or of an edited one that had `ownNumber`, which it may keep.
+    NumberCheck checkNumber(const QString &number, bool newRecord, const QString &ownNumber) const;
+    // Deletes the history and the files of record `id`, inside the caller's transaction, so that
+    // the record itself can go (they refer to it).
+    void deleteBelongings(int id);
+
+private:
+    RegisterRecordTables t_;
+    mv::Connection &conn_;
+};
