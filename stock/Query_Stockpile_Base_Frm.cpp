@@ -219,8 +219,11 @@ void TQuery_Stockpile_Form::FormCreate()
             list->open();
             QComboBox *box = filterBoxes()[i];
             box->clear();
+            QStringList entries;
+            entries.reserve(list->recordCount());
             for (int r = 0; r < list->recordCount(); ++r)
-                box->addItem(list->text(r, 0));
+                entries.append(list->text(r, 0));
+            box->addItems(entries); // one insert into the box's model, not one per entry
             box->setCurrentIndex(-1);
             box->setEditText(QString());
         }

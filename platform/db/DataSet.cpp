@@ -59,6 +59,7 @@ struct DataSet::PendingRead {
     int columns = 0;
     QVector<FieldKind> kinds;
     stored::DateTimeReader dates;
+    stored::TextSharing texts;
 };
 
 DataSet::DataSet(QObject *parent) : DataSet(ConnectMain(), parent) {}
@@ -270,6 +271,7 @@ void DataSet::readRows()
             untyped.append(i);
     }
     if (chunked && untyped.isEmpty()) {
+        read->texts.start(read->kinds);
         pending_ = std::move(read);
         readMore(fetchChunk_);
         return;
@@ -312,8 +314,12 @@ int DataSet::readMore(int limit)
     while (count < limit && (more = p.query.next())) {
         Row r;
         r.reserve(width);
-        for (int i = 0; i < p.columns; ++i)
-            readValue(*this, i, p.kinds[i], r.emplace_back(p.query.value(i)), p.dates);
+        for (int i = 0; i < p.columns; ++i) {
+            QVariant &v = r.emplace_back(p.query.value(i));
+            readValue(*this, i, p.kinds[i], v, p.dates);
+            p.texts.share(i, v);
+        }
+        p.texts.rowDone();
         r.resize(width);
         rows_.append(std::move(r));
         ++count;

@@ -170,4 +170,38 @@ QVariant DateTimeReader::fromText(const QString &text)
     return last_;
 }
 
+void TextSharing::start(const QVector<FieldKind> &kinds)
+{
+    texts_ = QVector<QSet<QString>>(kinds.size());
+    sharing_.resize(kinds.size());
+    for (int i = 0; i < kinds.size(); ++i)
+        sharing_[i] = kinds[i] == FieldKind::String;
+    rows_ = 0;
+}
+
+void TextSharing::share(int column, QVariant &v)
+{
+    if (!sharing_.value(column) || v.isNull() || v.metaType().id() != QMetaType::QString)
+        return;
+    QSet<QString> &seen = texts_[column];
+    const QString &text = *static_cast<const QString *>(v.constData());
+    const auto it = seen.constFind(text);
+    if (it != seen.cend())
+        v = *it;
+    else
+        seen.insert(text);
+}
+
+void TextSharing::rowDone()
+{
+    if (++rows_ != Sample)
+        return;
+    for (int i = 0; i < sharing_.size(); ++i) {
+        if (sharing_[i] && texts_[i].size() > Sample / 4) {
+            sharing_[i] = false;
+            texts_[i] = QSet<QString>();
+        }
+    }
+}
+
 } // namespace mv::stored

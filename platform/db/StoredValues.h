@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -40,6 +41,22 @@ private:
     bool hasLast_ = false;
     QString lastText_;
     QVariant last_;
+};
+
+// A large result repeats the texts of its joined rows (an item's name and model on every line
+// of it): equal texts of a column come to share one copy. A column whose texts mostly differ
+// stops sharing them after a sample of rows.
+class TextSharing {
+public:
+    void start(const QVector<FieldKind> &kinds);
+    void share(int column, QVariant &v);
+    void rowDone();
+
+private:
+    static constexpr int Sample = 2048;
+    QVector<QSet<QString>> texts_;
+    QVector<bool> sharing_;
+    int rows_ = 0;
 };
 
 } // namespace mv::stored

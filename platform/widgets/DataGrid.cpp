@@ -386,8 +386,11 @@ bool DataSetModel::canFetchMore(const QModelIndex &parent) const
 
 void DataSetModel::fetchMore(const QModelIndex &parent)
 {
+    // Views ask when their last row comes into sight: a few screens more are not enough for a
+    // drag of the scroll bar, and each report of new rows has its own cost in the views.
+    constexpr int AtLeast = 8192;
     if (canFetchMore(parent))
-        ds_->fetchMore(ds_->fetchChunk());
+        ds_->fetchMore(std::max(ds_->fetchChunk(), AtLeast));
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
@@ -551,11 +554,14 @@ void DataGrid::fetchInBackground()
 {
     // Small enough for a few milliseconds, so that a paint or a key is never kept waiting long.
     constexpr int Chunk = 1000;
-    QPointer<DataSet> ds = dataSet();
-    if (!ds || !ds->canFetchMore())
+    DataSet *ds = dataSet();
+    if (fetchScheduled_ || !ds || !ds->canFetchMore())
         return;
-    QTimer::singleShot(0, this, [this, ds] {
-        if (!ds || ds != dataSet() || !ds->canFetchMore())
+    fetchScheduled_ = true; // one chain of chunks, whatever opens the dataset again meanwhile
+    QTimer::singleShot(0, this, [this] {
+        fetchScheduled_ = false;
+        DataSet *ds = dataSet();
+        if (!ds || !ds->canFetchMore())
             return;
         ds->fetchMore(Chunk);
         fetchInBackground();

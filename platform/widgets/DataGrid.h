@@ -203,6 +203,7 @@ private:
     bool resync_ = false;       // a refused move: the view goes back to the dataset's record
     bool newRowFresh_ = false;  // a new record still taking its insert defaults
     bool newRowTouched_ = false; // the new record was changed after its defaults
+    bool fetchScheduled_ = false; // the next chunk of the background read is on its way
     std::function<void(const std::exception &)> errorHandler_;
     QList<QMetaObject::Connection> dsConns_;
     void deleteCurrentRow();

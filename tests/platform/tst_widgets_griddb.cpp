@@ -84,8 +84,9 @@ private Q_SLOTS:
         grid.setDataSet(&ds);
         QCOMPARE(grid.model()->rowCount(), 4);
         QVERIFY(grid.model()->canFetchMore({}));
-        grid.model()->fetchMore({});
-        QCOMPARE(grid.model()->rowCount(), 8);
+        grid.model()->fetchMore({}); // a view's ask reads several screens at once: here the rest
+        QCOMPARE(grid.model()->rowCount(), 9);
+        QVERIFY(!grid.model()->canFetchMore({}));
 
         // The find goes past the rows read so far.
         ds.close();
