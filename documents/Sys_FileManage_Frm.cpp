@@ -161,10 +161,16 @@ TSys_FileManage_Form::TSys_FileManage_Form(QWidget *parent) : TCategoryFiles_For
     UpdateCatalogButtons();
     LV_ManageFile->setAcceptDrops(true);
     LV_ManageFile->viewport()->setAcceptDrops(true);
-    new EventHook(LV_ManageFile->viewport(), [this](QEvent *event) { return ListViewWindowProc(event); });
+    hooks_.append(new EventHook(LV_ManageFile->viewport(), [this](QEvent *event) { return ListViewWindowProc(event); }));
 }
 
-TSys_FileManage_Form::~TSys_FileManage_Form() = default;
+TSys_FileManage_Form::~TSys_FileManage_Form()
+{
+    // The hooks call into this window: they go before the widgets they watch, which still see
+    // events while the bases take them down.
+    for (const QPointer<QObject> &hook : std::as_const(hooks_))
+        delete hook.data();
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -258,11 +264,11 @@ QWidget *TSys_FileManage_Form::buildWelcomePage()
     title.setBold(true);
     RzLab_Title->setFont(title);
     RzLab_Title->adjustSize();
-    new EventHook(page, [this](QEvent *event) {
+    hooks_.append(new EventHook(page, [this](QEvent *event) {
         if (event->type() == QEvent::Resize)
             CentreWelcomeLabel();
         return false;
-    });
+    }));
     return page;
 }
 

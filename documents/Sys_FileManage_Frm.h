@@ -3,6 +3,9 @@
 #include "CategoryFiles_Frm.h"
 #include "app/Sys_Functions.h"
 
+#include <QList>
+#include <QPointer>
+
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -77,6 +80,8 @@ private:
     void storeFiles(const QStringList &paths);
     int selectedFolderId() const;
     QListWidgetItem *firstSelectedItem() const;
+
+    QList<QPointer<QObject>> hooks_;
 };
 
 // The open document manager, or null.

@@ -246,15 +246,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stored");    // quantity, price, amount as stored afterwards
         const QString digits = u"“%1”超出范围：整数部分最多 14 位，小数部分最多 6 位。"_s;
         for (const Ledger &l : ledgers()) {
-            const auto row = [&](const char *name) { return qPrintable(l.caption + u": "_s + QString::fromUtf8(name)); };
-            QTest::newRow(row("amount beyond")) << l.command << u"99999999999999"_s << u"99999999999999"_s
+            const auto row = [&](const char *name) { return (l.caption + u": "_s + QString::fromUtf8(name)).toUtf8(); };
+            QTest::newRow(row("amount beyond").constData()) << l.command << u"99999999999999"_s << u"99999999999999"_s
                                                 << u"金额超出范围：数量×单价的整数部分最多 14 位。"_s
                                                 << QStringList{QString(), u"99999999999999"_s, QString()};
-            QTest::newRow(row("fifteen digits")) << l.command << u"999999999999999"_s << u"2"_s << digits.arg(u"999999999999999"_s)
+            QTest::newRow(row("fifteen digits").constData()) << l.command << u"999999999999999"_s << u"2"_s << digits.arg(u"999999999999999"_s)
                                                  << QStringList{QString(), u"2"_s, QString()};
-            QTest::newRow(row("seventeen digits kept")) << l.command << u"12345678901.234567"_s << u"0.5"_s << QString()
+            QTest::newRow(row("seventeen digits kept").constData()) << l.command << u"12345678901.234567"_s << u"0.5"_s << QString()
                                                         << QStringList{u"12345678901.234567"_s, u"0.5"_s, u"6172839450.62"_s};
-            QTest::newRow(row("lone minus")) << l.command << u"-"_s << u"2"_s << u"“-”不是有效的数值。"_s
+            QTest::newRow(row("lone minus").constData()) << l.command << u"-"_s << u"2"_s << u"“-”不是有效的数值。"_s
                                              << QStringList{QString(), u"2"_s, QString()};
         }
     }
