@@ -6,8 +6,8 @@
 // and the next voucher number of a month with vouchers and of a month without, which should not
 // grow with the list.
 //
-// Last, 50 lines are added to a stored voucher as the add command does, one AddDetailLine per
-// chosen item, counting the statements sent (SQLite, through its trace hook) and the time per line.
+// Last, 50 lines are added to a stored voucher as the add command does, in one AddDetailLines of
+// the chosen items, counting the statements sent (SQLite, through its trace hook) and the time per line.
 //
 //   marvesta_bench_ledgers [--backend sqlite|postgresql|both] [--vouchers 1000,10000,100000] [--repeat 3]
 #include "Baselines.h"
@@ -148,10 +148,10 @@ void measureLines(mv::Connection &c, const char *name, int repeat)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        statements = statementsDuring(c, [&] {
-            for (int i = 0; i < lines; ++i)
-                w->AddDetailLine(key("P", run * lines + i));
-        });
+        QList<VoucherLineSource> rows;
+        for (int i = 0; i < lines; ++i)
+            rows.append({key("P", run * lines + i), {}, {}});
+        statements = statementsDuring(c, [&] { w->AddDetailLines(rows); });
         best = std::min(best, t.nsecsElapsed() / 1e6);
         delete w;
     }
