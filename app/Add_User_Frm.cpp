@@ -506,6 +506,6 @@ bool ShowUserEditor(int mode, mv::DataSet *users)
 {
     QPointer<TAdd_User_Form> form = new TAdd_User_Form(mode, users);
     const int result = mv::DialogRunner::exec(form);
-    delete form.data(); // null when the window freed itself on closing
+    delete form.data(); // a modal run leaves the window to its caller
     return result == QDialog::Accepted;
 }

@@ -142,5 +142,5 @@ void ShowChangePassDialog()
 {
     QPointer<TSys_ChangePass_Form> form = new TSys_ChangePass_Form;
     mv::DialogRunner::exec(form);
-    delete form.data(); // null when the window freed itself on closing
+    delete form.data(); // a modal run leaves the window to its caller
 }

@@ -411,6 +411,6 @@ bool ShowConfigDialog()
 {
     QPointer<TSys_Config_Form> form = new TSys_Config_Form;
     const int result = mv::DialogRunner::exec(form);
-    delete form.data(); // null when the window freed itself on closing
+    delete form.data(); // a modal run leaves the window to its caller
     return result == QDialog::Accepted;
 }

@@ -266,6 +266,6 @@ bool ShowUserManager()
 {
     QPointer<TSys_UserManager_Form> form = new TSys_UserManager_Form;
     const int result = mv::DialogRunner::exec(form);
-    delete form.data(); // null when the window freed itself on closing
+    delete form.data(); // a modal run leaves the window to its caller
     return result == QDialog::Accepted;
 }

@@ -133,5 +133,5 @@ void ShowWakenConfigDialog(TSys_WakenConfig_Form *form)
 {
     QPointer<TSys_WakenConfig_Form> dialog = form;
     mv::DialogRunner::exec(dialog);
-    delete dialog.data(); // null when the window freed itself on closing
+    delete dialog.data(); // a modal run leaves the window to its caller
 }
