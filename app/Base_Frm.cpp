@@ -1,6 +1,7 @@
 #include "Base_Frm.h"
 
 #include "Main_Frm.h"
+#include "platform/widgets/Controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,14 +76,8 @@ TBase_Form::TBase_Form(QWidget *parent) : QDialog(parent)
 TBase_Form::~TBase_Form()
 {
     registry().removeAll(this);
-    // Qt takes the widgets below down after this body, and they still send signals and events
-    // while it does; by then the window is no longer of its own class, so none may reach it.
     delete keyPreview_;
-    const QList<QObject *> below = findChildren<QObject *>();
-    for (QObject *child : below) {
-        disconnect(child, nullptr, this, nullptr);
-        child->removeEventFilter(this);
-    }
+    mv::detachFromChildren(this);
 }
 
 QList<TBase_Form *> TBase_Form::openForms()

@@ -372,4 +372,13 @@ void setTreeNodeImages(QTreeWidgetItem *item, int image, int selectedImage, QIco
     item->setIcon(0, icon);
 }
 
+void detachFromChildren(QObject *owner)
+{
+    const QList<QObject *> below = owner->findChildren<QObject *>();
+    for (QObject *child : below) {
+        QObject::disconnect(child, nullptr, owner, nullptr);
+        child->removeEventFilter(owner);
+    }
+}
+
 } // namespace mv

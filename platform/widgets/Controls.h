@@ -126,4 +126,9 @@ constexpr int TreeSelectedImageRole = Qt::UserRole + 2;
 // iconOf(selectedImage) while the item is selected.
 void setTreeNodeImages(QTreeWidgetItem *item, int image, int selectedImage, QIcon (*iconOf)(int));
 
+// For a destructor: takes every signal and event filter of the objects below `owner` off it. Qt
+// takes them down after the destructor's body, and they still send while it does, when `owner` is
+// no longer of its own class.
+void detachFromChildren(QObject *owner);
+
 } // namespace mv

@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "Controls.h"
 #include "DataEditors.h"
 #include "GridCells.h"
 #include "GridFooter.h"
@@ -514,7 +515,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new DataSetMode
     connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::dataChangedInSet);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    for (const QMetaObject::Connection &c : std::as_const(dsConns_))
+        disconnect(c);
+    detachFromChildren(this);
+}
 
 void DataGrid::setDataSet(DataSet *ds)
 {
