@@ -99,12 +99,14 @@ QString generalNumber(const QString &exactText)
 // The distinct values of one filter's column in the view, from the catalogue or warehouse rows that
 // balance rows with lines refer to (a few thousand) instead of from every row of the view. The view
 // joins its balance rows to them by a declared reference, so a key names a row or is null, and a
-// null key gives the view's null entry.
+// null key gives the view's null entry. The OFFSET keeps PostgreSQL from making the EXISTS a hash
+// join over every balance row: a probe of the key's index for each item costs far less.
 QString filterListSql(const TStockpileQueryDesc &d, const TStockpileFilter &f, const mv::Connection &c)
 {
     const QString table = f.warehouse ? u"sal_tWareHouse"_s : d.catalogueTable;
     const QString key = f.warehouse ? u"WareHouseKeyID"_s : d.keyField;
-    return u"SELECT t.%1 AS %1 FROM %2 t WHERE EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = t.%4 AND b.LineCount > 0)"
+    return u"SELECT t.%1 AS %1 FROM %2 t WHERE EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = t.%4 AND b.LineCount > 0"
+           " LIMIT 1 OFFSET 0)"
            " UNION SELECT NULL FROM %3 b WHERE b.%4 IS NULL AND b.LineCount > 0 ORDER BY %1"_s
                .arg(f.field, table, d.balanceTable, key)
            + c.ascNullsFirst();
