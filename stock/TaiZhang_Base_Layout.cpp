@@ -60,6 +60,8 @@ void TTaiZhang_Base_Form::buildLists()
     };
     DSet_Edit = dataSet(u"DSet_Edit"_s, desc_.listSql());
     DSet_Edit->setUpdateTable(desc_.headerTable, desc_.keyField);
+    // A long voucher list shows its first rows while the others are read as the grid asks.
+    DSet_Edit->setFetchChunk(1000);
     engine_ = new VoucherEngine(desc_, mv::ConnectMain(), this);
     DSet_Content = engine_->headerWriter();
     QueryID = engine_->numberQuery();

@@ -419,6 +419,38 @@ private Q_SLOTS:
         QVERIFY(rec.isEmpty());
     }
 
+    void longListIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("原材料入库") << u"BarBt_PeiJianRuKu"_s;
+        QTest::newRow("成品出库") << u"BarBt_ChengPinChuKu"_s;
+    }
+
+    // A list longer than what the window reads first is read on as the grid asks: every voucher
+    // comes in, in order, and one beyond the first rows is found by its key.
+    void longListIsReadWhole()
+    {
+        QFETCH(QString, command);
+        const Ledger &l = ledger(command);
+        constexpr int vouchers = 2345;
+        QStringList keys;
+        {
+            mv::Transaction t(conn());
+            for (int i = 0; i < vouchers; ++i)
+                keys << insertVoucher(conn(), l, u"V-%1"_s.arg(i, 5, 10, QChar(u'0')), QDate(2024, 5, 1), i + 1);
+            t.commit();
+        }
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        QCOMPARE(w->cxDBTxt_DanHao->text(), u"V-02344"_s);
+        QTRY_COMPARE(w->DBG_Edit->model()->rowCount(), vouchers);
+        QCOMPARE(w->DSet_Edit->value(vouchers - 1, w->DSet_Edit->fieldIndex(l.key)).toString(), keys.first());
+        QVERIFY(w->DSet_Edit->locate(l.key, keys.at(5)));
+        QCOMPARE(w->DSet_Edit->recNo(), vouchers - 6);
+        QVERIFY(rec.isEmpty());
+    }
+
     void enterChain_data()
     {
         QTest::addColumn<QString>("command");
