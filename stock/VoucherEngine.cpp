@@ -3,7 +3,7 @@
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
-#include "platform/widgets/DataEditors.h"
+#include "platform/db/Decimal.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -73,6 +73,16 @@ private:
     std::int64_t hi_ = 0;
 };
 
+// What the number columns keep exactly: decimal(20,6), that is 14 digits before the point and
+// 6 after; integer columns take a 32-bit integer.
+inline constexpr int NumberIntegerDigits = 14;
+inline constexpr int NumberPlaces = 6;
+// True when a × b, rounded half away from zero at `places`, stays within what an amount column
+// keeps; the exact product is formed only where it cannot overflow.
+bool productFits(const Decimal &a, const Decimal &b, int places);
+// The text that refuses a line amount beyond what an amount column keeps.
+QString amountLimitText();
+
 } // namespace mv
 
 Q_DECLARE_TYPEINFO(mv::Decimal, Q_RELOCATABLE_TYPE);

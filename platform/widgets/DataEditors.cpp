@@ -202,23 +202,6 @@ QString numberEntryError(const QString &input, FieldKind kind)
     return {};
 }
 
-bool productFits(const Decimal &a, const Decimal &b, int places)
-{
-    const long double limit = 1e14L; // 10^NumberIntegerDigits
-    const long double estimate = std::fabs(static_cast<long double>(a.toDouble()) * b.toDouble());
-    if (estimate >= 10 * limit)
-        return false;
-    // Below 10^15 the raw product (scaled by 10^12) stays far inside 128 bits.
-    const Decimal product = Decimal::mulRound(a, b, places);
-    const Decimal::Raw bound = Decimal::Raw(100000000000000LL) * Decimal::Unit;
-    return (product.isNegative() ? -product.raw() : product.raw()) < bound;
-}
-
-QString amountLimitText()
-{
-    return u"金额超出范围：数量×单价的整数部分最多 %1 位。"_s.arg(NumberIntegerDigits);
-}
-
 void warnEntry(const QString &text, QWidget *parent)
 {
     MessageRequest r;

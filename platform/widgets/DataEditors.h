@@ -43,18 +43,9 @@ private:
     QList<QMetaObject::Connection> conns_;
 };
 
-// What the number columns keep exactly: decimal(20,6), that is 14 digits before the point and
-// 6 after; integer columns take a 32-bit integer.
-inline constexpr int NumberIntegerDigits = 14;
-inline constexpr int NumberPlaces = 6;
 // Why a typed number cannot go into a field of `kind` as it stands (not a number, a lone sign or
 // point, beyond what the column keeps), or an empty text when it can. Blank text is no number.
 QString numberEntryError(const QString &text, FieldKind kind);
-// True when a × b, rounded half away from zero at `places`, stays within what an amount column
-// keeps; the exact product is formed only where it cannot overflow.
-bool productFits(const Decimal &a, const Decimal &b, int places);
-// The text that refuses a line amount beyond what an amount column keeps.
-QString amountLimitText();
 // Shows a refusal of what the user entered as a warning box of the program.
 void warnEntry(const QString &text, QWidget *parent = nullptr);
 
