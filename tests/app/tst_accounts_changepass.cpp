@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/FailureLog.h"
 #include "app/AccountsCommands.h"
 #include "app/Commands.h"
 #include "app/Sys_ChangePass_Frm.h"

@@ -7,6 +7,7 @@
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Messages.h"
+#include "support/FailureLog.h"
 #include "support/UserInput.h"
 
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/FailureLog.h"
 
 #include "app/Application.h"
 #include "app/Commands.h"

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/Messages.h"
+#include "support/FailureLog.h"
 #include "support/TestSupport.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+#include "support/FailureLog.h"
 #include "support/TestSupport.h"
 
 #include "RegisterRows.h"

@@ -11,6 +11,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/Messages.h"
+#include "support/FailureLog.h"
 #include "support/FileOpener.h"
 #include "support/UserInput.h"
 #include "support/WindowFixture.h"

@@ -1,6 +1,7 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/Messages.h"
+#include "support/FailureLog.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/Messages.h"
+#include "support/FailureLog.h"
 #include "support/TestSupport.h"
 #include "support/UserInput.h"
 

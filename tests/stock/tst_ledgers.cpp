@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "support/FailureLog.h"
 #include "PickerInput.h"
 
 #include <QHeaderView>

@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "platform/widgets/ErrorReport.h"
 
 #include "platform/db/SqlScript.h"
 
@@ -189,16 +188,6 @@ QString TestAppFolder::installDefaultDatabase() const
     QFile::copy(QStringLiteral(MARVESTA_TEMPLATE_DB), target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
-}
-
-FailureLog::FailureLog()
-{
-    previous_ = mv::ErrorReport::setLog([this](const QString &line) { lines_ << line; });
-}
-
-FailureLog::~FailureLog()
-{
-    mv::ErrorReport::setLog(previous_);
 }
 
 } // namespace mvtest

@@ -65,20 +65,6 @@ private:
 
 mv::Backend backendFromName(const QString &name);
 
-// Captures the lines that failure reports write to the log while it lives.
-class FailureLog {
-public:
-    FailureLog();
-    ~FailureLog();
-    FailureLog(const FailureLog &) = delete;
-    FailureLog &operator=(const FailureLog &) = delete;
-    const QStringList &lines() const { return lines_; }
-
-private:
-    QStringList lines_;
-    std::function<void(const QString &)> previous_;
-};
-
 } // namespace mvtest
 
 // In init(): opens `ptr` (a std::unique_ptr<mvtest::TestDb>) on the current global backend row;
