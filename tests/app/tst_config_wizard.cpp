@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -330,6 +331,32 @@ private Q_SLOTS:
         QCOMPARE(ServerName, testServer());
         QCOMPARE(DatabaseName, name);
         QCOMPARE(PassWord, password);
+    }
+
+    // An application folder that holds only the user's data (MARVESTA_HOME) takes the schema
+    // that lies beside the program.
+    void schemaBesideTheProgramServesAFolderWithoutOne()
+    {
+        QVERIFY(QDir(folder->path() + u"/schema"_s).removeRecursively());
+        const QString beside = QCoreApplication::applicationDirPath() + u"/schema"_s;
+        QVERIFY(!QFileInfo::exists(beside));
+        auto removeBeside = qScopeGuard([&] { QDir(beside).removeRecursively(); });
+        QVERIFY(QDir().mkpath(beside));
+        QVERIFY(QFile::copy(QStringLiteral(MARVESTA_SCHEMA_DIR) + u"/postgresql.sql"_s, beside + u"/postgresql.sql"_s));
+
+        const QString name = newDatabaseName();
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        mv::DialogRunner::push([&](QDialog *d) {
+            fillServerPage(d, testServer(), testUser(), QString());
+            click(d, u"RzBt_Next");
+            typeDatabase(d, name);
+            click(d, u"RzBt_OK");
+        });
+        QVERIFY(ShowConfigDialog());
+        QCOMPARE(messages.texts(), (QStringList{Question, Success}));
+        QCOMPARE(mv::ConnectMain().params().database, name);
+        QCOMPARE(mv::ConnectMain().scalar(u"select count(*) from Sys_Users"_s).toInt(), 1);
     }
 
     void missingDatabaseAnsweredNo()
