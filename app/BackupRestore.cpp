@@ -215,9 +215,12 @@ bool isDatabaseOfThisSystem(const QString &path)
             QSqlQuery q(db);
             if (q.exec(u"PRAGMA quick_check"_s) && q.next() && q.value(0).toString() == u"ok") {
                 q.finish();
-                ok = q.exec(u"select count(*) from sqlite_master where type = 'table' and "
-                            "lower(name) in ('sys_users', 'privilege')"_s) &&
-                     q.next() && q.value(0).toInt() == 2;
+                QStringList names;
+                for (const QString &t : SystemTables())
+                    names << mv::Connection::quoteText(t.toLower());
+                ok = q.exec(u"select count(*) from sqlite_master where type = 'table' and lower(name) in ("_s
+                            + names.join(u", "_s) + u")"_s)
+                     && q.next() && q.value(0).toInt() == SystemTables().size();
             }
             q.finish();
             db.close();

@@ -42,17 +42,9 @@ void logCause(const QString &text)
     }
 }
 
-// The tables without which a database is not one of this system (a database of another program
-// opens as well as ours does): the accounts and the ledgers with their catalogues.
+// The tables of SystemTables() that the database lacks.
 QStringList missingSystemTables(mv::Connection &c)
 {
-    static const QStringList required = {
-        u"Sys_Users"_s, u"Privilege"_s, u"sal_tWareHouse"_s, u"sal_tCustomer"_s, u"sal_tProductInfo"_s,
-        u"sal_tChengPinInfo"_s, u"sal_tWareHousingManage"_s, u"sal_tWareHousingProduct"_s,
-        u"sal_tDeliveryManage"_s, u"sal_tDeliveryProduct"_s, u"sal_tRetreatLibraryManage"_s,
-        u"sal_tRetreatLibraryProduct"_s, u"sal_tChengPinWareHousingManage"_s, u"sal_tChengPinWareHousingProduct"_s,
-        u"sal_tChengPinDeliveryManage"_s, u"sal_tChengPinDeliveryProduct"_s, u"sal_tChengPinRetreatLibraryManage"_s,
-        u"sal_tChengPinRetreatLibraryProduct"_s};
     QSet<QString> present;
     QSqlQuery q = c.run(c.backend() == mv::Backend::PostgreSQL
                             ? u"select table_name from information_schema.tables where table_schema = current_schema()"_s
@@ -60,12 +52,28 @@ QStringList missingSystemTables(mv::Connection &c)
     while (q.next())
         present.insert(q.value(0).toString().toLower());
     QStringList missing;
-    for (const QString &t : required) {
+    for (const QString &t : SystemTables()) {
         if (!present.contains(t.toLower()))
             missing << t;
     }
     return missing;
 }
+
+} // namespace
+
+const QStringList &SystemTables()
+{
+    static const QStringList tables = {
+        u"Sys_Users"_s, u"Privilege"_s, u"sal_tWareHouse"_s, u"sal_tCustomer"_s, u"sal_tProductInfo"_s,
+        u"sal_tChengPinInfo"_s, u"sal_tWareHousingManage"_s, u"sal_tWareHousingProduct"_s,
+        u"sal_tDeliveryManage"_s, u"sal_tDeliveryProduct"_s, u"sal_tRetreatLibraryManage"_s,
+        u"sal_tRetreatLibraryProduct"_s, u"sal_tChengPinWareHousingManage"_s, u"sal_tChengPinWareHousingProduct"_s,
+        u"sal_tChengPinDeliveryManage"_s, u"sal_tChengPinDeliveryProduct"_s, u"sal_tChengPinRetreatLibraryManage"_s,
+        u"sal_tChengPinRetreatLibraryProduct"_s};
+    return tables;
+}
+
+namespace {
 
 // Where the last ReadConnectionConfig found the database.
 mv::ConnectionParams &currentParams()

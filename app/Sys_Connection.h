@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // The settings file ConfigParam.ini and the program's database connection.
@@ -42,6 +43,10 @@ mv::ConnectionParams ServerConnectionParams(const QString &server, const QString
                                             const QString &user, const QString &password);
 // The ConnStr text of a connection: what it reaches, never its password.
 QString ConnectionText(const mv::ConnectionParams &params);
+
+// The tables without which a database is not one of this system (a database of another program
+// opens as well as ours does): the accounts and the ledgers with their catalogues.
+const QStringList &SystemTables();
 
 // Reads the settings and (re)opens the connection; true when it is open. Any failure gives false,
 // with no message; its cause (file, key, driver text) goes to the log.

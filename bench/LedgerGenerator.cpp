@@ -19,6 +19,17 @@ using namespace Qt::StringLiterals;
 
 namespace bench {
 
+mv::ConnectionParams serverParams(const QString &database)
+{
+    mv::ConnectionParams p;
+    p.backend = mv::Backend::PostgreSQL;
+    p.host = qEnvironmentVariable("MARVESTA_PG_HOST");
+    p.port = qEnvironmentVariableIntValue("MARVESTA_PG_PORT");
+    p.user = qEnvironmentVariable("MARVESTA_PG_USER");
+    p.database = database;
+    return p;
+}
+
 QString key(const char *prefix, int n)
 {
     return QString::fromLatin1(prefix) + QString::number(n).rightJustified(8, u'0');
@@ -251,11 +262,7 @@ int runOnDatabases(const Options &options, mv::Connection &c,
                 run("SQLite", lines);
             }
             if (options.backend == u"postgresql" || options.backend == u"both") {
-                mv::ConnectionParams p;
-                p.backend = mv::Backend::PostgreSQL;
-                p.host = qEnvironmentVariable("MARVESTA_PG_HOST");
-                p.port = qEnvironmentVariableIntValue("MARVESTA_PG_PORT");
-                p.user = qEnvironmentVariable("MARVESTA_PG_USER");
+                mv::ConnectionParams p = serverParams(QString());
                 const QString db = u"mvbench_%1_%2"_s.arg(lines).arg(QCoreApplication::applicationPid());
                 const auto onServer = [&p](const QStringList &statements) {
                     mv::ConnectionParams admin = p;

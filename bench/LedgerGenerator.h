@@ -45,6 +45,9 @@ private:
     QStringList rows_;
 };
 
+// A database of the PostgreSQL server named by MARVESTA_PG_HOST / _PORT / _USER.
+mv::ConnectionParams serverParams(const QString &database);
+
 // Fills an empty database: 20 warehouses, 50 suppliers, manufacturers, customers and production
 // departments each, two category trees of 5 top categories with 10 children each, the items filed
 // in the children, and `lines` voucher lines spread over the six ledgers (one machine line in six

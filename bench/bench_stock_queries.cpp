@@ -205,20 +205,16 @@ void measureMemory(mv::Connection &c)
 
 // The process of measureMemory: the window opened by its command, every row fetched, the footer
 // shown; then its resident memory, now and at its peak.
-int holdWindow(const QString &spec, const char *usage)
+int holdWindow(const QString &database, const char *usage)
 {
     mv::ConnectionParams p;
-    if (spec.startsWith(u"sqlite:"_s)) {
+    if (database.startsWith(u"sqlite:"_s)) {
         p.backend = mv::Backend::SQLite;
-        p.path = spec.mid(7);
-    } else if (spec.startsWith(u"postgresql:"_s)) {
-        p.backend = mv::Backend::PostgreSQL;
-        p.host = qEnvironmentVariable("MARVESTA_PG_HOST");
-        p.port = qEnvironmentVariableIntValue("MARVESTA_PG_PORT");
-        p.user = qEnvironmentVariable("MARVESTA_PG_USER");
-        p.database = spec.mid(11);
+        p.path = database.mid(7);
+    } else if (database.startsWith(u"postgresql:"_s)) {
+        p = bench::serverParams(database.mid(11));
     } else {
-        std::fprintf(stderr, "--memory-of: sqlite:FILE or postgresql:DATABASE, not %s\n%s", qPrintable(spec), usage);
+        std::fprintf(stderr, "--memory-of: sqlite:FILE or postgresql:DATABASE, not %s\n%s", qPrintable(database), usage);
         return 2;
     }
     try {

@@ -123,6 +123,17 @@ class TestConfigWizard : public QObject {
         }
     }
 
+    // The wizard's next run: the test server, then `name` as the database to make.
+    static void pushCreationOf(const QString &name)
+    {
+        mv::DialogRunner::push([name](QDialog *d) {
+            fillServerPage(d, testServer(), testUser(), QString());
+            click(d, u"RzBt_Next");
+            typeDatabase(d, name);
+            click(d, u"RzBt_OK");
+        });
+    }
+
     QString newDatabaseName()
     {
         const QString name = u"Mvw_新库_"_s + QUuid::createUuid().toString(QUuid::Id128).left(10);
@@ -347,12 +358,7 @@ private Q_SLOTS:
         const QString name = newDatabaseName();
         mv::MessageRecorder messages;
         messages.answer(QMessageBox::Yes);
-        mv::DialogRunner::push([&](QDialog *d) {
-            fillServerPage(d, testServer(), testUser(), QString());
-            click(d, u"RzBt_Next");
-            typeDatabase(d, name);
-            click(d, u"RzBt_OK");
-        });
+        pushCreationOf(name);
         QVERIFY(ShowConfigDialog());
         QCOMPARE(messages.texts(), (QStringList{Question, Success}));
         QCOMPARE(mv::ConnectMain().params().database, name);
@@ -395,12 +401,7 @@ private Q_SLOTS:
         const QString name = newDatabaseName();
         mv::MessageRecorder messages;
         messages.answer(QMessageBox::Yes);
-        mv::DialogRunner::push([&](QDialog *d) {
-            fillServerPage(d, testServer(), testUser(), QString());
-            click(d, u"RzBt_Next");
-            typeDatabase(d, name);
-            click(d, u"RzBt_OK");
-        });
+        pushCreationOf(name);
         QVERIFY(!ShowConfigDialog());
         QCOMPARE(messages.texts(), (QStringList{Question, InitFailed}));
         QVERIFY(logText().contains(InitFailed));
