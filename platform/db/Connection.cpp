@@ -143,6 +143,8 @@ void Connection::openDriver(const QString &driver, const ConnectionParams &param
 
 void Connection::close()
 {
+    // The readers' statements and side connections end before the connection they belong to.
+    pool_.reset();
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -258,7 +260,7 @@ DbError Connection::busyError(const DbError &cause, const QString &operation) co
     return DbError(DbError::Kind::Busy, cause.text(), cause.nativeCode());
 }
 
-QString Connection::positionalSql(const QString &sql, QStringList *names)
+QString Connection::positionalSql(const QString &sql, QStringList *names, bool numbered)
 {
     QString out;
     out.reserve(sql.size());
@@ -291,8 +293,19 @@ QString Connection::positionalSql(const QString &sql, QStringList *names)
             qsizetype j = i + 1;
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
                 ++j;
-            names->append(sql.mid(i + 1, j - i - 1));
-            out += u'?';
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (numbered) {
+                // One number for each name, so that the server infers its type from every use.
+                qsizetype at = 0;
+                while (at < names->size() && names->at(at).compare(name, Qt::CaseInsensitive) != 0)
+                    ++at;
+                if (at == names->size())
+                    names->append(name);
+                out += u'$' + QString::number(at + 1);
+            } else {
+                names->append(name);
+                out += u'?';
+            }
             i = j - 1;
             continue;
         }
@@ -369,7 +382,17 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params, bool forw
     }
     if (!q.prepare(text))
         throw statementError(q.lastError(), sql);
-    for (const QString &name : std::as_const(names)) {
+    for (const QVariant &v : boundValues(names, params))
+        q.addBindValue(v);
+    sendOnce(q, sql, [&] { return q.exec(); });
+    return q;
+}
+
+QVariantList Connection::boundValues(const QStringList &names, const SqlParams &params) const
+{
+    QVariantList out;
+    out.reserve(names.size());
+    for (const QString &name : names) {
         auto it = params.constFind(name);
         if (it == params.constEnd()) {
             // Parameter names are matched without regard to case, as the original drivers did.
@@ -382,10 +405,9 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params, bool forw
         }
         if (it == params.constEnd())
             throw DbError(DbError::Kind::Other, u"缺少参数 :%1"_s.arg(name));
-        q.addBindValue(toDriverValue(it.value()));
+        out << toDriverValue(it.value());
     }
-    sendOnce(q, sql, [&] { return q.exec(); });
-    return q;
+    return out;
 }
 
 void Connection::sendOnce(QSqlQuery &q, const QString &sql, const std::function<bool()> &send)

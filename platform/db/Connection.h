@@ -9,8 +9,13 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace mv {
+
+namespace rows {
+class Pool;
+}
 
 enum class Backend { None, SQLite, PostgreSQL };
 
@@ -104,8 +109,18 @@ public:
     static QString canonicalDateTime(const QDateTime &dt);
     static QDateTime parseDateTime(const QString &text);
 
-    // Rewrites ":Name" placeholders (outside quotes) into positional ones; names in order.
-    static QString positionalSql(const QString &sql, QStringList *names);
+    // Rewrites ":Name" placeholders (outside quotes) into positional ones: "?" for each, names in
+    // order; or with `numbered` "$1", "$2" and so on, one number for each name (matched without
+    // regard to case), names in the order of their numbers.
+    static QString positionalSql(const QString &sql, QStringList *names, bool numbered = false);
+    // The values for the named placeholders in order, as the driver should receive them; throws
+    // DbError for a name without a value.
+    QVariantList boundValues(const QStringList &names, const SqlParams &params) const;
+    // The error of a statement that failed, logged when the database was busy.
+    DbError statementError(const QSqlError &error, const QString &sql) const;
+    // What the data layer's statement readers keep with the connection: its side connections and
+    // the statements left open.
+    std::shared_ptr<rows::Pool> &readerPool() { return pool_; }
 
 Q_SIGNALS:
     void opened();
@@ -120,12 +135,12 @@ private:
     // a transaction is sent once more. Throws DbError.
     void sendOnce(QSqlQuery &q, const QString &sql, const std::function<bool()> &send);
     DbError busyError(const DbError &cause, const QString &operation) const;
-    DbError statementError(const QSqlError &error, const QString &sql) const;
 
     QString name_;
     ConnectionParams params_;
     int depth_ = 0;
     bool decimalsAsDoubles_ = false;
+    std::shared_ptr<rows::Pool> pool_;
 };
 
 // The program's single connection.

@@ -1,15 +1,12 @@
 #include "DataSet.h"
+#include "RowReaders.h"
 #include "StoredValues.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
-#include <QSqlField>
 #include <QSqlIndex>
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace mv {
 
@@ -53,13 +50,9 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-// A read left open: the statement with what reading its rows needs (their kinds, the dates).
+// A read left open: its statement, stepping on as rows are asked for.
 struct DataSet::PendingRead {
-    QSqlQuery query;
-    int columns = 0;
-    QVector<FieldKind> kinds;
-    stored::DateTimeReader dates;
-    stored::TextSharing texts;
+    std::unique_ptr<rows::Reader> reader;
 };
 
 DataSet::DataSet(QObject *parent) : DataSet(ConnectMain(), parent) {}
@@ -202,34 +195,20 @@ void DataSet::close()
 void DataSet::readRows()
 {
     pending_.reset();
-    // In chunks, SQLite's statement stays open and steps on as rows are asked for; PostgreSQL's
-    // driver then holds the whole result, since a streamed one ends with the next statement.
+    // In chunks the statement stays open and steps on as rows are asked for.
     const bool chunked = fetchChunk_ > 0;
-    QSqlQuery q = conn_->run(sql_, params_, !(chunked && conn_->backend() == Backend::PostgreSQL));
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    sqlite3_stmt *stmt = nullptr;
-    if (conn_->backend() == Backend::SQLite) {
-        const QVariant h = q.result()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-            stmt = *static_cast<sqlite3_stmt *const *>(h.data());
-    }
+    std::unique_ptr<rows::Reader> reader = rows::open(*conn_, sql_, params_, chunked);
+    const QVector<rows::Column> &cols = reader->columns();
+    const int n = int(cols.size());
     QVector<FieldDef> fields(n);
     QVector<bool> known(n, false);
     for (int i = 0; i < n; ++i) {
-        const QSqlField f = rec.field(i);
         FieldDef &d = fields[i];
-        d.name = f.name();
-        d.originTable = f.tableName();
-        d.size = f.length() > 0 && f.length() < 100000 ? f.length() : 0;
-        bool k = false;
-        if (stmt) {
-            d.kind = stored::kindFromSqliteDecl(sqlite3_column_decltype(stmt, i), &k);
-        } else {
-            // numeric (1700) and float8 (701) both map to double; only numeric is used.
-            d.kind = stored::kindFromMetaType(f.metaType().id(), &k);
-        }
-        known[i] = k;
+        d.name = cols[i].name;
+        d.originTable = cols[i].table;
+        d.size = cols[i].size;
+        d.kind = cols[i].kind;
+        known[i] = cols[i].known;
     }
     // Overrides declared for named columns, and calculated fields.
     for (const FieldDef &decl : std::as_const(declared_)) {
@@ -256,12 +235,9 @@ void DataSet::readRows()
     }
     fields_ = fields;
 
-    auto read = std::make_unique<PendingRead>();
-    read->query = std::move(q);
-    read->columns = n;
-    read->kinds.resize(n);
+    QVector<FieldKind> kinds(n);
     for (int i = 0; i < n; ++i)
-        read->kinds[i] = fields_[i].kind;
+        kinds[i] = fields_[i].kind;
     // Values go into their stored form as they are read, except in columns without a declared
     // type (expressions): those take the kind of their values, known only after the last row,
     // so such a result is read whole.
@@ -270,34 +246,38 @@ void DataSet::readRows()
         if (!known[i])
             untyped.append(i);
     }
-    if (chunked && untyped.isEmpty()) {
-        read->texts.start(read->kinds);
-        pending_ = std::move(read);
+    const bool inChunks = chunked && untyped.isEmpty();
+    reader->start(kinds, known, inChunks);
+    if (inChunks) {
+        pending_ = std::make_unique<PendingRead>();
+        pending_->reader = std::move(reader);
         readMore(fetchChunk_);
         return;
     }
-    QSqlQuery &rq = read->query;
     const int width = int(fields_.size());
-    while (rq.next()) {
+    for (;;) {
         Row r;
         r.reserve(width);
-        for (int i = 0; i < n; ++i) {
-            QVariant &v = r.emplace_back(rq.value(i));
-            if (known[i]) {
-                readValue(*this, i, read->kinds[i], v, read->dates);
-            } else if (!v.isNull()) {
-                bool k = false;
-                const FieldKind vk = stored::kindFromMetaType(v.metaType().id(), &k);
-                if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
-                    fields_[i].kind = vk;
-            }
+        if (!reader->next(r))
+            break;
+        for (const int i : std::as_const(untyped)) {
+            const QVariant &v = r[i];
+            if (v.isNull())
+                continue;
+            bool k = false;
+            const FieldKind vk = stored::kindFromMetaType(v.metaType().id(), &k);
+            if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
+                fields_[i].kind = vk;
         }
         r.resize(width); // the calculated fields
         rows_.append(std::move(r));
     }
-    for (Row &r : rows_) {
-        for (const int i : std::as_const(untyped))
-            readValue(*this, i, fields_[i].kind, r[i], read->dates);
+    if (!untyped.isEmpty()) {
+        stored::DateTimeReader dates;
+        for (Row &r : rows_) {
+            for (const int i : std::as_const(untyped))
+                readValue(*this, i, fields_[i].kind, r[i], dates);
+        }
     }
     calcRows(0);
 }
@@ -306,20 +286,16 @@ int DataSet::readMore(int limit)
 {
     if (!pending_)
         return 0;
-    PendingRead &p = *pending_;
+    rows::Reader &reader = *pending_->reader;
     const int width = int(fields_.size());
     const int first = int(rows_.size());
     int count = 0;
     bool more = true;
-    while (count < limit && (more = p.query.next())) {
+    while (count < limit) {
         Row r;
         r.reserve(width);
-        for (int i = 0; i < p.columns; ++i) {
-            QVariant &v = r.emplace_back(p.query.value(i));
-            readValue(*this, i, p.kinds[i], v, p.dates);
-            p.texts.share(i, v);
-        }
-        p.texts.rowDone();
+        if (!(more = reader.next(r)))
+            break;
         r.resize(width);
         rows_.append(std::move(r));
         ++count;
@@ -650,11 +626,10 @@ QString DataSet::displayText(const FieldDef &def, const QVariant &v)
     }
 }
 
-QVariant DataSet::coerce(int column, const QVariant &v) const
+QVariant DataSet::coerceTo(FieldKind kind, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return {};
-    const FieldKind kind = fields_[column].kind;
     const auto blankText = [&v] { return v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty(); };
     switch (kind) {
     case FieldKind::String:

@@ -139,7 +139,8 @@ public:
     void setValue(const QString &field, const QVariant &v);
     void setValue(int column, const QVariant &v);
     // The stored form of a value for a field's kind (text to number, and so on).
-    QVariant coerce(int column, const QVariant &v) const;
+    QVariant coerce(int column, const QVariant &v) const { return coerceTo(fields_[column].kind, v); }
+    static QVariant coerceTo(FieldKind kind, const QVariant &v);
     // The value of a date-time field for a stored value: a local date-time, or null when the
     // value is no date (texts in the stored forms, then whatever Connection::parseDateTime reads).
     static QVariant storedDateTime(const QVariant &v);
