@@ -132,6 +132,9 @@ Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         return {};
+    // A whole number of at most 15 digits is its own 15-digit form.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return Decimal((long long)v);
     // The 15 digits of QString::number(v, 'g', 15) without making the text. Both round correctly,
     // so they differ only where v lies exactly halfway (Qt rounds up, the C library to even); a
     // tie shows as "50" in the 16th and 17th digits, and those few take Qt's way.

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <charconv>
+#include <cstring>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -53,6 +54,8 @@ void Reader::start(const QVector<FieldKind> &kinds, const QVector<bool> &known, 
     if (share) {
         texts_.start(kinds);
         byBytes_ = QVector<QHash<QByteArray, QString>>(kinds.size());
+        lastBytes_ = QVector<std::string>(kinds.size());
+        lastText_ = QVector<QString>(kinds.size());
         sharing_.resize(kinds.size());
         for (int i = 0; i < kinds.size(); ++i)
             sharing_[i] = kinds[i] == FieldKind::String;
@@ -78,14 +81,26 @@ QVariant Reader::stored(int column, QVariant v)
 
 QString Reader::sharedText(int column, const char *text, int bytes)
 {
-    if (!share_ || !sharing_[column])
+    if (!share_)
         return QString::fromUtf8(text, bytes);
-    QHash<QByteArray, QString> &seen = byBytes_[column];
-    const auto it = seen.constFind(QByteArray::fromRawData(text, bytes));
-    if (it != seen.cend())
-        return *it;
-    const QString s = QString::fromUtf8(text, bytes);
-    seen.insert(QByteArray(text, bytes), s);
+    std::string &last = lastBytes_[column];
+    if (last.size() == size_t(bytes) && std::memcmp(last.data(), text, size_t(bytes)) == 0)
+        return lastText_[column];
+    QString s;
+    if (!sharing_[column]) {
+        s = QString::fromUtf8(text, bytes);
+    } else {
+        QHash<QByteArray, QString> &seen = byBytes_[column];
+        const auto it = seen.constFind(QByteArray::fromRawData(text, bytes));
+        if (it != seen.cend()) {
+            s = *it;
+        } else {
+            s = QString::fromUtf8(text, bytes);
+            seen.insert(QByteArray(text, bytes), s);
+        }
+    }
+    last.assign(text, size_t(bytes));
+    lastText_[column] = s;
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <string>
 
 // How a dataset gets the rows of its statement. The Qt driver hands every value over as a
 // QVariant of its own making (on SQLite through a UTF-16 copy of each text); the readers here take
@@ -47,6 +48,9 @@ protected:
     stored::DateTimeReader dates_;
     stored::TextSharing texts_;
     QVector<QHash<QByteArray, QString>> byBytes_;
+    // The last text of each column: an ordered result repeats a text in the rows that follow.
+    QVector<std::string> lastBytes_;
+    QVector<QString> lastText_;
     QVector<bool> sharing_;
     int sampled_ = 0;
     bool share_ = false;

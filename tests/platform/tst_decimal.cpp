@@ -1,6 +1,8 @@
 #include "platform/db/Decimal.h"
 
 #include <QTest>
+#include <cmath>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using mv::Decimal;
@@ -45,6 +47,26 @@ private Q_SLOTS:
             sum += Decimal::fromDouble(0.1);
         QCOMPARE(sum.toString(), u"100"_s);
         QCOMPARE((Decimal::fromDouble(0.1) + Decimal::fromDouble(0.2)).toString(), u"0.3"_s);
+    }
+
+    // A stored double reads as its 15 significant digits: whole numbers, fractions, halfway ties
+    // and the edge of 15 digits alike.
+    void doublesReadAsTheirFifteenDigits()
+    {
+        QList<double> values{0.0, -0.0, 1.0, -7.0, 12.0, 1e14, 999999999999999.0, -999999999999999.0, 1e15, 1e15 + 2,
+                             123456789012345.0, 0.5, 2.5, -2.5, 0.1, 12.345, 1.0000005, 0.0000005, 1e-7, 3.0000000001,
+                             4503599627370497.0, 1e18, 9.87654321e20};
+        std::mt19937_64 random(26);
+        for (int i = 0; i < 20000; ++i) {
+            values << std::ldexp(double(random() % 2000001) - 1000000.0, int(random() % 40) - 20);
+            values << double(qint64(random() % 2000000000000001) - 1000000000000000);
+        }
+        for (const double v : std::as_const(values)) {
+            const Decimal want = Decimal::fromString(QString::number(v, 'g', 15));
+            if (Decimal::fromDouble(v) != want)
+                QFAIL(qPrintable(u"%1 read as %2, not %3"_s.arg(QString::number(v, 'g', 17), Decimal::fromDouble(v).toString(),
+                                                                  want.toString())));
+        }
     }
 
     void roundingHalfAwayFromZero_data()
