@@ -6,7 +6,7 @@ TQuery_StockpileChengPinInfo_Form::TQuery_StockpileChengPinInfo_Form(QWidget *pa
     : TQuery_Stockpile_Form(StockpileQueryKind::ChengPinInfo, parent)
 {
     cxLCB_MatchedPower = cxLCB_Third;
-    const QList<mv::DataSet *> lists = listDataSets();
+    const QList<mv::MemTable *> lists = listDataSets();
     DSet_ProductName = lists[0];
     DSet_ProductModel = lists[1];
     DSet_MatchedPower = lists[2];

@@ -6,7 +6,7 @@ TQuery_StockpileProductInfo_Form::TQuery_StockpileProductInfo_Form(QWidget *pare
     : TQuery_Stockpile_Form(StockpileQueryKind::ProductInfo, parent)
 {
     cxLCB_ProductColor = cxLCB_Third;
-    const QList<mv::DataSet *> lists = listDataSets();
+    const QList<mv::MemTable *> lists = listDataSets();
     DSet_ProductName = lists[0];
     DSet_ProductModel = lists[1];
     DSet_ProductColor = lists[2];

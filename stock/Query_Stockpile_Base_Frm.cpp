@@ -96,20 +96,28 @@ QString generalNumber(const QString &exactText)
     return g.contains(u'e') ? d.toString() : g;
 }
 
-// The distinct values of one filter's column in the view, from the catalogue or warehouse rows that
-// balance rows with lines refer to (a few thousand) instead of from every row of the view. The view
-// joins its balance rows to them by a declared reference, so a key names a row or is null, and a
-// null key gives the view's null entry. The OFFSET keeps PostgreSQL from making the EXISTS a hash
-// join over every balance row: a probe of the key's index for each item costs far less.
-QString filterListSql(const TStockpileQueryDesc &d, const TStockpileFilter &f, const mv::Connection &c)
+// The distinct values of the filters' columns in the view, from the catalogue or warehouse rows
+// that balance rows with lines refer to (a few thousand) instead of from every row of the view. The
+// view joins its balance rows to them by a declared reference, so a key names a row or is null, and
+// a null key gives the view's null entry. The OFFSET keeps PostgreSQL from making the EXISTS a hash
+// join over every balance row: a probe of the key's index for each item costs far less. The
+// filters of one table come from one statement, which finds those rows once: each row is a
+// filter's number (ListNo, its place in `filters`) and an entry, in the order of each list.
+QString filterListsSql(const TStockpileQueryDesc &d, const QList<int> &filters, const mv::Connection &c)
 {
-    const QString table = f.warehouse ? u"sal_tWareHouse"_s : d.catalogueTable;
-    const QString key = f.warehouse ? u"WareHouseKeyID"_s : d.keyField;
-    return u"SELECT t.%1 AS %1 FROM %2 t WHERE EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = t.%4 AND b.LineCount > 0"
-           " LIMIT 1 OFFSET 0)"
-           " UNION SELECT NULL FROM %3 b WHERE b.%4 IS NULL AND b.LineCount > 0 ORDER BY %1"_s
-               .arg(f.field, table, d.balanceTable, key)
-           + c.ascNullsFirst();
+    const bool warehouse = d.filters[filters[0]].warehouse;
+    const QString table = warehouse ? u"sal_tWareHouse"_s : d.catalogueTable;
+    const QString key = warehouse ? u"WareHouseKeyID"_s : d.keyField;
+    QStringList columns, lists;
+    for (const int i : filters) {
+        const QString &field = d.filters[i].field;
+        columns << u"t."_s + field;
+        lists << u"SELECT %1 AS ListNo, %2 AS Entry FROM listed UNION SELECT %1, NULL FROM keyless"_s.arg(i).arg(field);
+    }
+    return u"WITH listed AS (SELECT %1 FROM %2 t WHERE EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = t.%4 AND b.LineCount > 0"
+           " LIMIT 1 OFFSET 0)), keyless AS (SELECT 1 AS One FROM %3 b WHERE b.%4 IS NULL AND b.LineCount > 0 LIMIT 1) "_s
+               .arg(columns.join(u", "_s), table, d.balanceTable, key)
+           + lists.join(u" UNION "_s) + u" ORDER BY ListNo, Entry"_s + c.ascNullsFirst();
 }
 
 bool isNumberField(const mv::FieldDef &f)
@@ -176,8 +184,9 @@ void TQuery_Stockpile_Form::buildFilters()
         grid->addWidget(box, places[i].x(), places[i].y() * 2 + 1);
         boxes.append(box);
 
-        auto *list = new mv::DataSet(mv::ConnectMain(), this);
+        auto *list = new mv::MemTable(this);
         list->setObjectName(u"DSet_"_s + f.field);
+        list->addField(f.field, mv::FieldKind::String);
         lists_.append(list);
     }
     cxLCB_ProductName = boxes[0];
@@ -213,19 +222,31 @@ void TQuery_Stockpile_Form::guarded(const QString &what, const std::function<voi
 void TQuery_Stockpile_Form::FormCreate()
 {
     guarded(u"读取筛选列表"_s, [this] {
+        QList<QList<QVariantList>> entries(lists_.size());
+        for (const bool warehouse : {false, true}) {
+            QList<int> filters;
+            for (int i = 0; i < desc_.filters.size(); ++i) {
+                if (desc_.filters[i].warehouse == warehouse)
+                    filters << i;
+            }
+            if (filters.isEmpty())
+                continue;
+            mv::DataSet read(mv::ConnectMain());
+            read.setSql(filterListsSql(desc_, filters, read.connection()));
+            read.open();
+            for (int r = 0; r < read.recordCount(); ++r)
+                entries[read.value(r, 0).toInt()].append(QVariantList{read.value(r, 1)});
+        }
         for (int i = 0; i < lists_.size(); ++i) {
-            mv::DataSet *list = lists_[i];
-            list->close();
-            // Nulls first, as the original back ends listed them.
-            list->setSql(filterListSql(desc_, desc_.filters[i], list->connection()));
-            list->open();
+            mv::MemTable *list = lists_[i];
+            list->createTable(entries[i]);
             QComboBox *box = filterBoxes()[i];
             box->clear();
-            QStringList entries;
-            entries.reserve(list->recordCount());
+            QStringList texts;
+            texts.reserve(list->recordCount());
             for (int r = 0; r < list->recordCount(); ++r)
-                entries.append(list->text(r, 0));
-            box->addItems(entries); // one insert into the box's model, not one per entry
+                texts.append(list->text(r, 0));
+            box->addItems(texts); // one insert into the box's model, not one per entry
             box->setCurrentIndex(-1);
             box->setEditText(QString());
         }

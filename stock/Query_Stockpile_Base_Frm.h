@@ -60,7 +60,7 @@ public:
     QComboBox *cxLCB_MeasureUnitName = nullptr;
     QComboBox *cxLCB_WareHouseName = nullptr;
     QList<QComboBox *> filterBoxes() const;
-    QList<mv::DataSet *> listDataSets() const { return lists_; }
+    QList<mv::MemTable *> listDataSets() const { return lists_; }
 
     // The last search's statement without its ordering clause, and the values it was run with.
     QString BaseSQL;
@@ -83,5 +83,5 @@ private:
     bool openResult(const QString &sql, const mv::SqlParams &params);
     // Runs a command, logging and reporting what fails instead of passing it on.
     void guarded(const QString &what, const std::function<void()> &op);
-    QList<mv::DataSet *> lists_;
+    QList<mv::MemTable *> lists_;
 };

@@ -403,6 +403,25 @@ void DataSet::refresh()
     scrolled(true);
 }
 
+void DataSet::loadRows(const QList<QVariantList> &rows)
+{
+    rows_.clear();
+    rows_.reserve(rows.size());
+    const int width = int(fields_.size());
+    for (const QVariantList &values : rows) {
+        Row r(width);
+        for (int i = 0; i < width && i < values.size(); ++i)
+            r[i] = coerce(i, values[i]);
+        rows_.append(std::move(r));
+    }
+    calcRows(0);
+    setCurrent(rows_.isEmpty() ? -1 : 0, false);
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+    Q_EMIT rowsReset();
+    scrolled(true);
+}
+
 void DataSet::emptyTable()
 {
     if (!isActive())

@@ -183,6 +183,10 @@ Q_SIGNALS:
     void rowsFetched(int first, int last); // appended by fetchMore()
     void allRowsFetched();                 // a read in chunks has read its last row
 
+protected:
+    // An open memory table: its rows replaced by these, a value for each field in order.
+    void loadRows(const QList<QVariantList> &rows);
+
 private:
     using Row = QVector<QVariant>;
     struct PendingRead;
@@ -234,6 +238,12 @@ public:
     explicit MemTable(QObject *parent = nullptr) : DataSet(parent) {}
     // Opens an empty table with the declared fields.
     void createTable() { close(); open(); }
+    // Opens the table holding these rows, a value for each declared field in order, at once.
+    void createTable(const QList<QVariantList> &rows)
+    {
+        createTable();
+        loadRows(rows);
+    }
 };
 
 } // namespace mv

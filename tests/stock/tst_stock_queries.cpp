@@ -243,6 +243,13 @@ private Q_SLOTS:
             for (int r = 0; r < box->count(); ++r)
                 got << box->itemText(r);
             QCOMPARE(got, want);
+            // The list's dataset holds the same entries, the empty one as a null.
+            mv::DataSet *list = w->listDataSets()[i];
+            QCOMPARE(list->recordCount(), want.size());
+            for (int r = 0; r < list->recordCount(); ++r) {
+                QCOMPARE(list->value(r, 0).toString(), want[r]);
+                QCOMPARE(list->value(r, 0).isNull(), want[r].isNull());
+            }
             QVERIFY(!got.contains(u"垫圈"_s) && !got.contains(u"M99"_s) && !got.contains(u"盒"_s));
             if (!d.filters[i].warehouse)
                 QCOMPARE(got.value(0), QString()); // the line without an item
