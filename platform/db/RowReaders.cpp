@@ -165,7 +165,8 @@ public:
     void enlist(Held *r) { live_.insert(r); }
     void delist(Held *r) { live_.remove(r); }
 
-    // A side connection to the same PostgreSQL database, idle.
+    // A side connection to the same PostgreSQL database, idle; null when the server refuses one
+    // (the reason logged once).
     PGconn *take()
     {
         while (!idle_.isEmpty()) {
@@ -193,9 +194,11 @@ public:
         values << nullptr;
         PGconn *c = PQconnectdbParams(keys.constData(), values.constData(), 0);
         if (PQstatus(c) != CONNECTION_OK) {
-            const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            if (!refusalLogged_)
+                dbLog(u"不能建立读取用的数据库连接，改由主连接读取：%1"_s.arg(QString::fromUtf8(PQerrorMessage(c)).trimmed()));
+            refusalLogged_ = true;
             PQfinish(c);
-            throw DbError(DbError::Kind::NotOpen, u"无法连接数据库服务器：%1"_s.arg(text));
+            return nullptr;
         }
         return c;
     }
@@ -210,6 +213,7 @@ public:
     QHash<Oid, QString> tables; // the names of the tables that columns come from
 
 private:
+    bool refusalLogged_ = false;
     ConnectionParams params_;
     QList<PGconn *> idle_;
     QSet<Held *> live_;
@@ -515,37 +519,14 @@ int lengthOf(const PGresult *r, int i)
 // Streams the rows of one statement over a side connection in single-row mode.
 class PgReader : public Held {
 public:
-    PgReader(Connection &c, const QString &sql, const SqlParams &params) : pool_(poolOf(c)), conn_(&c), sql_(sql)
+    PgReader(Connection &c, PGconn *pg, const QString &sql, const SqlParams &params)
+        : pool_(poolOf(c)), conn_(&c), sql_(sql), pg_(pg)
     {
-        QStringList names;
-        text_ = Connection::positionalSql(sql, &names, true).toUtf8();
-        const QVariantList values = c.boundValues(names, params);
-        for (const QVariant &v : values) {
-            nulls_.append(v.isNull());
-            binary_.append(!v.isNull() && v.metaType().id() == QMetaType::QByteArray);
-            if (v.isNull()) {
-                args_.append(QByteArray());
-                continue;
-            }
-            switch (v.metaType().id()) {
-            case QMetaType::Bool:
-                args_.append(v.toBool() ? "true" : "false");
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                args_.append(QByteArray::number(v.toDouble(), 'g', 17));
-                break;
-            case QMetaType::QByteArray:
-                args_.append(v.toByteArray());
-                break;
-            default:
-                args_.append(v.toString().toUtf8());
-            }
-        }
-        const std::shared_ptr<Pool> pool = pool_.lock();
-        pg_ = pool->take();
-        pool->enlist(this);
+        pool_.lock()->enlist(this);
         try {
+            QStringList names;
+            text_ = Connection::positionalSql(sql, &names, true).toUtf8();
+            setArguments(c.boundValues(names, params));
             try {
                 send();
                 first();
@@ -580,6 +561,32 @@ public:
     }
 
 private:
+    // The values in the server's text form; byte arrays go as they are.
+    void setArguments(const QVariantList &values)
+    {
+        for (const QVariant &v : values) {
+            nulls_.append(v.isNull());
+            binary_.append(!v.isNull() && v.metaType().id() == QMetaType::QByteArray);
+            if (v.isNull()) {
+                args_.append(QByteArray());
+                continue;
+            }
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+                args_.append(v.toBool() ? "true" : "false");
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                args_.append(QByteArray::number(v.toDouble(), 'g', 17));
+                break;
+            case QMetaType::QByteArray:
+                args_.append(v.toByteArray());
+                break;
+            default:
+                args_.append(v.toString().toUtf8());
+            }
+        }
+    }
     void send()
     {
         QList<const char *> values;
@@ -628,7 +635,7 @@ private:
         }
     }
     // The name of a table by its number, kept by the pool. The stream's own connection is busy
-    // sending the result, so another one of the pool asks for it.
+    // sending the result, so the program's connection asks for it, as the Qt driver does.
     QString tableName(Oid table)
     {
         if (table == InvalidOid)
@@ -637,14 +644,8 @@ private:
         const auto it = pool->tables.constFind(table);
         if (it != pool->tables.cend())
             return *it;
-        PGconn *side = pool->take();
-        const QByteArray q = "select relname from pg_class where oid = " + QByteArray::number(table);
-        PGresult *r = PQexec(side, q.constData());
-        QString name;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
-            name = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        pool->give(side);
+        const QString name = conn_->scalar(u"select relname from pg_class where oid = :Oid"_s, {{u"Oid"_s, qlonglong(table)}})
+                                 .toString();
         pool->tables.insert(table, name);
         return name;
     }
@@ -765,7 +766,7 @@ private:
     QByteArray text_;
     QList<QByteArray> args_;
     QList<bool> nulls_, binary_;
-    PGconn *pg_ = nullptr;
+    PGconn *pg_;
     PGresult *res_ = nullptr;
     QVector<Oid> types_;
 };
@@ -779,8 +780,10 @@ std::unique_ptr<Reader> open(Connection &c, const QString &sql, const SqlParams 
     if (directOn && c.backend() == Backend::SQLite)
         return std::make_unique<SqliteReader>(c, sql, params);
     // Inside a transaction the rows must be read where its changes are seen.
-    if (directOn && streamed && c.backend() == Backend::PostgreSQL && !c.inTransaction())
-        return std::make_unique<PgReader>(c, sql, params);
+    if (directOn && streamed && c.backend() == Backend::PostgreSQL && !c.inTransaction()) {
+        if (PGconn *pg = poolOf(c)->take())
+            return std::make_unique<PgReader>(c, pg, sql, params);
+    }
     // The Qt driver's streamed PostgreSQL result is dropped when another statement runs, so a
     // streamed read there holds the whole result.
     return std::make_unique<QtReader>(c.run(sql, params, !(streamed && c.backend() == Backend::PostgreSQL)), c.backend());

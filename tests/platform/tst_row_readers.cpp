@@ -1,7 +1,9 @@
 #include "platform/db/DataSet.h"
+#include "DbLogCapture.h"
 #include "platform/db/RowReaders.h"
 #include "support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -220,6 +222,44 @@ private Q_SLOTS:
         QCOMPARE(open.recordCount(), 10);
         c.open(params);
         QCOMPARE(c.scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 300);
+    }
+
+    // A server that refuses the side connection of a read in chunks: the rows come over the
+    // program's connection, and the log says why once.
+    void refusedSideConnection()
+    {
+        mv::Connection &c = mv::ConnectMain();
+        if (c.backend() != mv::Backend::PostgreSQL)
+            QSKIP("a side connection is PostgreSQL's");
+        c.execRaw(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence) "
+                  "values ('K1', '01', '库', 1), ('K2', '02', '库', 2)"_s);
+        const QString role = u"mv_single_reader"_s;
+        c.execRaw(u"drop role if exists "_s + role);
+        c.execRaw(u"create role "_s + role + u" login connection limit 1"_s);
+        c.execRaw(u"grant select on all tables in schema public to "_s + role);
+        const auto dropRole = qScopeGuard([&] {
+            c.execRaw(u"drop owned by "_s + role);
+            c.execRaw(u"drop role "_s + role);
+        });
+        {
+            mv::ConnectionParams params = c.params();
+            params.user = role;
+            params.password.clear();
+            mv::Connection single;
+            single.open(params);
+            DbLogCapture log;
+            for (int round = 0; round < 2; ++round) {
+                DataSet ds(single);
+                ds.setSql(u"select WareHouseKeyID from sal_tWareHouse order by Sequence"_s);
+                ds.setFetchChunk(1);
+                ds.open();
+                ds.fetchAll();
+                QCOMPARE(ds.recordCount(), 2);
+                QCOMPARE(ds.value(1, 0).toString(), u"K2"_s);
+            }
+            QCOMPARE(log.lines.size(), 1);
+            QVERIFY2(log.lines[0].startsWith(u"不能建立读取用的数据库连接，改由主连接读取："_s), qPrintable(log.lines[0]));
+        }
     }
 
     // Inside a transaction a read in chunks sees the transaction's own changes.
