@@ -516,11 +516,13 @@ int lengthOf(const PGresult *r, int i)
     return len;
 }
 
-// Streams the rows of one statement over a side connection in single-row mode.
+// Reads the rows of one statement in single-row mode: streamed over a side connection of the
+// pool, or read to the end at once over the program's own connection (`borrowed`), whose driver
+// must not see a statement of its own interleaved.
 class PgReader : public Held {
 public:
-    PgReader(Connection &c, PGconn *pg, const QString &sql, const SqlParams &params)
-        : pool_(poolOf(c)), conn_(&c), sql_(sql), pg_(pg)
+    PgReader(Connection &c, PGconn *pg, bool borrowed, const QString &sql, const SqlParams &params)
+        : pool_(poolOf(c)), conn_(&c), sql_(sql), pg_(pg), borrowed_(borrowed)
     {
         pool_.lock()->enlist(this);
         try {
@@ -532,7 +534,7 @@ public:
                 first();
             } catch (const DbError &e) {
                 // Outside a transaction nothing of the statement stays, so it can go again.
-                if (!e.isConflict() && !e.isBusy())
+                if ((!e.isConflict() && !e.isBusy()) || c.transactionDepth() > 0)
                     throw;
                 dbLog(u"%1（%2），语句已重新执行一次：%3"_s.arg(e.isBusy() ? u"数据库忙"_s : u"数据库冲突"_s, e.nativeCode(),
                                                                sql.left(200)));
@@ -635,10 +637,11 @@ private:
         }
     }
     // The name of a table by its number, kept by the pool. The stream's own connection is busy
-    // sending the result, so the program's connection asks for it, as the Qt driver does.
+    // sending the result, so the program's connection asks for it, as the Qt driver does; a read
+    // over the program's connection names none, as the driver's forward-only reads do not.
     QString tableName(Oid table)
     {
-        if (table == InvalidOid)
+        if (table == InvalidOid || borrowed_)
             return {};
         const std::shared_ptr<Pool> pool = pool_.lock();
         const auto it = pool->tables.constFind(table);
@@ -684,6 +687,14 @@ private:
         }
         if (!pg_)
             return;
+        if (borrowed_) {
+            // The rest is read and dropped: a cancel would end the program's transaction.
+            drain();
+            if (const std::shared_ptr<Pool> pool = pool_.lock())
+                pool->delist(this);
+            pg_ = nullptr;
+            return;
+        }
         if (PQisBusy(pg_) || PQtransactionStatus(pg_) == PQTRANS_ACTIVE) {
             if (PGcancel *cancel = PQgetCancel(pg_)) {
                 char buf[256];
@@ -767,6 +778,7 @@ private:
     QList<QByteArray> args_;
     QList<bool> nulls_, binary_;
     PGconn *pg_;
+    bool borrowed_;
     PGresult *res_ = nullptr;
     QVector<Oid> types_;
 };
@@ -780,9 +792,18 @@ std::unique_ptr<Reader> open(Connection &c, const QString &sql, const SqlParams 
     if (directOn && c.backend() == Backend::SQLite)
         return std::make_unique<SqliteReader>(c, sql, params);
     // Inside a transaction the rows must be read where its changes are seen.
-    if (directOn && streamed && c.backend() == Backend::PostgreSQL && !c.inTransaction()) {
-        if (PGconn *pg = poolOf(c)->take())
-            return std::make_unique<PgReader>(c, pg, sql, params);
+    if (directOn && c.backend() == Backend::PostgreSQL) {
+        if (streamed && !c.inTransaction()) {
+            if (PGconn *pg = poolOf(c)->take())
+                return std::make_unique<PgReader>(c, pg, false, sql, params);
+        } else if (!streamed) {
+            // The program's connection, where its driver has no result of its own open.
+            const QVariant h = c.database().driver()->handle();
+            PGconn *pg = h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0 ? *static_cast<PGconn *const *>(h.data()) : nullptr;
+            const PGTransactionStatusType status = pg ? PQtransactionStatus(pg) : PQTRANS_UNKNOWN;
+            if (pg && PQstatus(pg) == CONNECTION_OK && (status == PQTRANS_IDLE || status == PQTRANS_INTRANS))
+                return std::make_unique<PgReader>(c, pg, true, sql, params);
+        }
     }
     // The Qt driver's streamed PostgreSQL result is dropped when another statement runs, so a
     // streamed read there holds the whole result.
