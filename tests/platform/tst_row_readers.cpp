@@ -179,7 +179,8 @@ private Q_SLOTS:
         mv::Connection &c = mv::ConnectMain();
         {
             mv::Transaction t;
-            for (int i = 0; i < 300; ++i)
+            // More rows than one block of a streamed read.
+            for (int i = 0; i < 2500; ++i)
                 c.exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence) "
                        "values (:k, :n, :m, :s)"_s,
                        {{u"k"_s, u"K%1"_s.arg(i)}, {u"n"_s, u"%1"_s.arg(i, 4, 10, QChar(u'0'))}, {u"m"_s, u"库%1"_s.arg(i)}, {u"s"_s, i}});
@@ -200,8 +201,8 @@ private Q_SLOTS:
         QCOMPARE(a->recordCount(), 30);
         a.reset(); // left before its end
         b.fetchAll();
-        QCOMPARE(b.recordCount(), 300);
-        QCOMPARE(b.value(299, 1).toInt(), 299);
+        QCOMPARE(b.recordCount(), 2500);
+        QCOMPARE(b.value(2499, 1).toInt(), 2499);
         for (int round = 0; round < 3; ++round) {
             DataSet again;
             again.setSql(sql);
@@ -210,7 +211,7 @@ private Q_SLOTS:
             again.fetchMore(5);
             QCOMPARE(again.recordCount(), 10);
         }
-        QCOMPARE(c.scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 300);
+        QCOMPARE(c.scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 2500);
 
         DataSet open;
         open.setSql(sql);
@@ -221,7 +222,7 @@ private Q_SLOTS:
         open.fetchAll(); // the statement ended with the connection: the rows read so far stay
         QCOMPARE(open.recordCount(), 10);
         c.open(params);
-        QCOMPARE(c.scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 300);
+        QCOMPARE(c.scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 2500);
     }
 
     // A server that refuses the side connection of a read in chunks: the rows come over the
