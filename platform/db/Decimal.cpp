@@ -132,9 +132,16 @@ Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         return {};
-    // A whole number of at most 15 digits is its own 15-digit form.
-    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+    // A number of at most 15 digits with at most six places, r / 10^6, whose nearest double v
+    // is: its 15-digit form is those digits (a double keeps 15 decimal digits through a round
+    // trip), so they need not be written out. The division is exact to the nearest double.
+    if (std::fabs(v) < 1e9) {
+        const double scaled = std::nearbyint(v * 1e6);
+        if (double(scaled) / 1e6 == v)
+            return fromRaw(Raw((long long)scaled));
+    } else if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
         return Decimal((long long)v);
+    }
     // The 15 digits of QString::number(v, 'g', 15) without making the text. Both round correctly,
     // so they differ only where v lies exactly halfway (Qt rounds up, the C library to even); a
     // tie shows as "50" in the 16th and 17th digits, and those few take Qt's way.

@@ -60,6 +60,9 @@ private Q_SLOTS:
         for (int i = 0; i < 20000; ++i) {
             values << std::ldexp(double(random() % 2000001) - 1000000.0, int(random() % 40) - 20);
             values << double(qint64(random() % 2000000000000001) - 1000000000000000);
+            // Amounts of up to six places, and ones just off them.
+            const double places = double(qint64(random() % 2000000000000001) - 1000000000000000) / std::pow(10.0, double(random() % 16));
+            values << places << std::nextafter(places, 1e300) << std::nextafter(places, -1e300);
         }
         for (const double v : std::as_const(values)) {
             const Decimal want = Decimal::fromString(QString::number(v, 'g', 15));
