@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "platform/db/StoredValues.h"
+
 #include <QIcon>
 
 #include "platform/widgets/ErrorReport.h"
@@ -18,6 +20,7 @@ static void initResources()
 
 MarvestaApplication::MarvestaApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    mv::stored::holdSystemZone();
     initResources();
     setWindowIcon(QIcon(u":/icons/marvesta.png"_s));
 }

@@ -1,4 +1,5 @@
 #include "LedgerGenerator.h"
+#include "platform/db/StoredValues.h"
 
 #include "Baselines.h"
 
@@ -237,6 +238,8 @@ Options parseOptions(const QStringList &args, const char *usage, const QStringLi
 int runOnDatabases(const Options &options, mv::Connection &c,
                    const std::function<void(mv::Connection &, const char *backend, int lines)> &measure)
 {
+    // As the program does at start.
+    mv::stored::holdSystemZone();
     const QString binDir = QDir(QCoreApplication::applicationDirPath() + u"/../bin"_s).absolutePath();
     // Generates into the opened `c`, measures, closes.
     const auto run = [&](const char *backend, int lines) {

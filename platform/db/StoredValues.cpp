@@ -56,6 +56,14 @@ FieldKind kindFromMetaType(int id, bool *known)
     }
 }
 
+void holdSystemZone()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+}
+
 namespace {
 
 // Whether local times on `date` map to one instant each: no change of the zone's offset within a

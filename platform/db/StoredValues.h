@@ -19,6 +19,11 @@ FieldKind kindFromSqliteDecl(const char *decl, bool *known);
 // The kind of a column whose values the driver gives as `id`; *known false for any other type.
 FieldKind kindFromMetaType(int id, bool *known);
 
+// Where the process names no time zone, names the system's own (TZ=":/etc/localtime", which the
+// C library and Qt read as the system's zone): with none named, the C library checks the zone file
+// again at every conversion of a local time. Called at start, before any other thread runs.
+void holdSystemZone();
+
 // The forms the program stores: yyyy-MM-dd, then optionally ' ' or 'T', HH:mm, :ss and a fraction
 // of one to three digits. Anything else is left to the general parser, as are days on which the
 // zone changes its offset (where it decides which of two instants a local time means).
