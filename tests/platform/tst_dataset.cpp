@@ -1,6 +1,8 @@
 #include "platform/db/DataSet.h"
+#include "platform/db/StoredValues.h"
 #include "support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
@@ -421,6 +423,33 @@ private Q_SLOTS:
         compareDateTimes(ds.value(0, ds.fieldIndex(u"WareHousingDate"_s)), before, instant);
         compareDateTimes(ds.value(1, ds.fieldIndex(u"WareHousingDate"_s)), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
         compareDateTimes(ds.value(2, ds.fieldIndex(u"WareHousingDate"_s)), before, instant);
+    }
+
+    // Naming the system's zone at start changes no local time, and a zone already named stays.
+    void systemZoneHeldAtStart()
+    {
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        const QByteArray old = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] {
+            if (had)
+                qputenv("TZ", old);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        qunsetenv("TZ");
+        tzset();
+        const QList<QDateTime> times{QDateTime(QDate(2024, 1, 15), QTime(12, 0)), QDateTime(QDate(2024, 7, 15), QTime(12, 0))};
+        QList<int> offsets;
+        for (const QDateTime &t : times)
+            offsets << t.offsetFromUtc();
+        mv::stored::holdSystemZone();
+        QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        for (int i = 0; i < times.size(); ++i)
+            QCOMPARE(QDateTime(times[i].date(), times[i].time()).offsetFromUtc(), offsets[i]);
+        qputenv("TZ", "Europe/Berlin");
+        mv::stored::holdSystemZone();
+        QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Berlin"));
     }
 
     void namedParametersOutsideQuotesOnly()
