@@ -463,8 +463,34 @@ private:
 
 // ================================================================ DataGrid
 
+namespace {
+
+// The row indicator's column. The table asks its header's size hint only to bound it by the
+// header's minimum and maximum width; with the width fixed, as the grid keeps it, that hint would
+// measure the titles of up to two hundred rows, again after every move of the current record
+// (which retitles the rows), for a width that is known.
+class RowIndicatorHeader : public QHeaderView {
+public:
+    explicit RowIndicatorHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the table's own vertical header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() == maximumWidth())
+            return {maximumWidth(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+};
+
+} // namespace
+
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new DataSetModel(this)), footer_(nullptr)
 {
+    setVerticalHeader(new RowIndicatorHeader(this));
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
