@@ -356,10 +356,11 @@ void keepSelectionVisible(QAbstractItemView *view)
 
 // ================================================================ tree node icons
 
-void setTreeNodeImages(QTreeWidgetItem *item, int image, int selectedImage, QIcon (*iconOf)(int))
+namespace {
+
+// The icon of a node showing `image`, and `selectedImage` while selected, as iconOf draws them.
+QIcon nodeIcon(int image, int selectedImage, QIcon (*iconOf)(int))
 {
-    item->setData(0, TreeImageRole, image);
-    item->setData(0, TreeSelectedImageRole, selectedImage);
     const QIcon normal = iconOf(image);
     const QIcon selected = iconOf(selectedImage);
     QIcon icon;
@@ -369,7 +370,32 @@ void setTreeNodeImages(QTreeWidgetItem *item, int image, int selectedImage, QIco
         icon.addPixmap(selected.pixmap(size), QIcon::Selected);
     if (icon.isNull())
         icon = normal;
-    item->setIcon(0, icon);
+    return icon;
+}
+
+} // namespace
+
+void setTreeNodeImages(QTreeWidgetItem *item, int image, int selectedImage, QIcon (*iconOf)(int))
+{
+    item->setData(0, TreeImageRole, image);
+    item->setData(0, TreeSelectedImageRole, selectedImage);
+    // Made once per pair of pictures: a tree shows thousands of nodes with a handful of pairs,
+    // and combining the pictures again for each node cost more than making the nodes.
+    struct Made {
+        QIcon (*iconOf)(int);
+        int image;
+        int selectedImage;
+        QIcon icon;
+    };
+    static QList<Made> made;
+    for (const Made &m : std::as_const(made)) {
+        if (m.iconOf == iconOf && m.image == image && m.selectedImage == selectedImage) {
+            item->setIcon(0, m.icon);
+            return;
+        }
+    }
+    made.append({iconOf, image, selectedImage, nodeIcon(image, selectedImage, iconOf)});
+    item->setIcon(0, made.last().icon);
 }
 
 void detachFromChildren(QObject *owner)
