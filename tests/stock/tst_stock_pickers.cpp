@@ -15,6 +15,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -272,6 +276,123 @@ private Q_SLOTS:
         QCOMPARE(sorted(all), sorted(root));
         QCOMPARE(sorted(shownAmounts), sorted(amounts));
         QCOMPARE(amountTitle, p.amountTitle);
+    }
+
+    // Each picker comes up laid out as the user knows it: the tab captions, the columns in order
+    // at their widths in characters of the grid's font, the tick column kept over the first
+    // column, the narrow row indicator, the search box as its label's buddy, and the tree's
+    // pictures (the computer at the root, an open folder over sub-categories, a closed one for
+    // the others), the same when selected.
+    void comesUpAsLaidOut_data()
+    {
+        QTest::addColumn<StockChooseKind>("kind");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<int>>("chars");
+        const QStringList raw{u"选择"_s, u"原材料编号"_s, u"原材料名称"_s, u"规格型号"_s, u"颜色"_s, u"单位"_s};
+        const QList<int> rawChars{3, 12, 25, 15, 8, 5};
+        const QStringList machine{u"选择"_s,     u"出厂编号"_s, u"成品名称"_s,     u"规格型号"_s,
+                                  u"配套动力"_s, u"发动机号"_s, u"补贴金额(元)"_s, u"单位"_s};
+        const QList<int> machineChars{3, 12, 25, 15, 15, 15, 12, 5};
+        const QStringList rawTabs{u"原材料分类"_s, u"原材料信息"_s};
+        const QStringList machineTabs{u"成品分类"_s, u"成品信息"_s};
+        QTest::newRow("raw stock") << StockChooseKind::StockpileProducts << rawTabs
+                                   << raw + QStringList{u"库存"_s, u"仓库"_s} << rawChars + QList<int>{8, 10};
+        QTest::newRow("raw issued") << StockChooseKind::DeliveredProducts << rawTabs
+                                    << raw + QStringList{u"出库数量"_s, u"生产部门"_s} << rawChars + QList<int>{9, 15};
+        QTest::newRow("machine stock") << StockChooseKind::StockpileChengPin << machineTabs
+                                       << machine + QStringList{u"库存"_s, u"仓库"_s}
+                                       << machineChars + QList<int>{8, 12};
+        QTest::newRow("machines delivered") << StockChooseKind::DeliveredChengPin << machineTabs
+                                            << machine + QStringList{u"出库数量"_s, u"客户名称"_s}
+                                            << machineChars + QList<int>{9, 15};
+    }
+    void comesUpAsLaidOut()
+    {
+        QFETCH(StockChooseKind, kind);
+        QFETCH(QStringList, tabs);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, chars);
+        QStringList shownTabs;
+        QStringList shownTitles;
+        QList<int> widths;
+        QList<int> expectedWidths;
+        int tickWidth = -1;
+        bool tickOverFirstColumn = false;
+        int indicatorWidth = -1;
+        QString buddyText;
+        QStringList wrongPictures;
+        mv::DialogRunner::push([&](QDialog *d) {
+            for (const QString &name : {u"RzPageControl_Catalog"_s, u"RzPageControl_Info"_s})
+                shownTabs << d->findChild<QTabWidget *>(name)->tabText(0);
+            mv::DataGrid *g = grid(d);
+            const int charWidth = g->fontMetrics().horizontalAdvance(u'0');
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                shownTitles << g->model()->headerData(c, Qt::Horizontal).toString();
+                widths << g->columnWidth(c);
+            }
+            for (const int n : std::as_const(chars))
+                expectedWidths << n * charWidth + 10;
+            auto *fixed = g->findChild<QTableView *>(u"DBG_ProductInfo_Fixed"_s);
+            tickWidth = fixed->columnWidth(0);
+            tickOverFirstColumn = fixed->isVisible() && fixed->geometry().left() == g->viewport()->geometry().left()
+                                  && fixed->width() == g->columnWidth(0);
+            indicatorWidth = g->verticalHeader()->width();
+            for (QLabel *label : d->findChildren<QLabel *>()) {
+                if (label->buddy() == d->findChild<QLineEdit *>(u"RzEd_DingWei"_s))
+                    buddyText = label->text();
+            }
+            auto *tree = d->findChild<QTreeWidget *>(u"RzTv_Catalog"_s);
+            tree->expandAll();
+            const auto picture = [](const QIcon &icon, QIcon::Mode mode) {
+                return icon.pixmap(QSize(18, 18), mode).toImage();
+            };
+            const QList<std::pair<QString, QStyle::StandardPixmap>> pictures{{u"全部分类"_s, QStyle::SP_ComputerIcon},
+                                                                             {u"A"_s, QStyle::SP_DirOpenIcon},
+                                                                             {u"A1"_s, QStyle::SP_DirClosedIcon},
+                                                                             {u"B"_s, QStyle::SP_DirClosedIcon}};
+            for (const auto &[caption, standard] : pictures) {
+                const QList<QTreeWidgetItem *> found = tree->findItems(caption, Qt::MatchRecursive | Qt::MatchExactly);
+                const QImage expected = picture(d->style()->standardIcon(standard), QIcon::Normal);
+                if (found.size() != 1 || picture(found.first()->icon(0), QIcon::Normal) != expected
+                    || picture(found.first()->icon(0), QIcon::Selected) != expected)
+                    wrongPictures << caption;
+            }
+            mvtest::clickButton(d, u"RzBt_Cancel"_s);
+        });
+        pickerOf(kind).choose(keys.value(scopeOf(kind)));
+        QCOMPARE(shownTabs, tabs);
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(widths, expectedWidths);
+        QCOMPARE(tickWidth, expectedWidths.first());
+        QVERIFY(tickOverFirstColumn);
+        QCOMPARE(indicatorWidth, 20);
+        QCOMPARE(buddyText, u"查询："_s);
+        QCOMPARE(wrongPictures, QStringList{});
+    }
+
+    // A click on a row's indicator chooses that row alone, as a click on a row of a list does.
+    void rowIndicatorChoosesItsRow()
+    {
+        const QString scope = keys.value(u"W1"_s);
+        QString key;
+        mv::DialogRunner::push([&](QDialog *d) {
+            selectNode(d, u"全部分类"_s);
+            mv::DataGrid *g = grid(d);
+            mv::DataSet *ds = g->dataSet();
+            QCOMPARE(ds->recordCount(), 3);
+            clickTick(d, rowName(ds, 0));
+            key = ds->value(2, ds->fieldIndex(u"ProductInfoKeyID"_s)).toString();
+            QHeaderView *indicator = g->verticalHeader();
+            const int row = g->dataModel()->modelRow(2);
+            QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {},
+                              QPoint(indicator->width() / 2,
+                                     indicator->sectionViewportPosition(row) + g->rowHeight(row) / 2));
+            mvtest::clickButton(d, u"RzBt_Ok"_s);
+        });
+        const TChosenStockRows chosen = ChooseStockpileProducts(scope);
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(chosen, (TChosenStockRows{{key, scope, QString()}}));
     }
 
     // Every listed row ticked and confirmed comes back in list order, carrying the keys and the
