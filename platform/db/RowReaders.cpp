@@ -3,13 +3,13 @@
 #include "DbLog.h"
 
 #include <QSet>
-#include <charconv>
-#include <cstring>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <charconv>
+#include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -166,9 +166,11 @@ public:
     void delist(Held *r) { live_.remove(r); }
 
     // A side connection to the same PostgreSQL database, idle; null when the server refuses one
-    // (the reason logged once).
+    // (the reason logged), and from then on for as long as the program's connection is open.
     PGconn *take()
     {
+        if (refused_)
+            return nullptr;
         while (!idle_.isEmpty()) {
             PGconn *c = idle_.takeLast();
             if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE)
@@ -194,9 +196,8 @@ public:
         values << nullptr;
         PGconn *c = PQconnectdbParams(keys.constData(), values.constData(), 0);
         if (PQstatus(c) != CONNECTION_OK) {
-            if (!refusalLogged_)
-                dbLog(u"不能建立读取用的数据库连接，改由主连接读取：%1"_s.arg(QString::fromUtf8(PQerrorMessage(c)).trimmed()));
-            refusalLogged_ = true;
+            dbLog(u"不能建立读取用的数据库连接，改由主连接读取：%1"_s.arg(QString::fromUtf8(PQerrorMessage(c)).trimmed()));
+            refused_ = true;
             PQfinish(c);
             return nullptr;
         }
@@ -213,7 +214,7 @@ public:
     QHash<Oid, QString> tables; // the names of the tables that columns come from
 
 private:
-    bool refusalLogged_ = false;
+    bool refused_ = false;
     ConnectionParams params_;
     QList<PGconn *> idle_;
     QSet<Held *> live_;
