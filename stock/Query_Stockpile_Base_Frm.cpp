@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -221,6 +222,14 @@ void TQuery_Stockpile_Form::guarded(const QString &what, const std::function<voi
 
 void TQuery_Stockpile_Form::FormCreate()
 {
+    // The rows first: the filter lists follow at the next turn of the event loop, before the user
+    // can reach a box, and the grid does not wait for them.
+    RunStockQuery();
+    QTimer::singleShot(0, this, &TQuery_Stockpile_Form::FillFilterLists);
+}
+
+void TQuery_Stockpile_Form::FillFilterLists()
+{
     guarded(u"读取筛选列表"_s, [this] {
         QList<QList<QVariantList>> entries(lists_.size());
         for (const bool warehouse : {false, true}) {
@@ -251,7 +260,6 @@ void TQuery_Stockpile_Form::FormCreate()
             box->setEditText(QString());
         }
     });
-    RunStockQuery();
 }
 
 bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &params)

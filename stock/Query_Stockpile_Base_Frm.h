@@ -67,6 +67,7 @@ public:
     mv::SqlParams BaseParams;
 
     void FormCreate();
+    void FillFilterLists();
     void RunStockQuery();
     void RzBitBtn_SearchClick();
     void DBG_BaoBiaoSortMarkingChanged();

@@ -65,6 +65,8 @@ void addRows(mv::Connection &c, int extraMaterials)
 TQuery_Stockpile_Form *openWindow(StockpileQueryKind kind)
 {
     FindCommandOpener(kind == StockpileQueryKind::ProductInfo ? u"BarBt_PeiJianKuCun"_s : u"BarBt_ChengPinKuCun"_s)();
+    // The window is on the screen and the event loop has run: its filter lists are filled.
+    QCoreApplication::processEvents();
     if (kind == StockpileQueryKind::ProductInfo)
         return Query_StockpileProductInfo_Form;
     return Query_StockpileChengPinInfo_Form;
@@ -254,6 +256,20 @@ private Q_SLOTS:
             if (!d.filters[i].warehouse)
                 QCOMPARE(got.value(0), QString()); // the line without an item
         }
+    }
+
+    // The rows are in the grid as the window comes up; the lists follow before the user can reach
+    // a box, once the event loop runs.
+    void rowsComeBeforeTheLists()
+    {
+        FindCommandOpener(u"BarBt_PeiJianKuCun"_s)();
+        TQuery_Stockpile_Form *w = Query_StockpileProductInfo_Form;
+        QVERIFY(w);
+        QVERIFY(w->Query_BaoBiao->recordCount() > 0);
+        QCOMPARE(w->cxLCB_ProductName->count(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(w->cxLCB_ProductName->count() > 0);
+        QCOMPARE(w->listDataSets()[0]->recordCount(), w->cxLCB_ProductName->count());
     }
 
     void filtersNarrowTheList_data()
