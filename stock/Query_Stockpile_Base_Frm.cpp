@@ -289,7 +289,8 @@ bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &
     Query_BaoBiao = DS_BaoBiao = next.release();
     DBG_BaoBiao->setDataSet(Query_BaoBiao);
     DBG_BaoBiao->setSortMarkers(markers);
-    delete old;
+    // The rows shown before are freed once the new ones are painted.
+    old->deleteLater();
     return true;
 }
 
