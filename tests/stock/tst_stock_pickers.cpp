@@ -17,9 +17,9 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTabWidget>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(shownTabs, tabs);
         QCOMPARE(shownTitles, titles);
         QCOMPARE(widths, expectedWidths);
-        QCOMPARE(tickWidth, expectedWidths.first());
+        QCOMPARE(tickWidth, expectedWidths.value(0, -2));
         QVERIFY(tickOverFirstColumn);
         QCOMPARE(indicatorWidth, 20);
         QCOMPARE(buddyText, u"查询："_s);
