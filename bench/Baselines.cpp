@@ -156,9 +156,11 @@ PGconn *pqConnection(mv::Connection &c)
     PQfinish(kept.conn);
     const QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port), user = p.user.toUtf8(),
                      db = p.database.toUtf8(), password = p.password.toUtf8();
-    const char *keys[] = {"host", "port", "user", "dbname", password.isEmpty() ? nullptr : "password", nullptr};
+    // The session settings the program's connections use (jit off), so that the statement runs
+    // as the window's does.
+    const char *keys[] = {"host", "port", "user", "dbname", "options", password.isEmpty() ? nullptr : "password", nullptr};
     const char *values[] = {host.constData(), port.constData(), user.constData(), db.constData(),
-                            password.constData(), nullptr};
+                            "-c jit=off", password.constData(), nullptr};
     kept.conn = PQconnectdbParams(keys, values, 0);
     kept.database = p.database;
     if (PQstatus(kept.conn) != CONNECTION_OK)
