@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlIndex>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -145,6 +146,7 @@ void Connection::close()
 {
     // The readers' statements and side connections end before the connection they belong to.
     pool_.reset();
+    primaryKeys_.clear();
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -160,6 +162,20 @@ void Connection::close()
     decimalsAsDoubles_ = false;
     params_ = ConnectionParams();
     Q_EMIT closed();
+}
+
+QString Connection::primaryKeyOf(const QString &table)
+{
+    const auto it = primaryKeys_.constFind(table);
+    if (it != primaryKeys_.cend())
+        return *it;
+    const QSqlDatabase db = database();
+    QSqlIndex pk = db.driver()->primaryIndex(table);
+    if (pk.count() == 0) // PostgreSQL keeps unquoted names in lower case
+        pk = db.driver()->primaryIndex(table.toLower());
+    const QString key = pk.count() > 0 ? pk.fieldName(0) : QString();
+    primaryKeys_.insert(table, key);
+    return key;
 }
 
 void Connection::useWriteAheadLog()

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -118,6 +119,9 @@ public:
     QVariantList boundValues(const QStringList &names, const SqlParams &params) const;
     // The error of a statement that failed, logged when the database was busy.
     DbError statementError(const QSqlError &error, const QString &sql) const;
+    // The first column of a table's primary key, empty when it has none (or is no table); asked of
+    // the database once for each table while the connection stays open.
+    QString primaryKeyOf(const QString &table);
     // What the data layer's statement readers keep with the connection: its side connections and
     // the statements left open.
     std::shared_ptr<rows::Pool> &readerPool() { return pool_; }
@@ -141,6 +145,7 @@ private:
     int depth_ = 0;
     bool decimalsAsDoubles_ = false;
     std::shared_ptr<rows::Pool> pool_;
+    QHash<QString, QString> primaryKeys_;
 };
 
 // The program's single connection.

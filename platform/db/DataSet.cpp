@@ -4,8 +4,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlIndex>
 #include <algorithm>
 
 namespace mv {
@@ -346,10 +344,7 @@ void DataSet::detectUpdateTable()
     if (!m.hasMatch() || sql_.contains(u" join "_s, Qt::CaseInsensitive))
         return;
     updateTable_ = m.captured(1);
-    QSqlIndex pk = conn_->database().driver()->primaryIndex(updateTable_);
-    if (pk.count() == 0) // PostgreSQL keeps unquoted names in lower case
-        pk = conn_->database().driver()->primaryIndex(updateTable_.toLower());
-    keyField_ = pk.count() > 0 ? pk.fieldName(0) : QString();
+    keyField_ = conn_->primaryKeyOf(updateTable_);
 }
 
 int DataSet::keyColumn() const
