@@ -534,11 +534,20 @@ public:
                 send();
                 first();
             } catch (const DbError &e) {
-                // Outside a transaction nothing of the statement stays, so it can go again.
-                if ((!e.isConflict() && !e.isBusy()) || c.transactionDepth() > 0)
+                if (!borrowed_ && PQstatus(pg_) == CONNECTION_BAD) {
+                    // A side connection kept idle that the server or the network has ended since:
+                    // a new one.
+                    PQfinish(pg_);
+                    pg_ = pool_.lock()->take();
+                    if (!pg_)
+                        throw;
+                } else if ((e.isConflict() || e.isBusy()) && c.transactionDepth() == 0) {
+                    // Outside a transaction nothing of the statement stays, so it can go again.
+                    dbLog(u"%1（%2），语句已重新执行一次：%3"_s.arg(e.isBusy() ? u"数据库忙"_s : u"数据库冲突"_s,
+                                                                   e.nativeCode(), sql.left(200)));
+                } else {
                     throw;
-                dbLog(u"%1（%2），语句已重新执行一次：%3"_s.arg(e.isBusy() ? u"数据库忙"_s : u"数据库冲突"_s, e.nativeCode(),
-                                                               sql.left(200)));
+                }
                 send();
                 first();
             }

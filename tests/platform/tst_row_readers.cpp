@@ -51,6 +51,12 @@ class TestRowReaders : public QObject {
         }
     }
 
+    static void twoWarehouses()
+    {
+        mv::ConnectMain().execRaw(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence) "
+                                  "values ('K1', '01', '库', 1), ('K2', '02', '库', 2)"_s);
+    }
+
     static QString describe(const DataSet &ds)
     {
         QStringList out;
@@ -232,8 +238,7 @@ private Q_SLOTS:
         mv::Connection &c = mv::ConnectMain();
         if (c.backend() != mv::Backend::PostgreSQL)
             QSKIP("a side connection is PostgreSQL's");
-        c.execRaw(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence) "
-                  "values ('K1', '01', '库', 1), ('K2', '02', '库', 2)"_s);
+        twoWarehouses();
         const QString role = u"mv_single_reader"_s;
         c.execRaw(u"drop role if exists "_s + role);
         c.execRaw(u"create role "_s + role + u" login connection limit 1"_s);
@@ -261,6 +266,30 @@ private Q_SLOTS:
             QCOMPARE(log.lines.size(), 1);
             QVERIFY2(log.lines[0].startsWith(u"不能建立读取用的数据库连接，改由主连接读取："_s), qPrintable(log.lines[0]));
         }
+    }
+
+    // A side connection kept between reads that the server has ended since: the next read makes
+    // a new one.
+    void endedSideConnection()
+    {
+        mv::Connection &c = mv::ConnectMain();
+        if (c.backend() != mv::Backend::PostgreSQL)
+            QSKIP("a side connection is PostgreSQL's");
+        twoWarehouses();
+        const auto read = [] {
+            DataSet ds;
+            ds.setSql(u"select WareHouseKeyID from sal_tWareHouse order by Sequence"_s);
+            ds.setFetchChunk(1);
+            ds.open();
+            ds.fetchAll();
+            return ds.recordCount();
+        };
+        QCOMPARE(read(), 2);
+        const QString others = u"select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                               "where datname = current_database() and pid <> pg_backend_pid()"_s;
+        QVERIFY(c.scalar(others).toInt() >= 1);
+        QTest::qWait(100);
+        QCOMPARE(read(), 2);
     }
 
     // Inside a transaction a read in chunks sees the transaction's own changes.
