@@ -292,6 +292,8 @@ public:
         const QVariantList values = c.boundValues(names, params);
         if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK)
             throw error(c, sql, u"Unable to execute statement"_s, sqlite3_extended_errcode(db_));
+        if (!stmt_) // blanks or a comment only
+            throw DbError(DbError::Kind::Other, u"语句为空 [%1]"_s.arg(sql));
         poolOf(c)->enlist(this);
         bind(values);
         const int n = sqlite3_column_count(stmt_);
@@ -419,10 +421,10 @@ private:
     }
     void finish()
     {
-        if (!stmt_)
-            return;
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+        if (stmt_) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+        }
         if (const std::shared_ptr<Pool> pool = pool_.lock())
             pool->delist(this);
     }
@@ -695,30 +697,28 @@ private:
             PQclear(res_);
             res_ = nullptr;
         }
+        const std::shared_ptr<Pool> pool = pool_.lock();
+        if (pool)
+            pool->delist(this);
         if (!pg_)
             return;
         if (borrowed_) {
             // The rest is read and dropped: a cancel would end the program's transaction.
             drain();
-            if (const std::shared_ptr<Pool> pool = pool_.lock())
-                pool->delist(this);
-            pg_ = nullptr;
-            return;
-        }
-        if (PQisBusy(pg_) || PQtransactionStatus(pg_) == PQTRANS_ACTIVE) {
-            if (PGcancel *cancel = PQgetCancel(pg_)) {
-                char buf[256];
-                PQcancel(cancel, buf, sizeof buf);
-                PQfreeCancel(cancel);
-            }
-            drain();
-        }
-        // After the connection closed, its side connections go with it.
-        if (const std::shared_ptr<Pool> pool = pool_.lock()) {
-            pool->give(pg_);
-            pool->delist(this);
         } else {
-            PQfinish(pg_);
+            if (PQisBusy(pg_) || PQtransactionStatus(pg_) == PQTRANS_ACTIVE) {
+                if (PGcancel *cancel = PQgetCancel(pg_)) {
+                    char buf[256];
+                    PQcancel(cancel, buf, sizeof buf);
+                    PQfreeCancel(cancel);
+                }
+                drain();
+            }
+            // After the connection closed, its side connections go with it.
+            if (pool)
+                pool->give(pg_);
+            else
+                PQfinish(pg_);
         }
         pg_ = nullptr;
     }

@@ -168,9 +168,14 @@ private Q_SLOTS:
     void statementErrorsAreClassified()
     {
         DataSet ds;
-        ds.setSql(u"select * from no_such_table"_s);
-        QVERIFY_THROWS_EXCEPTION(mv::DbError, ds.open());
-        QVERIFY(!ds.isActive());
+        for (const int chunk : {0, 1}) {
+            ds.setFetchChunk(chunk);
+            for (const QString &sql : {u"select * from no_such_table"_s, u"  "_s, u"-- nothing but a comment"_s}) {
+                ds.setSql(sql);
+                QVERIFY_THROWS_EXCEPTION(mv::DbError, ds.open());
+                QVERIFY(!ds.isActive());
+            }
+        }
         // The connection goes on after the failure, in chunks as well.
         ds.setSql(u"select WareHouseKeyID from sal_tWareHouse"_s);
         ds.setFetchChunk(1);
