@@ -10,12 +10,14 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +123,31 @@ QString filterListsSql(const TStockpileQueryDesc &d, const QList<int> &filters, 
            + lists.join(u" UNION "_s) + u" ORDER BY ListNo, Entry"_s + c.ascNullsFirst();
 }
 
+// Calls `then` once, at the turn of the event loop after the widget's first paint (or never,
+// when `context` goes first).
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *widget, QObject *context, std::function<void()> then)
+        : QObject(context), widget_(widget), then_(std::move(then))
+    {
+        widget_->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint && then_) {
+            widget_->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(then_));
+            then_ = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *widget_;
+    std::function<void()> then_;
+};
+
 bool isNumberField(const mv::FieldDef &f)
 {
     return f.kind == mv::FieldKind::Decimal || f.kind == mv::FieldKind::Integer || f.kind == mv::FieldKind::Float;
@@ -222,10 +249,10 @@ void TQuery_Stockpile_Form::guarded(const QString &what, const std::function<voi
 
 void TQuery_Stockpile_Form::FormCreate()
 {
-    // The rows first: the filter lists follow at the next turn of the event loop, before the user
-    // can reach a box, and the grid does not wait for them.
+    // The rows first: the filter lists follow once the grid has painted them, before the user can
+    // reach a box.
     RunStockQuery();
-    QTimer::singleShot(0, this, &TQuery_Stockpile_Form::FillFilterLists);
+    new AfterFirstPaint(DBG_BaoBiao->viewport(), this, [this] { FillFilterLists(); });
 }
 
 void TQuery_Stockpile_Form::FillFilterLists()

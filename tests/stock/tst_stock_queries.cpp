@@ -65,11 +65,14 @@ void addRows(mv::Connection &c, int extraMaterials)
 TQuery_Stockpile_Form *openWindow(StockpileQueryKind kind)
 {
     FindCommandOpener(kind == StockpileQueryKind::ProductInfo ? u"BarBt_PeiJianKuCun"_s : u"BarBt_ChengPinKuCun"_s)();
-    // The window is on the screen and the event loop has run: its filter lists are filled.
-    QCoreApplication::processEvents();
-    if (kind == StockpileQueryKind::ProductInfo)
-        return Query_StockpileProductInfo_Form;
-    return Query_StockpileChengPinInfo_Form;
+    TQuery_Stockpile_Form *w = kind == StockpileQueryKind::ProductInfo
+                                   ? static_cast<TQuery_Stockpile_Form *>(Query_StockpileProductInfo_Form)
+                                   : static_cast<TQuery_Stockpile_Form *>(Query_StockpileChengPinInfo_Form);
+    // The window is on the screen and the event loop has run: its rows are painted and its filter
+    // lists filled.
+    for (int turn = 0; w && turn < 50 && !w->listDataSets()[0]->isActive(); ++turn)
+        QTest::qWait(10);
+    return w;
 }
 
 // The listed rows as "name/warehouse" (machines: "name/factory number/warehouse"), in grid order.
@@ -267,8 +270,7 @@ private Q_SLOTS:
         QVERIFY(w);
         QVERIFY(w->Query_BaoBiao->recordCount() > 0);
         QCOMPARE(w->cxLCB_ProductName->count(), 0);
-        QCoreApplication::processEvents();
-        QVERIFY(w->cxLCB_ProductName->count() > 0);
+        QTRY_VERIFY(w->cxLCB_ProductName->count() > 0);
         QCOMPARE(w->listDataSets()[0]->recordCount(), w->cxLCB_ProductName->count());
     }
 
