@@ -160,9 +160,6 @@ TChoose_Stock_Base_Form::TChoose_Stock_Base_Form(StockChooseKind kind, const QSt
     : TProductChoose_Form(StockChooseDescOf(kind), parent), desc_(StockChooseDescOf(kind)), chosen_(chosen)
 {
     setScopeKey(scopeKey);
-    // The lists come from a view, which the picker only reads and which has no key: named here,
-    // every list it opens (tree node, search) is spared looking the view's key up in the catalogue.
-    DS_ProductInfo->setUpdateTable(desc_.itemTable, QString());
     resize(992, 723);
     for (QPushButton *b : {RzBt_Ok, RzBt_Cancel})
         b->setFixedSize(80, 28);

@@ -12,27 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// DataSet::coerce() in place for a value just read, which mostly is in its stored form already.
-void readValue(const DataSet &ds, int column, FieldKind kind, QVariant &v, stored::DateTimeReader &dates)
-{
-    if (v.isNull()) {
-        v = QVariant();
-        return;
-    }
-    switch (kind) {
-    case FieldKind::String:
-        if (v.metaType().id() != QMetaType::QString)
-            v = ds.coerce(column, v);
-        return;
-    case FieldKind::DateTime:
-        v = dates.read(v);
-        return;
-    default:
-        v = ds.coerce(column, v);
-        return;
-    }
-}
-
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     const bool an = !a.isValid() || a.isNull();
@@ -274,7 +253,7 @@ void DataSet::readRows()
         stored::DateTimeReader dates;
         for (Row &r : rows_) {
             for (const int i : std::as_const(untyped))
-                readValue(*this, i, fields_[i].kind, r[i], dates);
+                r[i] = stored::storedForm(fields_[i].kind, std::move(r[i]), dates);
         }
     }
     calcRows(0);

@@ -6,10 +6,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <charconv>
-#include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 bool directOn = true;
-
-constexpr int ShareSample = 2048;
 
 bool ascii(const char *text, int bytes)
 {
@@ -39,11 +37,6 @@ void setDirectReads(bool on)
     directOn = on;
 }
 
-bool directReads()
-{
-    return directOn;
-}
-
 // ---------------------------------------------------------------- values
 
 void Reader::start(const QVector<FieldKind> &kinds, const QVector<bool> &known, bool share)
@@ -51,57 +44,18 @@ void Reader::start(const QVector<FieldKind> &kinds, const QVector<bool> &known, 
     kinds_ = kinds;
     known_ = known;
     share_ = share;
-    if (share) {
+    if (share)
         texts_.start(kinds);
-        byBytes_ = QVector<QHash<QByteArray, QString>>(kinds.size());
-        lastBytes_ = QVector<std::string>(kinds.size());
-        lastText_ = QVector<QString>(kinds.size());
-        sharing_.resize(kinds.size());
-        for (int i = 0; i < kinds.size(); ++i)
-            sharing_[i] = kinds[i] == FieldKind::String;
-    }
 }
 
 QVariant Reader::stored(int column, QVariant v)
 {
-    if (v.isNull())
-        return {};
-    switch (kinds_[column]) {
-    case FieldKind::String:
-        if (v.metaType().id() == QMetaType::QString)
-            return v;
-        break;
-    case FieldKind::DateTime:
-        return dates_.read(v);
-    default:
-        break;
-    }
-    return DataSet::coerceTo(kinds_[column], v);
+    return stored::storedForm(kinds_[column], std::move(v), dates_);
 }
 
 QString Reader::sharedText(int column, const char *text, int bytes)
 {
-    if (!share_)
-        return QString::fromUtf8(text, bytes);
-    std::string &last = lastBytes_[column];
-    if (last.size() == size_t(bytes) && std::memcmp(last.data(), text, size_t(bytes)) == 0)
-        return lastText_[column];
-    QString s;
-    if (!sharing_[column]) {
-        s = QString::fromUtf8(text, bytes);
-    } else {
-        QHash<QByteArray, QString> &seen = byBytes_[column];
-        const auto it = seen.constFind(QByteArray::fromRawData(text, bytes));
-        if (it != seen.cend()) {
-            s = *it;
-        } else {
-            s = QString::fromUtf8(text, bytes);
-            seen.insert(QByteArray(text, bytes), s);
-        }
-    }
-    last.assign(text, size_t(bytes));
-    lastText_[column] = s;
-    return s;
+    return share_ ? texts_.share(column, text, bytes) : QString::fromUtf8(text, bytes);
 }
 
 QVariant Reader::storedText(int column, const char *text, int bytes)
@@ -125,18 +79,8 @@ QVariant Reader::storedText(int column, const char *text, int bytes)
 
 void Reader::rowDone()
 {
-    if (!share_)
-        return;
-    texts_.rowDone();
-    if (++sampled_ != ShareSample)
-        return;
-    // A column whose texts mostly differ gains nothing from sharing them.
-    for (int i = 0; i < sharing_.size(); ++i) {
-        if (sharing_[i] && byBytes_[i].size() > ShareSample / 4) {
-            sharing_[i] = false;
-            byBytes_[i] = {};
-        }
-    }
+    if (share_)
+        texts_.rowDone();
 }
 
 // ---------------------------------------------------------------- the pool of a connection

@@ -3,12 +3,10 @@
 #include "DataSet.h"
 #include "StoredValues.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <memory>
-#include <string>
 
 // How a dataset gets the rows of its statement. The Qt driver hands every value over as a
 // QVariant of its own making (on SQLite through a UTF-16 copy of each text); the readers here take
@@ -42,19 +40,14 @@ protected:
     // A text of a String column, shared with an equal one read before where the column repeats.
     QString sharedText(int column, const char *text, int bytes);
 
+    void rowDone();
+
     QVector<Column> columns_;
     QVector<FieldKind> kinds_;
     QVector<bool> known_;
     stored::DateTimeReader dates_;
     stored::TextSharing texts_;
-    QVector<QHash<QByteArray, QString>> byBytes_;
-    // The last text of each column: an ordered result repeats a text in the rows that follow.
-    QVector<std::string> lastBytes_;
-    QVector<QString> lastText_;
-    QVector<bool> sharing_;
-    int sampled_ = 0;
     bool share_ = false;
-    void rowDone();
 };
 
 // Opens the statement with the readers above where the back end allows it, else through the Qt
@@ -64,6 +57,5 @@ std::unique_ptr<Reader> open(Connection &c, const QString &sql, const SqlParams 
 
 // Off: every statement is read through the Qt driver (to compare the two).
 void setDirectReads(bool on);
-bool directReads();
 
 } // namespace mv::rows

@@ -1,6 +1,7 @@
 #include "StoredValues.h"
 
 #include <QByteArray>
+#include <cstring>
 #include <ctime>
 
 namespace mv::stored {
@@ -181,6 +182,9 @@ QVariant DateTimeReader::fromText(const QString &text)
 void TextSharing::start(const QVector<FieldKind> &kinds)
 {
     texts_ = QVector<QSet<QString>>(kinds.size());
+    byBytes_ = QVector<QHash<QByteArray, QString>>(kinds.size());
+    lastBytes_ = QVector<std::string>(kinds.size());
+    lastText_ = QVector<QString>(kinds.size());
     sharing_.resize(kinds.size());
     for (int i = 0; i < kinds.size(); ++i)
         sharing_[i] = kinds[i] == FieldKind::String;
@@ -200,16 +204,57 @@ void TextSharing::share(int column, QVariant &v)
         seen.insert(text);
 }
 
+QString TextSharing::share(int column, const char *text, int bytes)
+{
+    std::string &last = lastBytes_[column];
+    if (last.size() == size_t(bytes) && std::memcmp(last.data(), text, size_t(bytes)) == 0)
+        return lastText_[column];
+    QString s;
+    if (!sharing_[column]) {
+        s = QString::fromUtf8(text, bytes);
+    } else {
+        QHash<QByteArray, QString> &seen = byBytes_[column];
+        const auto it = seen.constFind(QByteArray::fromRawData(text, bytes));
+        if (it != seen.cend()) {
+            s = *it;
+        } else {
+            s = QString::fromUtf8(text, bytes);
+            seen.insert(QByteArray(text, bytes), s);
+        }
+    }
+    last.assign(text, size_t(bytes));
+    lastText_[column] = s;
+    return s;
+}
+
 void TextSharing::rowDone()
 {
     if (++rows_ != Sample)
         return;
     for (int i = 0; i < sharing_.size(); ++i) {
-        if (sharing_[i] && texts_[i].size() > Sample / 4) {
+        if (sharing_[i] && texts_[i].size() + byBytes_[i].size() > Sample / 4) {
             sharing_[i] = false;
-            texts_[i] = QSet<QString>();
+            texts_[i] = {};
+            byBytes_[i] = {};
         }
     }
+}
+
+QVariant storedForm(FieldKind kind, QVariant v, DateTimeReader &dates)
+{
+    if (v.isNull())
+        return {};
+    switch (kind) {
+    case FieldKind::String:
+        if (v.metaType().id() == QMetaType::QString)
+            return v;
+        break;
+    case FieldKind::DateTime:
+        return dates.read(v);
+    default:
+        break;
+    }
+    return DataSet::coerceTo(kind, v);
 }
 
 } // namespace mv::stored

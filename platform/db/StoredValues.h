@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <string>
 
 // How the data layer reads the values the database libraries hand it into the dataset's stored
 // forms: the kind of a column from its declared type, and date-times from their stored texts.
@@ -49,19 +50,30 @@ private:
 };
 
 // A large result repeats the texts of its joined rows (an item's name and model on every line
-// of it): equal texts of a column come to share one copy. A column whose texts mostly differ
-// stops sharing them after a sample of rows.
+// of it): equal texts of a column come to share one copy, a text equal to the one above it in its
+// column without a look-up. A column whose texts mostly differ stops being looked up after a
+// sample of rows.
 class TextSharing {
 public:
     void start(const QVector<FieldKind> &kinds);
+    // A text the driver has made.
     void share(int column, QVariant &v);
+    // A text of UTF-8 bytes, made only where no equal one was made before.
+    QString share(int column, const char *text, int bytes);
     void rowDone();
 
 private:
     static constexpr int Sample = 2048;
     QVector<QSet<QString>> texts_;
+    QVector<QHash<QByteArray, QString>> byBytes_;
+    QVector<std::string> lastBytes_;
+    QVector<QString> lastText_;
     QVector<bool> sharing_;
     int rows_ = 0;
 };
+
+// The stored form of a value read for a field of `kind` (DataSet::coerceTo, with the date-times of
+// one read through `dates`); most values come in it already.
+QVariant storedForm(FieldKind kind, QVariant v, DateTimeReader &dates);
 
 } // namespace mv::stored
