@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OpenWindows.h"
+#include "core/RuleFunctions.h"
 
 #include <QObject>
 #include <QString>
@@ -34,10 +35,3 @@ public:
 };
 
 inline RegisteredWindow<TDM_Form> DM_Form;
-
-// The same rule on the rows satisfying `condition` (all rows when it is empty), with the caller's
-// query, which is left open. Throws mv::DbError when the query fails or the top value is null
-// or not an integer.
-int NextFieldValueWhere(mv::DataSet &query, const QString &field, const QString &table, const QString &condition);
-// As above, on a query of its own on ConnectMain.
-int NextFieldValueWhere(const QString &field, const QString &table, const QString &condition);

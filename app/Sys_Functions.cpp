@@ -16,9 +16,7 @@
 #include <QLocale>
 #include <QThread>
 #include <QUrl>
-#include <QUuid>
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -269,55 +267,6 @@ QString NextSerialText(const QString &text)
     const QString next = QString::number(number + 1);
     const qsizetype zeros = qMax<qsizetype>(0, n - next.size());
     return t.left(t.size() - n) + QString(zeros, u'0') + next;
-}
-
-QString NewGuidString()
-{
-    const QUuid id = QUuid::createUuid();
-    if (id.isNull())
-        return {};
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-double RoundDecimals(double value, int digits)
-{
-    if (!std::isfinite(value))
-        return value;
-    if (value == 0)
-        return 0.0;
-    const int places = qMax(0, digits);
-    // |value| = mantissa * 10^exponent with a mantissa of 15 decimal digits.
-    const QString e = QString::number(std::fabs(value), 'e', 14);
-    const qsizetype at = e.indexOf(u'e');
-    QString mantissaText = e.left(at);
-    mantissaText.remove(u'.');
-    const qint64 mantissa = mantissaText.toLongLong();
-    const int exponent = e.mid(at + 1).toInt() - 14;
-
-    QString magnitude;
-    const int drop = -places - exponent; // decimal digits of the mantissa beyond the kept places
-    if (drop <= 0) {
-        magnitude = QString::number(mantissa) + u'e' + QString::number(exponent);
-    } else if (drop > 15) {
-        return 0.0;
-    } else {
-        qint64 unit = 1;
-        for (int i = 0; i < drop; ++i)
-            unit *= 10;
-        qint64 kept = mantissa / unit;
-        if ((mantissa % unit) * 2 >= unit)
-            ++kept;
-        if (kept == 0)
-            return 0.0;
-        magnitude = QString::number(kept) + u'e' + QString::number(-places);
-    }
-    const double result = magnitude.toDouble();
-    return value < 0 ? -result : result;
-}
-
-mv::Decimal RoundDecimals(const mv::Decimal &value, int digits)
-{
-    return value.rounded(qBound(0, digits, mv::Decimal::Scale));
 }
 
 // --- folders and shell

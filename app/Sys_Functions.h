@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Decimal.h"
+#include "core/RuleFunctions.h"
 
 #include <QChar>
 #include <QString>
@@ -9,16 +9,11 @@
 class QWidget;
 
 // What every window shares that is not a window: the message boxes with their fixed texts, the
-// daily log, folder and shell helpers, keys, list splitting, money rounding, serial numbers, the
-// records passed between windows and the process-wide values (signed-in user, connection
-// settings).
+// daily log, folder and shell helpers, list splitting, serial numbers, the records passed
+// between windows and the process-wide values (connection settings). The signed-in user, keys
+// and money rounding come from core/RuleFunctions.h, which the rules share.
 
 // --- records passed between windows
-
-// The signed-in user.
-struct TCaoZuoYuanInfo {
-    QString ZhangHao;
-};
 
 // A parent-key category table as a tree engine sees it, with the image indexes of its nodes.
 struct TTreeFieldPack {
@@ -71,7 +66,6 @@ struct TPicInfoPack {
 
 // --- process-wide values
 
-inline TCaoZuoYuanInfo CurrentOperator;
 // Whether closing the main window asks first (true once someone has signed in).
 inline bool ExitAsk = false;
 
@@ -130,13 +124,6 @@ QString NextSerialText(const QString &text);
 int TrailingDigitCount(const QString &text);
 // True when the trimmed text holds only "0".."9" (also when it is empty).
 bool IsAllDigits(const QString &text);
-// A new key: upper-case GUID without braces, 36 characters.
-QString NewGuidString();
-
-// Rounds half away from zero at `digits` places (0 for digits <= 0), exactly on the decimal
-// digits of the value taken at 15 significant digits: 2.345 -> 2.35, 2.3449 -> 2.34.
-double RoundDecimals(double value, int digits);
-mv::Decimal RoundDecimals(const mv::Decimal &value, int digits);
 
 // --- folders and shell
 
