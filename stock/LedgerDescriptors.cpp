@@ -1,6 +1,5 @@
 #include "LedgerDescriptors.h"
 
-#include "platform/db/Connection.h"
 #include "reference/Choose_Customer_Frm.h"
 #include "reference/Choose_GongYingShang_Frm.h"
 #include "reference/Choose_ProductionDept_Frm.h"
@@ -144,71 +143,38 @@ struct LedgerSpec {
     TaiZhangKind kind;
     QString stem;      // PeiJianRuKu ...
     QString caption;
-    QString headerTable;
-    QString lineTable;
-    QString columnStem; // WareHousing, Delivery, RetreatLibrary
-    QString prefix;
     PartyKind party;
-    bool finished;
 };
 
 TaiZhangDescriptor makeLedger(const LedgerSpec &s)
 {
     TaiZhangDescriptor d;
-    d.kind = s.kind;
+    static_cast<TaiZhangTables &>(d) = TaiZhangTablesOf(s.kind);
     d.formName = u"TaiZhang_"_s + s.stem + u"_Form"_s;
     d.caption = s.caption;
-    d.headerTable = s.headerTable;
-    d.lineTable = s.lineTable;
-    const QString tablePart = s.headerTable.mid(QStringLiteral("sal_t").size()); // ChengPinDeliveryManage
-    d.keyField = tablePart + u"KeyID"_s;
-    d.lineKeyField = s.lineTable.mid(QStringLiteral("sal_t").size()) + u"KeyID"_s;
-    d.itemKeyField = s.finished ? u"ChengPinInfoKeyID"_s : u"ProductInfoKeyID"_s;
-    d.finished = s.finished;
-    const QString &c = s.columnStem;
-    d.numberField = c + u"Number"_s;
-    d.dateField = c + u"Date"_s;
-    d.typeKeyField = c + u"TypeKeyID"_s;
-    d.typeNameField = c + u"TypeName"_s;
-    d.typeTable = u"sal_t"_s + c + u"Type"_s;
+    const QString &c = d.columnStem;
     d.typeListName = u"DSet_"_s + c + u"Type"_s;
     d.typeEditor = u"DBLCB_"_s + c + u"Type"_s;
     d.dateEditor = u"DBDate_"_s + c + u"Date"_s;
-    d.prefix = s.prefix;
     d.party = s.party;
-    d.partyRequired = s.party != PartyKind::GongYingShang;
     d.lockParty = d.partyRequired;
     d.customerContact = s.party == PartyKind::Customer;
     const QString word = c == u"WareHousing"_s ? u"入库"_s : c == u"Delivery"_s ? u"出库"_s : u"退库"_s;
     d.typeMissing = u"请选择"_s + word + u"类型！"_s;
     d.deleteBefore = u"真的要删除："_s + word + u"单号为 "_s;
     d.deleteAfter = u" 的"_s + word + u"记录吗？"_s;
-    d.pendingLines = s.finished ? u"成品列表数据已更改，是/否保存？"_s : u"原材料列表数据已更改，是/否保存？"_s;
-    d.menuAdd = s.finished ? u"新增成品"_s : u"新增原材料"_s;
-    d.menuDelete = s.finished ? u"删除成品"_s : u"删除原材料"_s;
-    d.unitPriceField = c == u"WareHousing"_s ? u"StockUnitPrice"_s : u"SalesUnitPrice"_s;
-    d.totalPriceField = c == u"WareHousing"_s ? u"StockTotalPrice"_s : u"SalesTotalPrice"_s;
+    const bool finished = d.finished;
+    d.pendingLines = finished ? u"成品列表数据已更改，是/否保存？"_s : u"原材料列表数据已更改，是/否保存？"_s;
+    d.menuAdd = finished ? u"新增成品"_s : u"新增原材料"_s;
+    d.menuDelete = finished ? u"删除成品"_s : u"删除原材料"_s;
     d.enterVoucherFirst = u"请先输入"_s + s.caption + u"信息！"_s;
-    if (!s.finished) {
+    if (!finished) {
         d.addHint = c == u"WareHousing"_s ? u"选择原材料"_s : c == u"Delivery"_s ? u"选择库存原材料"_s : u"选择已出库原材料"_s;
         d.deleteHint = u"删除原材料"_s;
     }
-    d.lineTab = !s.finished ? u"<原材料、外协件>列表"_s : c == u"WareHousing"_s ? u"<生产成品>列表"_s : u"<成品>列表"_s;
-    if (!s.finished || c == u"WareHousing"_s) {
-        d.sourceSql = s.finished ? u"select * from sal_tChengPinInfo where (ChengPinInfoKeyID = :ChengPinInfoKeyID)"_s
-                                 : u"select * from sal_tProductInfo where (ProductInfoKeyID = :ProductInfoKeyID)"_s;
-    } else {
-        // A machine without a factory number is found by the empty text, whether stored empty or null.
-        const bool stock = c == u"Delivery"_s;
-        d.sourceSql = (stock ? u"select * from view_StockpileFactoryChengPin"_s : u"select * from view_DeliveryChengPin"_s)
-                      + u" where (ChengPinInfoKeyID = :ChengPinInfoKeyID)\n"_s
-                      + (stock ? u" AND (WareHouseKeyID = :WareHouseKeyID) \n"_s : u" AND (CustomerKeyID = :CustomerKeyID) \n"_s)
-                      + u" AND (COALESCE(FactoryNumber, '') = :FactoryNumber) "_s;
-    }
+    d.lineTab = !finished ? u"<原材料、外协件>列表"_s : c == u"WareHousing"_s ? u"<生产成品>列表"_s : u"<成品>列表"_s;
     switch (s.party) {
     case PartyKind::GongYingShang:
-        d.partyKeyField = u"SupplierKeyID"_s;
-        d.partyNameField = u"SupplierName"_s;
         d.partyListName = u"DSet_GongYingShang"_s;
         d.chooseParty = &ChooseGongYingShang;
         d.partyEditor = u"DBLCB_SupplierName"_s;
@@ -220,8 +186,6 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
         break;
     case PartyKind::ProductionDept:
         d.partyMissing = u"请选择生产部门！"_s;
-        d.partyKeyField = u"CustomerKeyID"_s;
-        d.partyNameField = u"CustomerName"_s;
         d.partyListName = u"DSet_CustomerName"_s;
         d.chooseParty = &ChooseProductionDept;
         d.partyEditor = u"DBLCB_CustomerName"_s;
@@ -235,8 +199,6 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
     case PartyKind::ManuFacturer:
     case PartyKind::PeasantInfo: // no ledger names a buyer
         d.partyMissing = u"请选择客户名称！"_s;
-        d.partyKeyField = u"CustomerKeyID"_s;
-        d.partyNameField = u"CustomerName"_s;
         d.partyListName = u"DSet_CustomerName"_s;
         d.chooseParty = &ChooseCustomer;
         d.partyEditor = u"DBLCB_CustomerName"_s;
@@ -252,39 +214,15 @@ TaiZhangDescriptor makeLedger(const LedgerSpec &s)
 
 } // namespace
 
-QString TaiZhangDescriptor::listSql() const
-{
-    return u"select * from "_s + headerTable + mv::ConnectMain().orderBy({{numberField, false}});
-}
-
-QString TaiZhangDescriptor::headerSql() const
-{
-    return u"select * from "_s + headerTable + u" where "_s + keyField + u" = :"_s + keyField + u" order by Sequence"_s;
-}
-
-QString TaiZhangDescriptor::linesSql() const
-{
-    return u"select * from "_s + lineTable + u" where "_s + keyField + u" = :"_s + keyField + u" order by Sequence"_s;
-}
-
 const QList<TaiZhangDescriptor> &TaiZhangDescriptors()
 {
     static const QList<TaiZhangDescriptor> table{
-        makeLedger({TaiZhangKind::PeiJianRuKu, u"PeiJianRuKu"_s, u"原材料入库"_s, u"sal_tWareHousingManage"_s,
-                    u"sal_tWareHousingProduct"_s, u"WareHousing"_s, u"PJRK-"_s, PartyKind::GongYingShang, false}),
-        makeLedger({TaiZhangKind::PeiJianChuKu, u"PeiJianChuKu"_s, u"原材料出库"_s, u"sal_tDeliveryManage"_s,
-                    u"sal_tDeliveryProduct"_s, u"Delivery"_s, u"PJCK-"_s, PartyKind::ProductionDept, false}),
-        makeLedger({TaiZhangKind::PeiJianTuiKu, u"PeiJianTuiKu"_s, u"原材料退库"_s, u"sal_tRetreatLibraryManage"_s,
-                    u"sal_tRetreatLibraryProduct"_s, u"RetreatLibrary"_s, u"PJTK-"_s, PartyKind::ProductionDept,
-                    false}),
-        makeLedger({TaiZhangKind::ChengPinRuKu, u"ChengPinRuKu"_s, u"成品入库"_s, u"sal_tChengPinWareHousingManage"_s,
-                    u"sal_tChengPinWareHousingProduct"_s, u"WareHousing"_s, u"CPRK-"_s, PartyKind::GongYingShang,
-                    true}),
-        makeLedger({TaiZhangKind::ChengPinChuKu, u"ChengPinChuKu"_s, u"成品出库"_s, u"sal_tChengPinDeliveryManage"_s,
-                    u"sal_tChengPinDeliveryProduct"_s, u"Delivery"_s, u"CPCK-"_s, PartyKind::Customer, true}),
-        makeLedger({TaiZhangKind::ChengPinTuiKu, u"ChengPinTuiKu"_s, u"成品退库"_s,
-                    u"sal_tChengPinRetreatLibraryManage"_s, u"sal_tChengPinRetreatLibraryProduct"_s,
-                    u"RetreatLibrary"_s, u"CPTK-"_s, PartyKind::Customer, true}),
+        makeLedger({TaiZhangKind::PeiJianRuKu, u"PeiJianRuKu"_s, u"原材料入库"_s, PartyKind::GongYingShang}),
+        makeLedger({TaiZhangKind::PeiJianChuKu, u"PeiJianChuKu"_s, u"原材料出库"_s, PartyKind::ProductionDept}),
+        makeLedger({TaiZhangKind::PeiJianTuiKu, u"PeiJianTuiKu"_s, u"原材料退库"_s, PartyKind::ProductionDept}),
+        makeLedger({TaiZhangKind::ChengPinRuKu, u"ChengPinRuKu"_s, u"成品入库"_s, PartyKind::GongYingShang}),
+        makeLedger({TaiZhangKind::ChengPinChuKu, u"ChengPinChuKu"_s, u"成品出库"_s, PartyKind::Customer}),
+        makeLedger({TaiZhangKind::ChengPinTuiKu, u"ChengPinTuiKu"_s, u"成品退库"_s, PartyKind::Customer}),
     };
     return table;
 }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "engine/LedgerTables.h"
 #include "reference/PartyKinds.h"
 
 #include <QList>
 #include <QString>
-
-// The six stock ledgers.
-enum class TaiZhangKind { PeiJianRuKu, PeiJianChuKu, PeiJianTuiKu, ChengPinRuKu, ChengPinChuKu, ChengPinTuiKu };
 
 // The three arrangements of the header page.
 enum class HeaderLayout { A, B, C };
@@ -44,40 +42,22 @@ struct LedgerColumn {
     bool visible = true;
 };
 
-// What sets one ledger apart from the other five.
-struct TaiZhangDescriptor {
-    TaiZhangKind kind;
+// What sets one ledger's window apart from the other five: its tables (TaiZhangTables), and
+// its captions, editors, lists, messages and party picker.
+struct TaiZhangDescriptor : TaiZhangTables {
     QString formName;       // objectName of the window
     QString caption;        // window caption, also the subject of the page captions
-    QString headerTable;    // {H}
-    QString keyField;       // {K}
-    QString numberField;    // {N}
-    QString dateField;      // {D}
-    QString typeKeyField;   // {T}
-    QString typeNameField;  // {TN}
-    QString typeTable;
     QString typeListName;   // objectName of the type list dataset
-    QString prefix;
     PartyKind party;
-    bool partyRequired = false;
-    QString partyKeyField;  // {P}
-    QString partyNameField; // {PN}
     QString partyListName;  // objectName of the party list dataset
     QString (*chooseParty)(const QString &unitName) = nullptr;
     bool customerContact = false; // copies the customer's contact into the header
     bool lockParty = false;       // party combo and button locked while the voucher has lines
     HeaderLayout layout = HeaderLayout::A;
-    QString lineTable;
-    QString lineKeyField;
-    QString itemKeyField;
-    bool finished = false;        // finished products rather than raw materials
-    QString unitPriceField;       // StockUnitPrice or SalesUnitPrice
-    QString totalPriceField;      // StockTotalPrice or SalesTotalPrice
     QString enterVoucherFirst;
     QString addHint;              // hint of the add button (empty: none)
     QString deleteHint;
     QString lineTab;              // caption of the line grid's page
-    QString sourceSql;            // the source row of a new line
     // Messages.
     QString typeMissing;
     QString partyMissing;
@@ -94,13 +74,6 @@ struct TaiZhangDescriptor {
     QList<HeaderField> fields;
     QList<EnterStep> enterChain;
     QList<LedgerColumn> columns;
-
-    QString listSql() const;    // the whole list, by number descending
-    QString headerSql() const;  // one stored header by key
-    QString linesSql() const;   // the lines of one header
-    // Lines come from the stock of the warehouse or the deliveries to the party, one per machine.
-    bool linesFromStock() const { return partyRequired; }
-    bool linesPerMachine() const { return finished && partyRequired; }
 };
 
 const QList<TaiZhangDescriptor> &TaiZhangDescriptors();

@@ -2,7 +2,7 @@
 
 #include "app/Base_MDI_Frm.h"
 #include "LedgerDescriptors.h"
-#include "VoucherEngine.h"
+#include "engine/VoucherEngine.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,8 @@
-#include "LedgerFixture.h"
+#include "LedgerRows.h"
 
-#include "stock/VoucherEngine.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "stock/engine/VoucherEngine.h"
 
 #include <QSqlQuery>
 
@@ -25,7 +27,7 @@ class TestVoucherEngine : public QObject {
 
     static QString kindName(TaiZhangKind kind)
     {
-        return TaiZhangDescriptorOf(kind).caption;
+        return ledgerOf(kind).caption;
     }
 
     // Catalogue items of the ledger by name; "gone" stands for an item deleted meanwhile (a key
@@ -44,7 +46,7 @@ class TestVoucherEngine : public QObject {
     }
 
     // A buffer with the columns of the ledger's header table, as the window keeps it.
-    void openBuffer(mv::MemTable &buffer, const TaiZhangDescriptor &d)
+    void openBuffer(mv::MemTable &buffer, const TaiZhangTables &d)
     {
         mv::DataSet list(conn());
         list.setSql(d.listSql());
@@ -98,7 +100,7 @@ private Q_SLOTS:
         const auto row = [](const char *name, TaiZhangKind kind) -> QTestData & {
             return QTest::newRow(qPrintable(kindName(kind) + u": "_s + QString::fromUtf8(name))) << int(kind);
         };
-        for (const TaiZhangDescriptor &d : TaiZhangDescriptors()) {
+        for (const TaiZhangTables &d : TaiZhangTablesList()) {
             const QString p = d.prefix;
             row("empty month", d.kind) << QStringList{} << may15 << p + u"2024-05-001"_s;
             row("second of the month", d.kind) << QStringList{p + u"2024-05-001|2024-05-03 09:30|1"_s} << may15
@@ -144,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         QFETCH(QDate, day);
         QFETCH(QString, expected);
-        const TaiZhangDescriptor &d = TaiZhangDescriptorOf(TaiZhangKind(kind));
+        const TaiZhangTables &d = TaiZhangTablesOf(TaiZhangKind(kind));
         for (const QString &s : std::as_const(stored)) {
             const QStringList parts = s.split(u'|');
             conn().exec(u"insert into %1 (%2, %3, %4, Sequence) values (:k, :n, :d, :s)"_s.arg(d.headerTable, d.keyField,
@@ -211,9 +213,9 @@ private Q_SLOTS:
                 e[i] = v;
             return e;
         };
-        for (const TaiZhangDescriptor &d : TaiZhangDescriptors()) {
+        for (const TaiZhangTables &d : TaiZhangTablesList()) {
             const auto row = [&](const char *name) -> QTestData & {
-                return QTest::newRow(qPrintable(d.caption + u": "_s + QString::fromUtf8(name))) << int(d.kind);
+                return QTest::newRow(qPrintable(kindName(d.kind) + u": "_s + QString::fromUtf8(name))) << int(d.kind);
             };
             row("complete") << full << HeaderFault::None;
             row("no date, no number") << with({{0, u"-"_s}, {1, u"-"_s}}) << HeaderFault::DateMissing;
@@ -242,15 +244,15 @@ private Q_SLOTS:
                             v(3),
                             v(4),
                             entry[5] == u"-"_s ? QString() : entry[5]};
-        VoucherEngine engine(TaiZhangDescriptorOf(TaiZhangKind(kind)), conn());
+        VoucherEngine engine(TaiZhangTablesOf(TaiZhangKind(kind)), conn());
         QCOMPARE(engine.checkHeader(e), fault);
     }
 
     void saveHeader_data()
     {
         QTest::addColumn<int>("kind");
-        for (const TaiZhangDescriptor &d : TaiZhangDescriptors())
-            QTest::newRow(qPrintable(d.caption)) << int(d.kind);
+        for (const TaiZhangTables &d : TaiZhangTablesList())
+            QTest::newRow(qPrintable(kindName(d.kind))) << int(d.kind);
     }
 
     // A new header gets a key, the next Sequence, its number trimmed and the stamps; a stored one is
@@ -258,7 +260,7 @@ private Q_SLOTS:
     void saveHeader()
     {
         QFETCH(int, kind);
-        const TaiZhangDescriptor &d = TaiZhangDescriptorOf(TaiZhangKind(kind));
+        const TaiZhangTables &d = TaiZhangTablesOf(TaiZhangKind(kind));
         const Ledger &l = ledgerOf(d.kind);
         insertVoucher(conn(), l, u"V-0"_s, QDate(2024, 5, 1), 41);
         VoucherEngine engine(d, conn());
@@ -319,9 +321,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("situation");
-        for (const TaiZhangDescriptor &d : TaiZhangDescriptors()) {
+        for (const TaiZhangTables &d : TaiZhangTablesList()) {
             for (const char *s : {"free", "with lines", "failing inside"})
-                QTest::newRow(qPrintable(d.caption + u": "_s + QString::fromUtf8(s))) << int(d.kind) << QString::fromUtf8(s);
+                QTest::newRow(qPrintable(kindName(d.kind) + u": "_s + QString::fromUtf8(s))) << int(d.kind) << QString::fromUtf8(s);
         }
     }
 
@@ -330,7 +332,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(QString, situation);
-        const TaiZhangDescriptor &d = TaiZhangDescriptorOf(TaiZhangKind(kind));
+        const TaiZhangTables &d = TaiZhangTablesOf(TaiZhangKind(kind));
         const Ledger &l = ledgerOf(d.kind);
         const QString other = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
         const QString key = insertVoucher(conn(), l, u"V-2"_s, QDate(2024, 5, 2), 2);
@@ -394,7 +396,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         QFETCH(int, gone);
         QFETCH(bool, fails);
-        const TaiZhangDescriptor &d = TaiZhangDescriptorOf(TaiZhangKind(kind));
+        const TaiZhangTables &d = TaiZhangTablesOf(TaiZhangKind(kind));
         const Ledger &l = ledgerOf(d.kind);
         const QString other = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
         insertLine(conn(), l, other);

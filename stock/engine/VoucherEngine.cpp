@@ -1,7 +1,6 @@
 #include "VoucherEngine.h"
 
-#include "app/DM_Frm.h"
-#include "app/Sys_Functions.h"
+#include "core/RuleFunctions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 
@@ -76,7 +75,7 @@ void DeleteRecordByKey(const QString &table, const QString &keyField, const QStr
 
 // ---------------------------------------------------------------- VoucherEngine
 
-VoucherEngine::VoucherEngine(const TaiZhangDescriptor &descriptor, mv::Connection &connection, QObject *parent)
+VoucherEngine::VoucherEngine(const TaiZhangTables &descriptor, mv::Connection &connection, QObject *parent)
     : QObject(parent), desc_(descriptor), conn_(connection), numbers_(new mv::DataSet(connection, this)),
       writer_(new mv::DataSet(connection, this))
 {
@@ -204,7 +203,7 @@ bool VoucherEngine::lineAmountFits(const mv::Decimal &quantity, const mv::Decima
 // for every line: SQLite compiles the line table's balance triggers with every insert it prepares.
 class VoucherEngine::LineStatements {
 public:
-    LineStatements(mv::Connection &c, const TaiZhangDescriptor &d) : conn_(c), source_(c.database()), insert_(c.database())
+    LineStatements(mv::Connection &c, const TaiZhangTables &d) : conn_(c), source_(c.database()), insert_(c.database())
     {
         fields_ << d.lineKeyField << d.keyField << d.itemKeyField;
         if (d.finished)

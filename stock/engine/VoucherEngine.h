@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LedgerDescriptors.h"
+#include "LedgerTables.h"
 
 #include <QDateTime>
 #include <QList>
@@ -69,10 +69,10 @@ struct HeaderEntry {
 class VoucherEngine : public QObject {
     Q_OBJECT
 public:
-    VoucherEngine(const TaiZhangDescriptor &descriptor, mv::Connection &connection, QObject *parent = nullptr);
+    VoucherEngine(const TaiZhangTables &descriptor, mv::Connection &connection, QObject *parent = nullptr);
     ~VoucherEngine() override;
 
-    const TaiZhangDescriptor &descriptor() const { return desc_; }
+    const TaiZhangTables &descriptor() const { return desc_; }
     mv::Connection &connection() const { return conn_; }
     // The datasets it runs on: numbers and sequences (QueryID) and the header write (DSet_Content).
     mv::DataSet *numberQuery() const { return numbers_; }
@@ -117,7 +117,7 @@ private:
     QString insertLine(LineStatements &statements, const QString &voucherKey, const VoucherLineSource &row,
                        const QString &operatorName, int sequence);
 
-    const TaiZhangDescriptor &desc_;
+    const TaiZhangTables &desc_;
     mv::Connection &conn_;
     mv::DataSet *numbers_;
     mv::DataSet *writer_;
