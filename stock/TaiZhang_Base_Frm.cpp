@@ -289,7 +289,7 @@ void TTaiZhang_Base_Form::applyLineLocks()
 
 bool TTaiZhang_Base_Form::PostDetailEdits()
 {
-    return !DSet_Detail->isEditing() || mv::Guarded([this] { DSet_Detail->post(); }, mv::SaveFailedText);
+    return !DSet_Detail->isEditing() || mv::Guarded([this] { engine_->postLine(*DSet_Detail); }, mv::SaveFailedText);
 }
 
 void TTaiZhang_Base_Form::SpBt_Save_DetailClick()
@@ -299,13 +299,12 @@ void TTaiZhang_Base_Form::SpBt_Save_DetailClick()
 
 void TTaiZhang_Base_Form::DSet_DetailCalcFields()
 {
-    DSet_Detail->setValue(u"Cal_StockTotalPrice"_s, VoucherEngine::lineAmount(DSet_Detail->value(u"ProductAmount"_s),
-                                                                             DSet_Detail->value(desc_.unitPriceField)));
+    engine_->calcLineAmount(*DSet_Detail);
 }
 
 void TTaiZhang_Base_Form::DSet_DetailBeforePost()
 {
-    DSet_Detail->setValue(desc_.totalPriceField, DSet_Detail->value(u"Cal_StockTotalPrice"_s));
+    engine_->prepareLinePost(*DSet_Detail);
 }
 
 bool TTaiZhang_Base_Form::AddDetailLine(const QString &itemKey, const QString &scopeKey, const QString &factoryNumber)
@@ -492,7 +491,7 @@ bool TTaiZhang_Base_Form::FormCloseQuery()
         if (MsgConfirm(desc_.pendingLines)) {
             bool posted = false;
             guarded([&] {
-                DSet_Detail->post();
+                engine_->postLine(*DSet_Detail);
                 posted = true;
             });
             if (!posted)

@@ -452,16 +452,9 @@ void TTaiZhang_Base_Form::buildLineGrid()
                             column(u"Remark"_s, 200, false, stockIn)});
     // A quantity or price whose line amount the amount column cannot keep is refused as typed.
     DBG_Detail->dataModel()->checkEntry = [this](int row, int field, const QVariant &value) {
-        const QString name = DSet_Detail->field(field).name;
-        const bool quantity = name.compare(u"ProductAmount"_s, Qt::CaseInsensitive) == 0;
-        if (!quantity && name.compare(desc_.unitPriceField, Qt::CaseInsensitive) != 0)
-            return;
-        const QVariant other = DSet_Detail->value(row, DSet_Detail->fieldIndex(quantity ? desc_.unitPriceField
-                                                                                        : u"ProductAmount"_s));
-        bool ok = false;
-        const mv::Decimal typed = mv::Decimal::fromVariant(value, &ok);
-        if (ok && !isBlankValue(other) && !VoucherEngine::lineAmountFits(typed, mv::Decimal::fromVariant(other)))
-            throw mv::UserError(mv::amountLimitText());
+        const QString refusal = engine_->lineEntryRefusal(*DSet_Detail, row, field, value);
+        if (!refusal.isEmpty())
+            throw mv::UserError(refusal);
     };
     DBG_Detail->setFooterVisible(true);
     DBG_Detail->footer()->setFont(songTi(15, true));

@@ -199,6 +199,41 @@ bool VoucherEngine::lineAmountFits(const mv::Decimal &quantity, const mv::Decima
     return mv::productFits(quantity, price, 2);
 }
 
+namespace {
+const QString QuantityField = u"ProductAmount"_s;
+const QString ShownAmountField = u"Cal_StockTotalPrice"_s;
+} // namespace
+
+QString VoucherEngine::lineEntryRefusal(const mv::DataSet &lines, int row, int field, const QVariant &value) const
+{
+    const QString name = lines.field(field).name;
+    const bool quantity = name.compare(QuantityField, Qt::CaseInsensitive) == 0;
+    if (!quantity && name.compare(desc_.unitPriceField, Qt::CaseInsensitive) != 0)
+        return {};
+    const QVariant other = lines.value(row, lines.fieldIndex(quantity ? desc_.unitPriceField : QuantityField));
+    bool ok = false;
+    const mv::Decimal typed = mv::Decimal::fromVariant(value, &ok);
+    if (ok && !isBlankValue(other) && !lineAmountFits(typed, mv::Decimal::fromVariant(other)))
+        return mv::amountLimitText();
+    return {};
+}
+
+void VoucherEngine::calcLineAmount(mv::DataSet &lines) const
+{
+    lines.setValue(ShownAmountField, lineAmount(lines.value(QuantityField), lines.value(desc_.unitPriceField)));
+}
+
+void VoucherEngine::prepareLinePost(mv::DataSet &lines) const
+{
+    lines.setValue(desc_.totalPriceField, lines.value(ShownAmountField));
+}
+
+void VoucherEngine::postLine(mv::DataSet &lines) const
+{
+    if (lines.isEditing())
+        lines.post();
+}
+
 // The two statements of adding lines, each prepared once for the whole command and sent again
 // for every line: SQLite compiles the line table's balance triggers with every insert it prepares.
 class VoucherEngine::LineStatements {

@@ -100,6 +100,18 @@ public:
     // Whether the amount column keeps the amount of `quantity` x `price`.
     static bool lineAmountFits(const mv::Decimal &quantity, const mv::Decimal &price);
 
+    // The rules of a line being edited in `lines` (opened by openLines), one for each event:
+    // The refusal of `value` typed into field `field` of row `row` (empty when it is taken): a
+    // quantity or price whose line amount the amount column cannot keep.
+    QString lineEntryRefusal(const mv::DataSet &lines, int row, int field, const QVariant &value) const;
+    // The amount shown while the line is typed (the calculated Cal_StockTotalPrice).
+    void calcLineAmount(mv::DataSet &lines) const;
+    // Before a line is written: the amount stored in the total column, as shown.
+    void prepareLinePost(mv::DataSet &lines) const;
+    // Writes the line being edited, through prepareLinePost; nothing when none is. Throws
+    // DbError when the database refuses it; the line stays in edit then.
+    void postLine(mv::DataSet &lines) const;
+
     struct LinesAdded {
         int added = 0;
         int gone = 0; // chosen rows whose source row is gone

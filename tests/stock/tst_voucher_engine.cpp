@@ -25,6 +25,13 @@ class TestVoucherEngine : public QObject {
         return ledgers()[int(kind)];
     }
 
+    // A decimal from its text, "null" for none; and back.
+    static QVariant value(const QString &s)
+    {
+        return s == u"null"_s ? QVariant() : QVariant::fromValue(mv::Decimal::fromString(s));
+    }
+    static QString textOf(const QVariant &v) { return v.isNull() ? u"null"_s : mv::Decimal::fromVariant(v).toString(); }
+
     static QString kindName(TaiZhangKind kind)
     {
         return ledgerOf(kind).caption;
@@ -191,13 +198,72 @@ private Q_SLOTS:
         QFETCH(QString, price);
         QFETCH(QString, amount);
         QFETCH(bool, fits);
-        const auto value = [](const QString &s) {
-            return s == u"null"_s ? QVariant() : QVariant::fromValue(mv::Decimal::fromString(s));
-        };
         const QVariant got = VoucherEngine::lineAmount(value(quantity), value(price));
-        QCOMPARE(got.isNull() ? u"null"_s : mv::Decimal::fromVariant(got).toString(), amount);
+        QCOMPARE(textOf(got), amount);
         if (quantity != u"null"_s && price != u"null"_s)
             QCOMPARE(VoucherEngine::lineAmountFits(mv::Decimal::fromString(quantity), mv::Decimal::fromString(price)), fits);
+    }
+
+    void editLine_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("quantity"); // "null": none
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");   // shown and stored; "null": none; "refused": the entry is
+        for (TaiZhangKind k : {TaiZhangKind::PeiJianRuKu, TaiZhangKind::ChengPinChuKu}) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(kindName(k) + u": "_s + QString::fromUtf8(name))) << int(k);
+            };
+            row("rounded to cents") << u"3"_s << u"12.345"_s << u"37.04"_s;
+            row("no quantity") << u"null"_s << u"2"_s << u"null"_s;
+            row("no price") << u"2"_s << u"null"_s << u"null"_s;
+            row("beyond the amount column") << u"99999999999999"_s << u"2"_s << u"refused"_s;
+        }
+    }
+
+    // A line as the window edits it: the quantity typed after the price is checked, the amount
+    // shown follows it, and posting stores the shown amount in the total column.
+    void editLine()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        const TaiZhangTables &d = TaiZhangTablesOf(TaiZhangKind(kind));
+        const Ledger &l = ledgerOf(d.kind);
+        const QString voucher = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        insertLine(conn(), l, voucher);
+        VoucherEngine engine(d, conn());
+        mv::DataSet lines(conn());
+        lines.addField(u"ProductAmount"_s, mv::FieldKind::Decimal);
+        lines.addField(d.unitPriceField, mv::FieldKind::Decimal);
+        mv::FieldDef shown;
+        shown.name = u"Cal_StockTotalPrice"_s;
+        shown.kind = mv::FieldKind::Decimal;
+        shown.calculated = true;
+        lines.addField(shown);
+        lines.calcFields = [&](mv::DataSet &ds) { engine.calcLineAmount(ds); };
+        lines.beforePost = [&](mv::DataSet &ds) { engine.prepareLinePost(ds); };
+        engine.openLines(lines, voucher);
+        QCOMPARE(lines.recordCount(), 1);
+
+        lines.edit();
+        lines.setValue(d.unitPriceField, value(price));
+        const int field = lines.fieldIndex(u"ProductAmount"_s);
+        const QString refusal = engine.lineEntryRefusal(lines, 0, field, value(quantity));
+        QCOMPARE(refusal.isEmpty(), amount != u"refused"_s);
+        if (!refusal.isEmpty())
+            return;
+        lines.setValue(field, value(quantity));
+        QCOMPARE(textOf(lines.value(u"Cal_StockTotalPrice"_s)), amount);
+        engine.postLine(lines);
+        QVERIFY(!lines.isEditing());
+        const QVariant stored = conn().scalar(u"select %1 from %2 where %3 = :v"_s.arg(d.totalPriceField, l.lineTable, l.key),
+                                              {{u"v"_s, voucher}});
+        QCOMPARE(textOf(stored), amount);
+        // A line not being edited is left as it is.
+        engine.postLine(lines);
+        QVERIFY(!lines.isEditing());
     }
 
     void checkHeader_data()
