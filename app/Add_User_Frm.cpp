@@ -3,7 +3,7 @@
 #include "DM_Frm.h"
 #include "EditDialogs.h"
 #include "Sys_Functions.h"
-#include "UserGrants.h"
+#include "engine/UserGrants.h"
 #include "UserPassword.h"
 #include "platform/widgets/EnterChain.h"
 #include "platform/widgets/ErrorReport.h"

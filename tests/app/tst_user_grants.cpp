@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/UserGrants.h"
+#include "app/engine/UserGrants.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>
