@@ -3,6 +3,7 @@
 #include "Add_User_Frm.h"
 #include "Sys_Functions.h"
 #include "UserPassword.h"
+#include "engine/UserGrants.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/DataGrid.h"
@@ -22,7 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString SqlUsers = u"select * from Sys_Users order by UserID"_s;
-const QString SqlDeleteGrants = u"delete from Staff_Privilege "_s u"where PARTY_ROLE_ID = :PARTY_ROLE_ID"_s;
 
 QToolButton *flatButton(QWidget *parent, const QString &name, const QString &text)
 {
@@ -225,7 +225,7 @@ void TSys_UserManager_Form::SpBt_DelClick()
         return;
     const QVariant userId = DSet_Users->value(u"UserID"_s);
     mv::DeleteCurrentRow(*DSet_Users, {.keyField = u"UserID"_s, .alsoDelete = [&userId] {
-        mv::ConnectMain().exec(SqlDeleteGrants, {{u"PARTY_ROLE_ID"_s, userId}});
+        UserGrants::DeletePrivileges(mv::ConnectMain(), userId);
     }});
 }
 

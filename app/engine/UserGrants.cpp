@@ -16,6 +16,7 @@ const QString SqlUserFuncInsert = u"INSERT INTO Sys_UsersFunc (UserZhangHao, Fun
 const QString SqlUserFuncDelete = u"DELETE FROM Sys_UsersFunc WHERE UserZhangHao = :UserZhangHao "_s u"AND FuncID = :FuncID"_s;
 const QString SqlGrantDelete = u"DELETE FROM Staff_Privilege "_s u"where PARTY_ROLE_ID = :PARTY_ROLE_ID "_s
     u"and PRIVILEGE_ID = :PRIVILEGE_ID"_s;
+const QString SqlGrantsDelete = u"delete from Staff_Privilege "_s u"where PARTY_ROLE_ID = :PARTY_ROLE_ID"_s;
 const QString SqlGrantFind = u"SELECT * FROM Staff_Privilege "_s u"where PARTY_ROLE_ID = :PARTY_ROLE_ID "_s
     u"and PRIVILEGE_ID = :PRIVILEGE_ID"_s;
 const QString SqlGrantInsert = u"INSERT INTO Staff_Privilege "_s u"(PARTY_ROLE_ID, PRIVILEGE_ID) "_s u"VALUES "_s
@@ -72,6 +73,11 @@ void SavePrivileges(mv::Connection &c, int userId, const QList<int> &granted, co
         if (!found(c, SqlGrantFind, p))
             c.exec(SqlGrantInsert, p);
     }
+}
+
+void DeletePrivileges(mv::Connection &c, const QVariant &userId)
+{
+    c.exec(SqlGrantsDelete, {{u"PARTY_ROLE_ID"_s, userId}});
 }
 
 } // namespace UserGrants

@@ -8,7 +8,8 @@
 using namespace Qt::StringLiterals;
 
 // An account's grants without the user editor: its privileges given and withdrawn, the functions
-// of its user group copied and taken, and the check that a name is free, on both back ends.
+// of its user group copied and taken, the check that a name is free, and the privileges that go
+// with a deleted account, on both back ends.
 class TestUserGrants : public QObject {
     Q_OBJECT
 
@@ -98,6 +99,18 @@ private Q_SLOTS:
         QVERIFY(!conn().inTransaction());
         QCOMPARE(privileges(User), after);
         QCOMPARE(privileges(OtherUser), (QList<int>{101, 102, 103}));
+    }
+
+    // A deleted account's privileges go with it; another account keeps its own.
+    void deletePrivileges()
+    {
+        grant(User, {101, 102});
+        grant(OtherUser, {101, 103});
+        UserGrants::DeletePrivileges(conn(), User);
+        QCOMPARE(privileges(User), QList<int>{});
+        QCOMPARE(privileges(OtherUser), (QList<int>{101, 103}));
+        // An account without privileges is no failure.
+        UserGrants::DeletePrivileges(conn(), User);
     }
 
     // The older group scheme: the group's functions copied to the account where it lacks them, and
