@@ -7,7 +7,6 @@
 #include "Modify_BiaoZhunInfo_Frm.h"
 #include "Modify_ZhengShuInfo_Frm.h"
 #include "CategoryTreeView.h"
-#include "RegisterRecords.h"
 #include "StoredFiles.h"
 #include "platform/widgets/Controls.h"
 #include "platform/db/DataSet.h"
@@ -363,7 +362,7 @@ void TTaiZhang_Register_Form::SpB_DeleteClick()
         return;
     const int id = CurrentID();
     // The record goes with its history and files, or nothing of it goes.
-    RegisterRecords records(RegisterTablesOf(desc_), mv::ConnectMain());
+    RegisterRecords records(desc_, mv::ConnectMain());
     mv::DeleteCurrentRow(*DSet_Info, {.keyField = desc_.keyField, .alsoDelete = [&] { records.deleteBelongings(id); }});
     RefreshDetails();
     UpdateRecordButtons(RzTv_Catalog->currentItem());
@@ -371,7 +370,7 @@ void TTaiZhang_Register_Form::SpB_DeleteClick()
 
 void TTaiZhang_Register_Form::DSet_InfoBeforePost(mv::DataSet &ds)
 {
-    const RegisterRecords records(RegisterTablesOf(desc_), mv::ConnectMain());
+    const RegisterRecords records(desc_, mv::ConnectMain());
     switch (records.checkNumber(ds.asString(desc_.numberField), ds.state() == mv::DataSet::State::Insert, OldNumber)) {
     case RegisterRecords::NumberCheck::Ok:
         return;
@@ -524,23 +523,13 @@ QList<mv::FieldDef> BiaoZhunInfoFields()
     return fields;
 }
 
-RegisterRecordTables RegisterTablesOf(const TRegisterDesc &d)
-{
-    return {d.infoTable, d.keyField, d.numberField, d.numberCheckSql, d.historyTable, d.fileTable};
-}
-
 const TRegisterDesc &ZhengShuRegisterDesc()
 {
     static const TRegisterDesc d = [] {
         TRegisterDesc s;
+        static_cast<RegisterRecordTables &>(s) = ZhengShuRecordTables();
         s.formName = u"TaiZhang_ZhengShuManage_Form"_s;
         s.caption = u"鉴定证书管理"_s;
-        s.infoTable = u"D_ZhengShuInfo"_s;
-        s.keyField = u"ZhengShuID"_s;
-        s.numberField = u"ZhengShuBianHao"_s;
-        s.historyTable = u"C_ZhengShu_JiLu"_s;
-        s.historyKeyField = u"ZhengShuJiLuID"_s;
-        s.fileTable = u"C_ZhengShu_File"_s;
         s.infoDataSetName = u"DSet_ZhengShuInfo"_s;
         s.infoSourceName = u"DS_ZhengShuInfo"_s;
         s.historyDataSetName = u"DSet_ZhengShu_JiLu"_s;
@@ -558,7 +547,6 @@ const TRegisterDesc &ZhengShuRegisterDesc()
         s.historyPageCaption = u"历史鉴定记录"_s;
         s.filePageCaption = u"证书相关文档"_s;
         s.emptyNumberMessage = u"证书/报告编号不能为空！"_s;
-        s.numberCheckSql = u"Select ZhengShuBianHao From D_ZhengShuInfo "_s + u"Where ZhengShuBianHao = :ZhengShuBianHao"_s;
         s.numberTakenMessage = u"该证书/报告编号已存在,请重新输入!"_s;
         s.deleteQuestion = u"确定要删除证书/报告编号为: "_s;
         s.historyDeleteQuestion = u"确定要删除当前选择的历史鉴定记录吗？"_s;
@@ -574,14 +562,9 @@ const TRegisterDesc &BiaoZhunRegisterDesc()
 {
     static const TRegisterDesc d = [] {
         TRegisterDesc s;
+        static_cast<RegisterRecordTables &>(s) = BiaoZhunRecordTables();
         s.formName = u"TaiZhang_BiaoZhunManage_Form"_s;
         s.caption = u"标准管理"_s;
-        s.infoTable = u"D_BiaoZhunInfo"_s;
-        s.keyField = u"BiaoZhunID"_s;
-        s.numberField = u"BiaoZhunBianHao"_s;
-        s.historyTable = u"C_BiaoZhun_JiLu"_s;
-        s.historyKeyField = u"BiaoZhunJiLuID"_s;
-        s.fileTable = u"C_BiaoZhun_File"_s;
         s.infoDataSetName = u"DSet_BiaoZhunInfo"_s;
         s.infoSourceName = u"DS_BiaoZhunInfo"_s;
         s.historyDataSetName = u"DSet_BiaoZhun_JiLu"_s;
@@ -599,7 +582,6 @@ const TRegisterDesc &BiaoZhunRegisterDesc()
         s.historyPageCaption = u"历史备案记录"_s;
         s.filePageCaption = u"标准相关文档"_s;
         s.emptyNumberMessage = u"标准号不能为空！"_s;
-        s.numberCheckSql = u"Select BiaoZhunBianHao From D_BiaoZhunInfo "_s + u"Where BiaoZhunBianHao = :BiaoZhunBianHao"_s;
         s.numberTakenMessage = u"该标准号已存在,请重新输入!"_s;
         s.deleteQuestion = u"确定要删除标准号为: "_s;
         s.historyDeleteQuestion = u"确定要删除当前选择的历史备案记录吗？"_s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CategoryFiles_Frm.h"
+#include "engine/RegisterRecords.h"
 #include "app/ShowChildForm.h"
 #include "platform/widgets/DataGrid.h"
 
@@ -13,17 +14,12 @@ class DataSet;
 
 class TTaiZhang_Register_Form;
 
-// What tells the two registers (certificates, standards) apart.
-struct TRegisterDesc {
+// What tells the two registers (certificates, standards) apart: their tables
+// (RegisterRecordTables), and the window's lists, captions, texts and dialogs.
+struct TRegisterDesc : RegisterRecordTables {
     QString formName;
     QString caption;
     // Record list and history.
-    QString infoTable;
-    QString keyField;          // ZhengShuID
-    QString numberField;       // ZhengShuBianHao
-    QString historyTable;
-    QString historyKeyField;   // ZhengShuJiLuID
-    QString fileTable;
     QString infoDataSetName;   // DSet_ZhengShuInfo
     QString infoSourceName;    // DS_ZhengShuInfo
     QString historyDataSetName;
@@ -40,7 +36,6 @@ struct TRegisterDesc {
     QString historyPageCaption;
     QString filePageCaption;
     QString emptyNumberMessage;
-    QString numberCheckSql;
     QString numberTakenMessage;
     QString deleteQuestion;    // the number follows after a carriage return
     QString historyDeleteQuestion;

@@ -1,8 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "documents/RegisterRecords.h"
-#include "documents/TaiZhang_Register_Frm.h"
+#include "documents/engine/RegisterRecords.h"
 #include "platform/db/Connection.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -16,15 +17,18 @@ class TestRegisterRecords : public QObject {
     std::unique_ptr<mvtest::TestDb> db;
     mv::Connection &conn() { return db->connection(); }
 
-    static const TRegisterDesc &descOf(int index) { return index == 0 ? ZhengShuRegisterDesc() : BiaoZhunRegisterDesc(); }
+    static const RegisterRecordTables &descOf(int index)
+    {
+        return index == 0 ? ZhengShuRecordTables() : BiaoZhunRecordTables();
+    }
 
     static void addRegisterRows(const char *name, const std::function<void(QTestData &)> &rest)
     {
         for (int r = 0; r < 2; ++r)
-            rest(QTest::newRow(qPrintable(descOf(r).caption + u": "_s + QString::fromUtf8(name))) << r);
+            rest(QTest::newRow(qPrintable(descOf(r).infoTable + u": "_s + QString::fromUtf8(name))) << r);
     }
 
-    void insertRecord(const TRegisterDesc &d, int id, const QString &number)
+    void insertRecord(const RegisterRecordTables &d, int id, const QString &number)
     {
         conn().exec(u"insert into %1 (%2, %3) values (:i, :n)"_s.arg(d.infoTable, d.keyField, d.numberField),
                     {{u"i"_s, id}, {u"n"_s, number}});
@@ -71,12 +75,12 @@ private Q_SLOTS:
         QFETCH(bool, newRecord);
         QFETCH(QString, own);
         QFETCH(RegisterRecords::NumberCheck, result);
-        const TRegisterDesc &d = descOf(reg);
+        const RegisterRecordTables &d = descOf(reg);
         insertRecord(d, 1, u"A-1"_s);
         insertRecord(d, 2, u"A-2"_s);
         // The other register's numbers do not count.
         insertRecord(descOf(1 - reg), 1, u"A-3"_s);
-        const RegisterRecords records(RegisterTablesOf(d), conn());
+        const RegisterRecords records(d, conn());
         QCOMPARE(records.checkNumber(number, newRecord, own), result);
     }
 
@@ -91,7 +95,7 @@ private Q_SLOTS:
     void deleteBelongings()
     {
         QFETCH(int, reg);
-        const TRegisterDesc &d = descOf(reg);
+        const RegisterRecordTables &d = descOf(reg);
         insertRecord(d, 1, u"A-1"_s);
         insertRecord(d, 2, u"A-2"_s);
         insertRecord(d, 3, u"A-3"_s);
@@ -111,7 +115,7 @@ private Q_SLOTS:
             QVERIFY(e.isReferenceViolation());
         }
 
-        RegisterRecords records(RegisterTablesOf(d), conn());
+        RegisterRecords records(d, conn());
         for (int id : {1, 3}) {
             mv::Transaction t(conn());
             records.deleteBelongings(id);

@@ -6,8 +6,6 @@ namespace mv {
 class Connection;
 } // namespace mv
 
-struct TRegisterDesc;
-
 // Where a register keeps its records, their history and their attached files.
 struct RegisterRecordTables {
     QString infoTable;
@@ -15,11 +13,13 @@ struct RegisterRecordTables {
     QString numberField;    // ZhengShuBianHao
     QString numberCheckSql; // the records holding a number (:<numberField>)
     QString historyTable;
+    QString historyKeyField; // ZhengShuJiLuID
     QString fileTable;
 };
 
-// The tables of one of the two registers.
-RegisterRecordTables RegisterTablesOf(const TRegisterDesc &desc);
+// The tables of the two registers: certificates and standards.
+const RegisterRecordTables &ZhengShuRecordTables();
+const RegisterRecordTables &BiaoZhunRecordTables();
 
 // What a register record is allowed and what goes with it: a number that is given and no other
 // record's, and the delete of its history and attached files with it. The register window
