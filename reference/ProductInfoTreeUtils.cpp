@@ -5,7 +5,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/widgets/Controls.h"
 
-#include <QDateTime>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +22,13 @@ QString describe(const QString &sql, const mv::SqlParams &params)
     return text;
 }
 
+mv::CategoryTreeTable categoryTable(const QString &tableName, const TTreeFieldPack &fieldPack,
+                                    const TChildTablePack &childPack)
+{
+    return {TProductInfoTreeFill::treeDesc(tableName, fieldPack), fieldPack.NumberField, u"KeyID"_s,
+            childPack.ChildTable, childPack.ChildKeyField};
+}
+
 } // namespace
 
 TProductInfoTreeUtils::TProductInfoTreeUtils(QTreeWidget *treeView, mv::Connection &connection,
@@ -30,15 +36,9 @@ TProductInfoTreeUtils::TProductInfoTreeUtils(QTreeWidget *treeView, mv::Connecti
                                              const TChildTablePack &childPack)
     : treeView_(treeView),
       conn_(connection),
-      childTable_(childPack.ChildTable),
-      childKeyField_(childPack.ChildKeyField),
       tableName_(tableName),
-      keyField_(fieldPack.KeyField),
-      parentField_(fieldPack.ParentField),
-      nameField_(fieldPack.NameField),
-      numberField_(fieldPack.NumberField),
-      rootCaption_(fieldPack.RootCaption),
-      fieldPack_(fieldPack)
+      fieldPack_(fieldPack),
+      store_(connection, categoryTable(tableName, fieldPack, childPack))
 {
 }
 
@@ -55,32 +55,20 @@ void TProductInfoTreeUtils::LoadTree()
 
 int TProductInfoTreeUtils::GetNextSequence(const QString &fieldName, const QString &tableName)
 {
-    // MAX() rather than a descending order, so that rows without a value do not hide the highest.
-    const QString sql = u"select MAX("_s + fieldName + u") from "_s + tableName;
-    sqlText_ = sql;
-    const QVariant top = conn_.scalar(sql);
-    if (!top.isValid() || top.isNull())
-        return 1;
-    return top.toInt() + 1;
-}
-
-void TProductInfoTreeUtils::run(const QString &statement, const mv::SqlParams &params)
-{
-    sqlText_ = describe(statement, params);
-    conn_.exec(statement, params);
+    return store_.nextValue(fieldName, tableName);
 }
 
 void TProductInfoTreeUtils::logStatement()
 {
-    WriteLog(sqlText_);
+    WriteLog(describe(store_.lastSql(), store_.lastParams()));
 }
 
 bool TProductInfoTreeUtils::ExecuteSQL(const QString &statement, const mv::SqlParams &params)
 {
     try {
-        run(statement, params);
+        conn_.exec(statement, params);
     } catch (const mv::DbError &) {
-        logStatement();
+        WriteLog(describe(statement, params));
         return false;
     }
     return true;
@@ -129,18 +117,12 @@ bool TProductInfoTreeUtils::addCategory(const QString &name, const QString &code
         return false;
     }
 
-    const QString sql = u"insert into "_s + tableName_ + u" ("_s + keyField_ + u", Sequence, InputPeople, InputDate, "_s
-                        + parentField_ + u", "_s + nameField_ + u", "_s + numberField_
-                        + u") values (:KeyID, :Sequence, :InputPeople, :InputDate, :ParentKeyID, :Name, :Code)"_s;
-    mv::SqlParams params{{u"KeyID"_s, data.KeyID},
-                         {u"Sequence"_s, sequence},
-                         {u"InputPeople"_s, CurrentOperator.ZhangHao},
-                         {u"InputDate"_s, QDateTime::currentDateTime()},
-                         {u"ParentKeyID"_s, parentKey},
-                         {u"Name"_s, name},
-                         {u"Code"_s, code}};
-    if (!ExecuteSQL(sql, params))
+    try {
+        store_.addStamped(data.KeyID, parentKey, name, code, sequence, CurrentOperator.ZhangHao);
+    } catch (const mv::DbError &) {
+        logStatement();
         return false;
+    }
 
     QTreeWidgetItem *parentNode = node;
     if (placement == Placement::Beside && node->parent())
@@ -160,10 +142,12 @@ bool TProductInfoTreeUtils::ModifyNode(QTreeWidgetItem *node, const QString &nam
     if (!node || !node->parent())
         return false; // the root is no row of the table
     TNodeData data = TProductInfoTreeFill::nodeData(node);
-    const QString sql = u"update "_s + tableName_ + u" set "_s + nameField_ + u" = :Name, "_s + numberField_
-                        + u" = :Code where "_s + keyField_ + u" = :KeyID"_s;
-    if (!ExecuteSQL(sql, {{u"Name"_s, name}, {u"Code"_s, code}, {u"KeyID"_s, data.KeyID}}))
+    try {
+        store_.rename(data.KeyID, name, code);
+    } catch (const mv::DbError &) {
+        logStatement();
         return false;
+    }
     data.Name = name;
     data.Number = code;
     TProductInfoTreeFill::setNodeData(node, data);
@@ -181,10 +165,7 @@ bool TProductInfoTreeUtils::DeleteNode(QTreeWidgetItem *node)
     const QString key = TProductInfoTreeFill::nodeData(node).KeyID;
     // The whole branch goes, or nothing of it: one refused row keeps every row of the branch.
     try {
-        mv::Transaction transaction(conn_);
-        DeleteSubtree(key);
-        sqlText_ = u"commit"_s;
-        transaction.commit();
+        store_.deleteBranch(key);
     } catch (const mv::DbError &e) {
         lastDeleteReferenced_ = e.isReferenceViolation();
         logStatement();
@@ -192,25 +173,6 @@ bool TProductInfoTreeUtils::DeleteNode(QTreeWidgetItem *node)
     }
     delete node;
     return true;
-}
-
-void TProductInfoTreeUtils::DeleteSubtree(const QString &key)
-{
-    // The branch as stored now, read in one statement; the deepest categories go first.
-    const mv::ParentKeyTreeDesc desc = TProductInfoTreeFill::treeDesc(tableName_, fieldPack_);
-    sqlText_ = u"select * from "_s + tableName_ + u" order by "_s + desc.orderBy;
-    const mv::ParentKeyTree tree = mv::ParentKeyTree::load(conn_, desc);
-    QVariantList keys = tree.branchKeysDeepestFirst(key);
-    if (keys.isEmpty())
-        keys.append(key); // not reachable from the top: its own row still goes
-    for (const QVariant &k : std::as_const(keys))
-        DeleteNodeRecords(k.toString());
-}
-
-void TProductInfoTreeUtils::DeleteNodeRecords(const QString &key)
-{
-    run(u"Delete from "_s + childTable_ + u" where "_s + childKeyField_ + u" = :KeyID"_s, {{u"KeyID"_s, key}});
-    run(u"Delete from "_s + tableName_ + u" where "_s + keyField_ + u" = :KeyID"_s, {{u"KeyID"_s, key}});
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/widgets/ErrorReport.h"
 
 #include "ProductInfoTreeFillThrd.h"
+#include "platform/db/CategoryTreeStore.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 
@@ -21,7 +22,8 @@ public:
 
 // The operations on a product category tree (raw-material or finished-product categories): loads
 // the tree view, adds a category beside or under a node, renames one, and deletes one with every
-// category and item below it. Shows no message; statements the database refuses go to the log.
+// category and item below it, written through the tree's store and followed in the view. Shows
+// no message; statements the database refuses go to the log.
 class TProductInfoTreeUtils {
 public:
     using TNodeData = TProductInfoTreeFill::TNodeData;
@@ -54,23 +56,14 @@ public:
 private:
     enum class Placement { Beside, Under };
     bool addCategory(const QString &name, const QString &code, QTreeWidgetItem *node, Placement placement);
-    void DeleteSubtree(const QString &key);
-    void DeleteNodeRecords(const QString &key);
-    void run(const QString &statement, const mv::SqlParams &params);
+    // The store's statement run last, with its values, to the log.
     void logStatement();
 
     QTreeWidget *treeView_;
     mv::Connection &conn_;
-    QString childTable_;
-    QString childKeyField_;
     QString tableName_;
-    QString keyField_;
-    QString parentField_;
-    QString nameField_;
-    QString numberField_;
-    QString rootCaption_;
     TTreeFieldPack fieldPack_;
-    QString sqlText_; // the statement last built, with its values, for the log
+    mv::CategoryTreeStore store_;
     bool lastDeleteReferenced_ = false;
 };
 
