@@ -1,7 +1,5 @@
 #include "FileManageTreeUtils.h"
 
-#include "platform/db/GeneratedKey.h"
-#include "platform/db/ParentKeyTree.h"
 
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -16,6 +14,22 @@ QString storedCode(const QString &code)
     return code.isNull() ? u""_s : code;
 }
 
+// The statement with its values, as it goes to the log.
+QString describe(const QString &statement, const mv::SqlParams &params)
+{
+    QStringList values;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        values << u':' + it.key() + u'=' + it.value().toString();
+    return values.isEmpty() ? statement : statement + u" ["_s + values.join(u", "_s) + u']';
+}
+
+mv::CategoryTreeTable categoryTable(const QString &tableName, const TTreeFieldPack &fieldPack,
+                                    const TChildTablePack &childPack)
+{
+    return {TFileManageTreeFill::treeDesc(tableName, fieldPack), fieldPack.NumberField, u"ID"_s, childPack.ChildTable,
+            childPack.ChildKeyField};
+}
+
 } // namespace
 
 TFileManageTreeUtils::TFileManageTreeUtils(QTreeWidget *treeView, const TChildTablePack &childPack,
@@ -23,10 +37,9 @@ TFileManageTreeUtils::TFileManageTreeUtils(QTreeWidget *treeView, const TChildTa
                                            mv::Connection &connection)
     : treeView_(treeView),
       conn_(connection),
-      childTable_(childPack.ChildTable),
-      childKeyField_(childPack.ChildKeyField),
       tableName_(tableName),
-      fieldPack_(fieldPack)
+      fieldPack_(fieldPack),
+      store_(connection, categoryTable(tableName, fieldPack, childPack))
 {
 }
 
@@ -53,21 +66,17 @@ int TFileManageTreeUtils::MaxNodeId() const
     return top;
 }
 
-void TFileManageTreeUtils::run(const QString &statement, const mv::SqlParams &params)
+void TFileManageTreeUtils::logStatement()
 {
-    QStringList values;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        values << u':' + it.key() + u'=' + it.value().toString();
-    sqlText_ = values.isEmpty() ? statement : statement + u" ["_s + values.join(u", "_s) + u']';
-    conn_.exec(statement, params);
+    WriteLog(describe(store_.lastSql(), store_.lastParams()));
 }
 
 bool TFileManageTreeUtils::ExecSql(const QString &statement, const mv::SqlParams &params)
 {
     try {
-        run(statement, params);
+        conn_.exec(statement, params);
     } catch (const mv::DbError &) {
-        WriteLog(sqlText_);
+        WriteLog(describe(statement, params));
         return false;
     }
     return true;
@@ -101,15 +110,10 @@ QTreeWidgetItem *TFileManageTreeUtils::addNode(const QString &name, const QStrin
     // The id is taken from the table inside the insert's transaction, so that rows the view
     // does not show and categories another user added meanwhile never clash with it.
     TNodeData data{0, QString(), name};
-    const QString sql = u"insert into "_s + tableName_ + u" ("_s + fieldPack_.KeyField + u", "_s
-                        + fieldPack_.ParentField + u", "_s + fieldPack_.NameField + u", "_s + fieldPack_.NumberField
-                        + u") values (:ID, :ParentID, :Name, :Code)"_s;
     try {
-        data.ID = mv::saveWithGeneratedKey(conn_, tableName_, fieldPack_.KeyField, [&](int id) {
-            run(sql, {{u"ID"_s, id}, {u"ParentID"_s, parentId}, {u"Name"_s, name}, {u"Code"_s, storedCode(code)}});
-        });
+        data.ID = store_.addNumbered(parentId, name, storedCode(code));
     } catch (const mv::DbError &) {
-        WriteLog(sqlText_);
+        logStatement();
         return nullptr;
     }
 
@@ -132,10 +136,12 @@ bool TFileManageTreeUtils::RenameNode(QTreeWidgetItem *node, const QString &name
     if (!node || !node->parent())
         return false; // the root is no row of the table
     TNodeData data = TFileManageTreeFill::nodeData(node);
-    const QString sql = u"update "_s + tableName_ + u" set "_s + fieldPack_.NameField + u" = :Name, "_s
-                        + fieldPack_.NumberField + u" = :Code where "_s + fieldPack_.KeyField + u" = :ID"_s;
-    if (!ExecSql(sql, {{u"Name"_s, name}, {u"Code"_s, storedCode(code)}, {u"ID"_s, data.ID}}))
+    try {
+        store_.rename(data.ID, name, storedCode(code));
+    } catch (const mv::DbError &) {
+        logStatement();
         return false;
+    }
     data.Name = name;
     data.Code = code;
     TFileManageTreeFill::setNodeData(node, data);
@@ -151,32 +157,13 @@ bool TFileManageTreeUtils::DeleteNode(QTreeWidgetItem *node)
         throw TFileManageTreeError(u"禁止删除根节点！"_s);
     // The category goes with every descendant and item, or nothing of it goes.
     try {
-        mv::Transaction transaction(conn_);
-        deleteCategoryTree(TFileManageTreeFill::nodeData(node).ID);
-        sqlText_ = u"commit"_s;
-        transaction.commit();
+        store_.deleteBranch(TFileManageTreeFill::nodeData(node).ID);
     } catch (const mv::DbError &) {
-        WriteLog(sqlText_);
+        logStatement();
         return false;
     }
     delete node;
     return true;
-}
-
-void TFileManageTreeUtils::deleteCategoryTree(int id)
-{
-    // The branch as the table holds it now, descendants before their parents, so that no row
-    // is left pointing at a deleted one.
-    sqlText_ = u"select * from "_s + tableName_;
-    const mv::ParentKeyTree tree
-        = mv::ParentKeyTree::load(conn_, TFileManageTreeFill::treeDesc(tableName_, fieldPack_));
-    QVariantList branch = tree.branchKeysDeepestFirst(id);
-    if (branch.isEmpty())
-        branch << id; // a row no chain joins to the root still goes by itself
-    for (const QVariant &category : std::as_const(branch)) {
-        run(u"Delete from "_s + childTable_ + u" where "_s + childKeyField_ + u" = :ID"_s, {{u"ID"_s, category}});
-        run(u"Delete from "_s + tableName_ + u" where "_s + fieldPack_.KeyField + u" = :ID"_s, {{u"ID"_s, category}});
-    }
 }
 
 TTreeFieldPack CategoryTreeFieldPack(const QString &rootCaption)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileManageTreeFillThrd.h"
+#include "platform/db/CategoryTreeStore.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -21,7 +22,8 @@ private:
 
 // The operations on an integer-keyed category tree (document folders, certificate and standard
 // categories): adds a category beside or under a node, renames one, and deletes one with every
-// category and item below it, writing each change at once and updating the tree view with it.
+// category and item below it, writing each change at once through the tree's store and updating
+// the tree view with it.
 // Shows no message: a statement the database refuses goes to the log.
 class TFileManageTreeUtils {
 public:
@@ -52,16 +54,14 @@ public:
 private:
     enum class Placement { Beside, Under };
     QTreeWidgetItem *addNode(const QString &name, const QString &code, QTreeWidgetItem *node, Placement placement);
-    void deleteCategoryTree(int id);
-    void run(const QString &statement, const mv::SqlParams &params);
+    // The store's statement run last, with its values, to the log.
+    void logStatement();
 
     QTreeWidget *treeView_;
     mv::Connection &conn_;
-    QString childTable_;
-    QString childKeyField_;
     QString tableName_;
     TTreeFieldPack fieldPack_;
-    QString sqlText_; // the statement last run, with its values, for the log
+    mv::CategoryTreeStore store_;
 };
 
 // The columns and images shared by the three category trees (ID, ParentID, Name, Code).
