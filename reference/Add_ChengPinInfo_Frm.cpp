@@ -1,6 +1,5 @@
 #include "Add_ChengPinInfo_Frm.h"
 
-#include "Add_ProductInfo_Frm.h"
 #include "JiChu_ChengPinInfo_Frm.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"

@@ -1,10 +1,11 @@
 #include "Add_PeasantInfo_Frm.h"
 
-#include "Add_ProductInfo_Frm.h"
+#include "Add_Item_Frm.h"
 #include "JiChu_PeasantInfo_Frm.h"
 #include "PartyKinds.h"
 #include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
+#include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/FieldLayout.h"

@@ -1,13 +1,11 @@
 #include "Add_ProductInfo_Frm.h"
 
 #include "JiChu_ProductInfo_Frm.h"
-#include "app/DM_Frm.h"
 #include "app/Sys_Functions.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/DialogRunner.h"
 #include "Choose_ManuFacturer_Frm.h"
 
-#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -26,86 +24,8 @@ namespace {
 
 const QString kNumberExists = u"select * from sal_tProductInfo where (ProductNumber = :ProductNumber)"_s;
 const QString kNameExists = u"select * from sal_tProductInfo where (ProductName = :ProductName)"_s;
-const QString kMeasureUnits = u"SELECT * FROM sal_tMeasureUnit ORDER BY Sequence"_s;
-const QString kColours = u"SELECT * FROM sal_tProductColor ORDER BY Sequence"_s;
-const QString kManuFacturers = u"select * from sal_tExpressCompany where OwnerType = 3 order by UnitName"_s;
-
-mv::DataSet *lookupList(QObject *owner, const QString &name, const QString &sql)
-{
-    auto *list = new mv::DataSet(mv::ConnectMain(), owner);
-    list->setObjectName(name);
-    list->setSql(sql);
-    return list;
-}
 
 } // namespace
-
-mv::FieldDef ItemField(const QString &name, mv::FieldKind kind, int size, const QString &label)
-{
-    mv::FieldDef d;
-    d.name = name;
-    d.kind = kind;
-    d.size = size;
-    d.label = label;
-    return d;
-}
-
-QList<mv::FieldDef> ItemSharedFields()
-{
-    using K = mv::FieldKind;
-    return {
-        ItemField(u"OrganizationKeyID"_s, K::String, 50),
-        ItemField(u"ProductNameForExpress"_s, K::String, 200),
-        ItemField(u"ProductBrand"_s, K::String, 200),
-        ItemField(u"ProductStyle"_s, K::String, 100),
-        ItemField(u"ProductColorKeyID"_s, K::String, 1000),
-        ItemField(u"ProductSize"_s, K::String, 500),
-        ItemField(u"MeasureUnitKeyID"_s, K::String, 50),
-        ItemField(u"SupplierKeyID"_s, K::String, 50),
-        ItemField(u"SupplierName"_s, K::String, 200),
-        ItemField(u"GatheringModeKeyID"_s, K::String, 1000),
-        ItemField(u"GatheringModeName"_s, K::String, 1000),
-        ItemField(u"StockDate"_s, K::DateTime),
-        ItemField(u"StockUnitPrice"_s, K::Decimal),
-        ItemField(u"SalesUnitPrice"_s, K::Decimal),
-        ItemField(u"InputPeopleNum"_s, K::String, 50),
-    };
-}
-
-QLabel *ItemLabel(QWidget *parent, const QString &name, const QString &text, bool required)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (required)
-        l->setStyleSheet(u"color: blue;"_s);
-    return l;
-}
-
-mv::DBComboBox *ItemTextCombo(QWidget *parent, const QString &name)
-{
-    auto *box = new mv::DBComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setMaxVisibleItems(15);
-    return box;
-}
-
-void FillComboTexts(QComboBox *box, mv::DataSet *list, const QString &column)
-{
-    const QString current = box->currentText();
-    box->clear();
-    for (int r = 0; r < list->recordCount(); ++r)
-        box->addItem(list->text(r, list->fieldIndex(column)));
-    box->setEditText(current);
-}
-
-void MakeItemLookupLists(QObject *owner, mv::DataSet *&units, mv::DataSet *&colours, mv::DataSet *&manuFacturers)
-{
-    units = lookupList(owner, u"DSet_JiLiangDanWei"_s, kMeasureUnits);
-    colours = lookupList(owner, u"DSet_ProductColor"_s, kColours);
-    manuFacturers = lookupList(owner, u"DSet_ManuFacturerName"_s, kManuFacturers);
-}
 
 QList<mv::FieldDef> ProductInfoFields()
 {
@@ -126,74 +46,6 @@ QList<mv::FieldDef> ProductInfoFields()
         ItemField(u"InputPeople"_s, K::String, 20),
         ItemField(u"InputDate"_s, K::DateTime),
     } + ItemSharedFields();
-}
-
-void FillNewItem(mv::MemTable *buffer, const QString &table, const QString &keyField, const QString &sortKeyField,
-                 const QString &sortKey)
-{
-    buffer->setValue(keyField, NewGuidString());
-    buffer->setValue(sortKeyField, sortKey);
-    buffer->setValue(u"Sequence"_s, DM_Form->NextFieldValue(u"Sequence"_s, table));
-    buffer->setValue(u"IsVisible"_s, true);
-}
-
-void ResetItemBuffer(mv::MemTable *buffer)
-{
-    buffer->emptyTable();
-    buffer->append();
-    buffer->post();
-}
-
-bool ItemExists(mv::DataSet *query, const QString &sql, const mv::SqlParams &params)
-{
-    query->close();
-    query->setSql(sql);
-    query->clearParams();
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query->setParam(it.key(), it.value());
-    query->open();
-    const bool found = !query->isEmpty();
-    query->close();
-    return found;
-}
-
-bool StoreItemBuffer(mv::MemTable *buffer, mv::DataSet *target, bool append, const QStringList &trimmedFields,
-                     const std::function<void()> &fillNew, const mv::FailureStyle &failure)
-{
-    bool written = false;
-    try {
-        mv::Transaction transaction(mv::ConnectMain());
-        if (!buffer->isEditing())
-            buffer->edit();
-        if (fillNew)
-            fillNew();
-        // Stored as the checks saw them.
-        for (const QString &f : trimmedFields) {
-            if (!buffer->isNull(f))
-                buffer->setValue(f, buffer->asString(f).trimmed());
-        }
-        buffer->setValue(u"InputPeople"_s, CurrentOperator.ZhangHao);
-        buffer->setValue(u"InputDate"_s, QDateTime::currentDateTime());
-        buffer->post();
-        if (append)
-            target->append();
-        else
-            target->edit();
-        for (int i = 0; i < buffer->fieldCount(); ++i)
-            target->setValue(buffer->field(i).name, buffer->value(i));
-        target->post();
-        written = true;
-        transaction.commit();
-    } catch (const std::exception &e) {
-        // Only stored rows stay in the browser.
-        if (target->isEditing())
-            target->cancel();
-        else if (written)
-            target->refresh();
-        mv::ErrorReport::saveFailed(e, failure);
-        return false;
-    }
-    return true;
 }
 
 // ================================================================ TAdd_ProductInfo_Form
