@@ -4,6 +4,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/sheet/Worksheet.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/GridFooter.h"
@@ -421,7 +422,7 @@ void TQuery_Stockpile_Form::RzBitBtn_PrintClick()
         report.setVariable(u"DanName"_s, windowTitle());
         report.setVariable(u"BianZhi"_s, CurrentOperator.ZhangHao);
         report.setDataSet(*Query_BaoBiao);
-        report.showPreview(this);
+        mv::report::ReportPreview::showReport(report, this);
     });
     if (mark >= 0 && mark < Query_BaoBiao->recordCount())
         Query_BaoBiao->moveTo(mark);

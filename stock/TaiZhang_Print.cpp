@@ -5,6 +5,7 @@
 #include "app/Sys_Functions.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/widgets/DataEditors.h"
 
 #include <QComboBox>
@@ -65,6 +66,6 @@ void TTaiZhang_Base_Form::SpBt_PrintClick()
         report.setVariable(u"ZhiDanRen"_s, CurrentOperator.ZhangHao);
         // A new voucher before its first save has no lines: the table prints empty, sums of nothing.
         report.setDataSet(*DSet_Detail);
-        report.showPreview(this);
+        mv::report::ReportPreview::showReport(report, this);
     });
 }

@@ -1,10 +1,8 @@
 #include "ReportEngine.h"
 
 #include "ReportExpression.h"
-#include "ReportPreview.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
-#include "platform/widgets/DialogRunner.h"
 
 #include <QFont>
 #include <QPageLayout>
@@ -288,14 +286,6 @@ std::shared_ptr<PreparedReport> Report::prepare() const
         Layout::prepare(layout, report);
     });
     return out;
-}
-
-int Report::showPreview(QWidget *parent) const
-{
-    auto *preview = new ReportPreview(*this, parent);
-    const int result = DialogRunner::exec(preview);
-    delete preview;
-    return result;
 }
 
 // --- painting

@@ -64,10 +64,9 @@ public:
     // The date the report prints (today unless set).
     void setPrintDate(const QDate &date) { date_ = date; }
 
-    // Starts preparing the pages; they can be read while the rest are made.
+    // Starts preparing the pages; they can be read while the rest are made. The preview
+    // (ReportPreview::showReport) shows them.
     std::shared_ptr<PreparedReport> prepare() const;
-    // Prepares and shows the modal preview (through the dialog runner).
-    int showPreview(QWidget *parent = nullptr) const;
 
 private:
     ReportTemplate template_;

@@ -139,6 +139,14 @@ ReportPreview::~ReportPreview()
         disconnect(c);
 }
 
+int ReportPreview::showReport(const Report &report, QWidget *parent)
+{
+    auto *preview = new ReportPreview(report, parent);
+    const int result = DialogRunner::exec(preview);
+    delete preview;
+    return result;
+}
+
 void ReportPreview::build()
 {
     setObjectName(u"ReportPreview"_s);

@@ -27,6 +27,9 @@ public:
     explicit ReportPreview(std::shared_ptr<PreparedReport> prepared, QWidget *parent = nullptr);
     ~ReportPreview() override;
 
+    // Prepares the report and shows the modal preview (through the dialog runner); its result.
+    static int showReport(const Report &report, QWidget *parent = nullptr);
+
     std::shared_ptr<PreparedReport> prepared() const { return prepared_; }
     int currentPage() const { return current_; } // 0-based
     void showPage(int index);

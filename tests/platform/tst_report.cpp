@@ -333,7 +333,7 @@ private Q_SLOTS:
             QVERIFY(messages.lastText().startsWith(u"无法打开报表文件"_s));
             preview->Btn_Close->click();
         });
-        QCOMPARE(listReport(200).showPreview(), int(QDialog::Accepted));
+        QCOMPARE(ReportPreview::showReport(listReport(200)), int(QDialog::Accepted));
         QVERIFY(shown);
     }
 
