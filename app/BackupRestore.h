@@ -7,9 +7,9 @@ class QDateTime;
 class QWidget;
 
 // Backup and restore of the database the program is connected to. On SQLite a backup is a
-// consistent copy of the live file and a restore replaces the live file, after a safety copy,
-// with a checked copy of this system's database; on the database server both commands leave the
-// work to the server's own tools.
+// consistent, checked copy of the live file and a restore replaces the live file, after a safety
+// copy, with a checked copy of this system's database; on the database server both commands leave
+// the work to the server's own tools.
 
 // One file dialog of the two commands, as the program asks for it.
 struct BackupFileRequest {

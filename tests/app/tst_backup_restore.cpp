@@ -34,6 +34,8 @@ const QString BackupOk = u"成功备份数据库！"_s;
 const QString BackupFailed = u"备份数据库失败！"_s;
 const QString RestoreOk = u"成功还原数据库,请退出重新登录系统！"_s;
 const QString NotThisSystem = u"所选文件不是本系统的数据库，不能还原！"_s;
+const QString DamagedCopy = u"所选文件已损坏（完整性检查未通过），不能还原！"_s;
+const QString DamagedDatabase = u"备份数据库失败！\n当前数据库已损坏（完整性检查未通过），不能备份。"_s;
 
 // Answers the file dialogs in order; "<proposed>" stands for the proposed name in the proposed
 // folder. Records what the program asked for.
@@ -57,9 +59,9 @@ private:
     BackupFileChooser previous_;
 };
 
-void addWareHouse(const QString &name)
+void addWareHouse(const QString &name, mv::Connection &c = mv::ConnectMain())
 {
-    mv::ConnectMain().exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence, "
+    c.exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence, "
                            "IsVisible, InputDate) values (:k, :n, :m, 1, :v, :d)"_s,
                            {{u"k"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)},
                             {u"n"_s, name},
@@ -68,23 +70,44 @@ void addWareHouse(const QString &name)
                             {u"d"_s, QDateTime::currentDateTime()}});
 }
 
-bool hasWareHouse(const QString &name)
+bool hasWareHouse(const QString &name, mv::Connection &c = mv::ConnectMain())
 {
-    return mv::ConnectMain()
+    return c
         .scalar(u"select count(*) from sal_tWareHouse where WareHouseName = :m"_s, {{u"m"_s, name}})
         .toInt() == 1;
+}
+
+mv::ConnectionParams sqliteAt(const QString &path)
+{
+    mv::ConnectionParams p;
+    p.backend = mv::Backend::SQLite;
+    p.path = path;
+    return p;
 }
 
 // Whether the SQLite file at `path` holds the warehouse `name` (read on a side connection).
 bool fileHasWareHouse(const QString &path, const QString &name)
 {
     mv::Connection side{QString()};
-    mv::ConnectionParams p;
-    p.backend = mv::Backend::SQLite;
-    p.path = path;
-    side.open(p);
-    return side.scalar(u"select count(*) from sal_tWareHouse where WareHouseName = :m"_s, {{u"m"_s, name}}).toInt() ==
-           1;
+    side.open(sqliteAt(path));
+    return hasWareHouse(name, side);
+}
+
+// Overwrites the head of an index's root page in the SQLite file at `path`, which nothing may
+// hold open: a page as a failing disk leaves it, which only a check of the file notices.
+void damageAPage(const QString &path)
+{
+    qint64 offset = 0;
+    {
+        mv::Connection side{QString()};
+        side.open(sqliteAt(path));
+        const int page = side.scalar(u"select min(rootpage) from sqlite_master where type = 'index' and rootpage > 1"_s).toInt();
+        offset = qint64(page - 1) * side.scalar(u"PRAGMA page_size"_s).toInt();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(offset));
+    QCOMPARE(f.write(QByteArray(64, '\xff')), qint64(64));
 }
 
 QByteArray readAll(const QString &path)
@@ -386,14 +409,18 @@ private Q_SLOTS:
     void restoreRefusesFileOfAnotherKind_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("text file") << u"text"_s;
-        QTest::newRow("empty file") << u"empty"_s;
-        QTest::newRow("database of another program") << u"foreign"_s;
-        QTest::newRow("truncated copy") << u"truncated"_s;
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("text file") << u"text"_s << NotThisSystem;
+        QTest::newRow("empty file") << u"empty"_s << NotThisSystem;
+        QTest::newRow("database of another program") << u"foreign"_s << NotThisSystem;
+        // A copy of this system's database that is damaged is refused as damaged.
+        QTest::newRow("truncated copy") << u"truncated"_s << DamagedCopy;
+        QTest::newRow("copy with a damaged page") << u"damaged"_s << DamagedCopy;
     }
     void restoreRefusesFileOfAnotherKind()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, refusal);
         addWareHouse(u"现有数据"_s);
         const QString chosen = db->appDir() + u"/chosen.bak"_s;
         if (kind == u"text") {
@@ -412,9 +439,12 @@ private Q_SLOTS:
                 f.close();
             }
             QSqlDatabase::removeDatabase(conn);
-        } else {
+        } else if (kind == u"truncated") {
             const QByteArray whole = readAll(db->sqlitePath());
             writeFile(chosen, whole.left(whole.size() / 2));
+        } else {
+            QVERIFY(QFile::copy(db->sqlitePath(), chosen));
+            damageAPage(chosen);
         }
         const QByteArray before = readAll(db->sqlitePath());
 
@@ -425,7 +455,7 @@ private Q_SLOTS:
         ScriptedChooser chooser({u"<proposed>"_s, chosen});
         QVERIFY(!RestoreDatabase(&mainWindow));
 
-        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, NotThisSystem}));
+        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, refusal}));
         QCOMPARE(messages.last().icon, QMessageBox::Critical);
         QVERIFY(ExitAsk);
         QVERIFY(mainWindow.isVisible());
@@ -469,6 +499,42 @@ private Q_SLOTS:
         QVERIFY(ExitAsk);
         QVERIFY(mainWindow.isVisible());
         QCOMPARE(readAll(db->sqlitePath()), before);
+        QVERIFY(hasWareHouse(u"现有数据"_s));
+    }
+
+    void damagedDatabaseIsNotCopied_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("备份") << false;
+        QTest::newRow("safety copy of 还原") << true;
+    }
+
+    // A damaged database is not copied: the backup fails with the reason in its box and in the
+    // log, and no copy is written that a restore would later refuse.
+    void damagedDatabaseIsNotCopied()
+    {
+        QFETCH(bool, restore);
+        addWareHouse(u"现有数据"_s);
+        const mv::ConnectionParams params = mv::ConnectMain().params();
+        mv::ConnectMain().close();
+        damageAPage(db->sqlitePath());
+        mv::ConnectMain().open(params);
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, u"<proposed>"_s});
+        QWidget mainWindow;
+        mainWindow.show();
+        if (restore)
+            QVERIFY(!RestoreDatabase(&mainWindow));
+        else
+            BackupDatabase(&mainWindow);
+        const QStringList expected =
+            restore ? QStringList{Confirm, AboutToBackup, DamagedDatabase} : QStringList{DamagedDatabase};
+        QCOMPARE(messages.texts(), expected);
+        QCOMPARE(messages.last().icon, QMessageBox::Critical);
+        QVERIFY2(todaysLog().contains(u"备份数据库失败：数据库 "_s + db->sqlitePath() + u" 已损坏"_s), qPrintable(todaysLog()));
+        QCOMPARE(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(mainWindow.isVisible());
         QVERIFY(hasWareHouse(u"现有数据"_s));
     }
 
