@@ -273,8 +273,11 @@ RestoreResult::Outcome judgeCopy(const QString &path, const QString &source)
     return RestoreResult::Outcome::Replaced;
 }
 
-// Replaces the live file with a checked copy of `source`: the copy is made beside the live file
-// and renamed over it, so the live database is either the old one or the new one, never half.
+// Puts a checked copy of `source` into the live database through SQLite's online backup, in one
+// write transaction: other programs that hold the file open keep their connections, see the
+// restored content and keep what they commit afterwards; the file is never swapped under them, so
+// no write-ahead log meets a file it does not belong to. The copy is private to this process
+// while it is made and checked, so that what was checked is what is restored.
 RestoreResult restoreLiveDatabase(const QString &source, const QString &live)
 {
     using Outcome = RestoreResult::Outcome;
@@ -296,23 +299,25 @@ RestoreResult restoreLiveDatabase(const QString &source, const QString &live)
     if (const Outcome judged = judgeCopy(tmpPath, source); judged != Outcome::Replaced)
         return {judged, {}};
 
-    QFile::setPermissions(tmpPath, QFile::permissions(live));
-
     mv::Connection &c = mv::ConnectMain();
-    const mv::ConnectionParams params = c.params();
-    c.close();
-    const bool renamed = std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(live).constData()) == 0;
-    if (!renamed)
-        writeLogLine(u"还原数据库失败：不能替换 %1：%2"_s.arg(live, systemError()));
-    else
-        syncPath(liveInfo.absolutePath(), O_RDONLY | O_DIRECTORY);
     try {
-        c.open(params);
-    } catch (const mv::DbError &) {
-        // The program ends after a restore; the next start opens the file afresh.
+        mv::sqlite::replaceContent(c, tmpPath);
+    } catch (const mv::DbError &e) {
+        writeLogLine(u"还原数据库失败：不能把 %1 写入 %2：%3"_s.arg(source, live, e.text()));
+        // Another program held the database: nothing changed, and it may simply be tried again.
+        return {Outcome::Failed, e.isBusy() ? u"其他程序正在写入数据库，数据库没有改变，请稍后再试。"_s : QString()};
     }
-    if (!renamed)
-        return {};
+    // The restored database itself is checked before success is told.
+    try {
+        if (const QString damage = mv::sqlite::damageOf(c); !damage.isEmpty()) {
+            writeLogLine(u"还原数据库失败：还原后的数据库 %1 检查未通过：%2"_s.arg(live, damage));
+            return {Outcome::Failed, u"还原后的数据库检查未通过，请用还原前的备份再次还原。"_s};
+        }
+    } catch (const mv::DbError &e) {
+        writeLogLine(u"还原数据库失败：不能检查还原后的数据库 %1：%2"_s.arg(live, e.text()));
+        return {Outcome::Failed, u"还原后的数据库未能检查，请用还原前的备份再次还原。"_s};
+    }
+    writeLogLine(u"已从 %1 还原数据库 %2"_s.arg(source, live));
     return {Outcome::Replaced, {}};
 }
 

@@ -102,6 +102,13 @@ QString problemsText(const QStringList &problems)
     return shown.join(u"; "_s);
 }
 
+int intOf(sqlite3 *db, const char *sql)
+{
+    int value = 0;
+    each(db, sql, [&](sqlite3_stmt *s) { value = sqlite3_column_int(s, 0); });
+    return value;
+}
+
 } // namespace
 
 FileCheck checkFile(const QString &path)
@@ -145,6 +152,36 @@ QString damageOf(Connection &c)
         throw errorOf(db, check.rc, u"PRAGMA quick_check"_s);
     }
     return problemsText(check.problems);
+}
+
+void replaceContent(Connection &c, const QString &source)
+{
+    sqlite3 *dest = handleOf(c);
+    if (c.inTransaction())
+        throw DbError(DbError::Kind::Other, u"事务未结束，不能替换数据库的内容"_s);
+    // SQLite's backup does not begin while the destination connection has a read open.
+    c.readerPool().reset();
+    const File from(source);
+    if (from.openResult() != SQLITE_OK)
+        throw DbError(DbError::Kind::Other,
+                      u"不能打开 %1：%2"_s.arg(source, QString::fromUtf8(sqlite3_errstr(from.openResult()))));
+    // A database in write-ahead-log form takes pages of its own size only.
+    const int pageSize = intOf(dest, "PRAGMA main.page_size");
+    QString destMode;
+    each(dest, "PRAGMA main.journal_mode", [&](sqlite3_stmt *s) { destMode = textOf(s, 0); });
+    if (destMode.compare(u"wal"_s, Qt::CaseInsensitive) == 0 && intOf(from.db(), "PRAGMA page_size") != pageSize) {
+        const QByteArray resize = "PRAGMA journal_mode = DELETE; PRAGMA page_size = " + QByteArray::number(pageSize)
+                                  + "; VACUUM";
+        if (const int rc = sqlite3_exec(from.db(), resize.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            throw errorOf(from.db(), rc, source);
+    }
+    sqlite3_backup *backup = sqlite3_backup_init(dest, "main", from.db(), "main");
+    if (!backup)
+        throw errorOf(dest, sqlite3_errcode(dest), source);
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE)
+        throw errorOf(dest, finish != SQLITE_OK ? finish : step, source);
 }
 
 } // namespace mv::sqlite

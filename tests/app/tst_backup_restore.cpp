@@ -36,6 +36,7 @@ const QString RestoreOk = u"成功还原数据库,请退出重新登录系统！
 const QString NotThisSystem = u"所选文件不是本系统的数据库，不能还原！"_s;
 const QString DamagedCopy = u"所选文件已损坏（完整性检查未通过），不能还原！"_s;
 const QString DamagedDatabase = u"备份数据库失败！\n当前数据库已损坏（完整性检查未通过），不能备份。"_s;
+const QString RestoreBusy = u"还原数据库失败！\n其他程序正在写入数据库，数据库没有改变，请稍后再试。"_s;
 
 // Answers the file dialogs in order; "<proposed>" stands for the proposed name in the proposed
 // folder. Records what the program asked for.
@@ -154,6 +155,15 @@ class TestBackupRestore : public QObject {
 
     QString backupDir() const { return db->appDir() + u"/Backup"_s; }
     QStringList backups() const { return QDir(backupDir()).entryList({u"*.bak"_s}, QDir::Files, QDir::Name); }
+    // A backup under the proposed name; its path, empty when it failed.
+    QString dailyBackup()
+    {
+        mv::MessageRecorder m;
+        ScriptedChooser c({u"<proposed>"_s});
+        BackupDatabase();
+        return m.texts() == QStringList{BackupOk} ? c.requests.first().directory + u'/' + c.requests.first().fileName
+                                                  : QString();
+    }
 
 private Q_SLOTS:
     void init()
@@ -536,6 +546,106 @@ private Q_SLOTS:
         QCOMPARE(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(mainWindow.isVisible());
         QVERIFY(hasWareHouse(u"现有数据"_s));
+    }
+
+    void restoreBesideAnotherConnection_data()
+    {
+        QTest::addColumn<bool>("otherWrites");
+        QTest::newRow("the other connection idle") << false;
+        QTest::newRow("the other connection writing through the restore") << true;
+    }
+
+    // Another program holds the same file, with rows of its own committed and still in the
+    // write-ahead log. The restore goes into the live database: the other program keeps its
+    // connection, sees what was restored and keeps what it commits afterwards. A restore that
+    // cannot have the database says so and changes nothing.
+    void restoreBesideAnotherConnection()
+    {
+        QFETCH(bool, otherWrites);
+        mv::Connection &main = mv::ConnectMain();
+        main.useWriteAheadLog();
+        main.execRaw(u"PRAGMA wal_autocheckpoint = 0"_s);
+        // A copy of some size, so that restoring it takes many pages.
+        main.execRaw(u"create table bulk (k integer primary key, b blob)"_s);
+        main.execRaw(u"with recursive n(x) as (select 1 union all select x + 1 from n where x < 20000) "
+                     "insert into bulk select x, randomblob(200) from n"_s);
+        addWareHouse(u"备份中的"_s);
+        const QString daily = dailyBackup();
+        QVERIFY(!daily.isEmpty());
+        addWareHouse(u"备份之后"_s);
+
+        mv::Connection other{QString()};
+        other.open(sqliteAt(db->sqlitePath()));
+        other.execRaw(u"PRAGMA wal_autocheckpoint = 0"_s);
+        addWareHouse(u"另一程序还原前"_s, other);
+        QVERIFY(QFileInfo(db->sqlitePath() + u"-wal"_s).size() > 0);
+        if (otherWrites) {
+            other.begin();
+            addWareHouse(u"另一程序写入中"_s, other);
+        }
+
+        QWidget mainWindow;
+        mainWindow.show();
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, daily});
+        QCOMPARE(RestoreDatabase(&mainWindow), !otherWrites);
+        if (otherWrites) {
+            QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, RestoreBusy}));
+            QVERIFY(mainWindow.isVisible());
+            other.commit();
+        } else {
+            QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, RestoreOk}));
+            QVERIFY(!mainWindow.isVisible());
+            // The other program reads the restored database on the connection it had.
+            QVERIFY(hasWareHouse(u"备份中的"_s, other));
+            QVERIFY(!hasWareHouse(u"另一程序还原前"_s, other));
+        }
+        // What the other program commits after the restore has reported is kept.
+        addWareHouse(u"另一程序还原后"_s, other);
+        QVERIFY(hasWareHouse(u"另一程序还原后"_s));
+        other.close();
+        main.close();
+        QCOMPARE(QDir(db->appDir() + u"/Data"_s).entryList({u"*.restore-*"_s}, QDir::Files | QDir::Hidden), QStringList());
+
+        mv::Connection after{QString()};
+        after.open(sqliteAt(db->sqlitePath()));
+        QCOMPARE(after.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QVERIFY(hasWareHouse(u"备份中的"_s, after));
+        QVERIFY(hasWareHouse(u"另一程序还原后"_s, after));
+        // Restored or left as it was, as the restore told.
+        QCOMPARE(hasWareHouse(u"备份之后"_s, after), otherWrites);
+        QCOMPARE(hasWareHouse(u"另一程序还原前"_s, after), otherWrites);
+        QCOMPARE(hasWareHouse(u"另一程序写入中"_s, after), otherWrites);
+        QCOMPARE(after.scalar(u"select count(*) from bulk"_s).toInt(), 20000);
+    }
+
+    // A copy made with another page size goes into a database kept in write-ahead-log form, which
+    // takes pages of its own size only.
+    void restoreCopyOfAnotherPageSize()
+    {
+        mv::ConnectMain().useWriteAheadLog();
+        addWareHouse(u"旧数据"_s);
+        const QString daily = dailyBackup();
+        QVERIFY(!daily.isEmpty());
+        {
+            mv::Connection copy{QString()};
+            copy.open(sqliteAt(daily));
+            copy.execRaw(u"PRAGMA journal_mode = DELETE"_s);
+            copy.execRaw(u"PRAGMA page_size = 8192"_s);
+            copy.execRaw(u"VACUUM"_s);
+            QVERIFY(copy.scalar(u"PRAGMA page_size"_s).toInt() != mv::ConnectMain().scalar(u"PRAGMA page_size"_s).toInt());
+        }
+        addWareHouse(u"新数据"_s);
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, daily});
+        QVERIFY(RestoreDatabase());
+        QCOMPARE(messages.texts().last(), RestoreOk);
+        QVERIFY(hasWareHouse(u"旧数据"_s));
+        QVERIFY(!hasWareHouse(u"新数据"_s));
+        QCOMPARE(mv::ConnectMain().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QCOMPARE(mv::ConnectMain().scalar(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
     }
 
     void serverDatabaseIsLeftToServerTools()
