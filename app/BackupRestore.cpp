@@ -417,3 +417,12 @@ bool RestoreDatabase(QWidget *mainWindow)
         ApplicationTerminate();
     return true;
 }
+
+void RemoveBackupLeftovers(const QString &databaseFile)
+{
+    if (!databaseFile.isEmpty())
+        removeStaleTemporaries(QFileInfo(databaseFile).absolutePath(), restoreStem(databaseFile));
+    const QString backups = mv::appPath(u"Backup"_s);
+    if (QFileInfo(backups).isDir())
+        removeStaleTemporaries(backups, BackupStem);
+}

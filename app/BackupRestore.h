@@ -37,3 +37,7 @@ void BackupDatabase(QWidget *mainWindow = nullptr);
 // "还原数据": saves a safety copy, puts a chosen copy into the database and ends the program
 // (ExitAsk false, `mainWindow` closed). True when the database was restored.
 bool RestoreDatabase(QWidget *mainWindow = nullptr);
+
+// Removes what killed restores left beside `databaseFile` and killed backups left in the backup
+// folder: the temporaries of processes that no longer run.
+void RemoveBackupLeftovers(const QString &databaseFile);

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "app/BackupRestore.h"
+#include "app/Sys_Connection.h"
 #include "app/Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
@@ -7,6 +8,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QMap>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
@@ -20,6 +23,8 @@
 #include <QUuid>
 #include <QWidget>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -144,6 +149,20 @@ int backupWorker(const QString &database, const QString &target)
     mv::MessageRecorder messages;
     ScriptedChooser chooser({target});
     BackupDatabase();
+    return 0;
+}
+
+// The second program of the killed-restore test: restores the database from `source` (a pipe
+// that the test fills) and is killed while it copies. The usual umask, so that a temporary made
+// without its own mode would show.
+int restoreWorker(const QString &database, const QString &source)
+{
+    ::umask(022);
+    mv::ConnectMain().open(sqliteAt(database));
+    mv::MessageRecorder messages;
+    messages.answer(QMessageBox::Yes);
+    ScriptedChooser chooser({u"<proposed>"_s, source});
+    RestoreDatabase();
     return 0;
 }
 
@@ -620,6 +639,106 @@ private Q_SLOTS:
         QCOMPARE(after.scalar(u"select count(*) from bulk"_s).toInt(), 20000);
     }
 
+    // A restore killed while it copies the chosen file leaves its temporary, which nobody else
+    // could read while it was written; the next connect clears it, and the database is unchanged.
+    void killedRestoreLeavesNothingAfterTheNextConnect()
+    {
+        addWareHouse(u"现有数据"_s);
+        const QByteArray before = readAll(db->sqlitePath());
+        const QString dataDir = db->appDir() + u"/Data"_s;
+        const QString chosen = db->appDir() + u"/chosen.bak"_s;
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+        QProcess worker;
+        worker.start(QCoreApplication::applicationFilePath(), {u"--restore-worker"_s, db->sqlitePath(), chosen});
+        QVERIFY(worker.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            worker.kill();
+            worker.waitForFinished();
+        });
+        // The worker opens the chosen file once its temporary is made.
+        int fd = -1;
+        QDeadlineTimer deadline(60000);
+        while ((fd = ::open(QFile::encodeName(chosen).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0
+               && !deadline.hasExpired() && worker.state() == QProcess::Running)
+            ::usleep(2000);
+        QVERIFY2(fd >= 0, "the restore never read the chosen file");
+        auto closeFd = qScopeGuard([&] { ::close(fd); });
+        const QStringList writing = QDir(dataDir).entryList({u"Korvane.db.restore-*"_s}, QDir::Files | QDir::Hidden);
+        QCOMPARE(writing.size(), 1);
+        QVERIFY2(writing.first().startsWith(u"Korvane.db.restore-p"_s + QString::number(worker.processId()) + u'-'),
+                 qPrintable(writing.first()));
+        QCOMPARE(QFile::permissions(dataDir + u'/' + writing.first()) & OthersMayRead, QFile::Permissions());
+        // Half of a database goes in, then the worker is killed.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const QByteArray half = before.left(before.size() / 2);
+        QCOMPARE(::write(fd, half.constData(), size_t(half.size())), ssize_t(half.size()));
+        ::kill(pid_t(worker.processId()), SIGKILL);
+        QVERIFY(worker.waitForFinished());
+        QCOMPARE(QDir(dataDir).entryList({u"Korvane.db.restore-*"_s}, QDir::Files | QDir::Hidden), writing);
+        QCOMPARE(readAll(db->sqlitePath()), before);
+
+        mv::Connection next{QString()};
+        QVERIFY(ConnectDatabase(next));
+        QCOMPARE(QDir(dataDir).entryList({u"Korvane.db.*"_s}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY2(todaysLog().contains(dataDir + u'/' + writing.first()), qPrintable(todaysLog()));
+        QVERIFY(hasWareHouse(u"现有数据"_s, next));
+    }
+
+    void onlyLeftoversOfEndedProcessesGo_data()
+    {
+        QTest::addColumn<QString>("action");
+        // The folders whose leftovers the action clears.
+        QTest::addColumn<QStringList>("cleared");
+        QTest::newRow("connect") << u"connect"_s << QStringList{u"Data"_s, u"Backup"_s};
+        QTest::newRow("备份") << u"backup"_s << QStringList{u"Backup"_s};
+        QTest::newRow("还原") << u"restore"_s << QStringList{u"Data"_s, u"Backup"_s};
+    }
+
+    // The temporaries of a backup or restore that still runs in another process are its work in
+    // progress: only those of processes that have ended go.
+    void onlyLeftoversOfEndedProcessesGo()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, cleared);
+        addWareHouse(u"现有数据"_s);
+        const QString daily = dailyBackup();
+        QVERIFY(!daily.isEmpty());
+        QProcess running;
+        running.start(u"sleep"_s, {u"60"_s});
+        QVERIFY(running.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            running.kill();
+            running.waitForFinished();
+        });
+        const QString runs = u"-p"_s + QString::number(running.processId()) + u"-00c0ffee.tmp"_s;
+        const QString ended = u"-p2147483646-0badf00d.tmp"_s;
+        const QMap<QString, QString> stems{{u"Data"_s, u"Korvane.db.restore"_s}, {u"Backup"_s, u".Korvane-backup"_s}};
+        for (auto it = stems.cbegin(); it != stems.cend(); ++it) {
+            writeFile(db->appDir() + u'/' + it.key() + u'/' + it.value() + runs, "at work");
+            writeFile(db->appDir() + u'/' + it.key() + u'/' + it.value() + ended, "left");
+        }
+
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser(action == u"backup" ? QStringList{backupDir() + u"/second.bak"_s}
+                                                    : QStringList{u"<proposed>"_s, daily});
+        mv::Connection next{QString()};
+        if (action == u"connect") {
+            QVERIFY(ConnectDatabase(next));
+        } else if (action == u"backup") {
+            BackupDatabase();
+            QCOMPARE(messages.texts(), QStringList{BackupOk});
+        } else {
+            QVERIFY(RestoreDatabase());
+        }
+
+        for (auto it = stems.cbegin(); it != stems.cend(); ++it) {
+            const QString at = db->appDir() + u'/' + it.key() + u'/' + it.value();
+            QCOMPARE(readAll(at + runs), QByteArray("at work"));
+            QCOMPARE(QFileInfo::exists(at + ended), !cleared.contains(it.key()));
+        }
+    }
+
     // A copy made with another page size goes into a database kept in write-ahead-log form, which
     // takes pages of its own size only.
     void restoreCopyOfAnotherPageSize()
@@ -683,6 +802,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"--backup-worker")
         return backupWorker(args[2], args[3]);
+    if (args.size() == 4 && args[1] == u"--restore-worker")
+        return restoreWorker(args[2], args[3]);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestBackupRestore test;
     QTEST_SET_MAIN_SOURCE_PATH
