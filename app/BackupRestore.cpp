@@ -3,8 +3,10 @@
 #include "Application.h"
 #include "Sys_Functions.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -12,8 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QScopeGuard>
 #include <QUuid>
 #include <cerrno>
 #include <csignal>
@@ -27,9 +28,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString BackupFilter = u"*.bak (*.bak)"_s;
+// A backup's temporary in the folder of the backup.
+const QString BackupStem = u".Korvane-backup"_s;
 const QString ServerToolsText =
     u"当前连接的是数据库服务器，请用数据库服务器自己的工具（pg_dump / pg_restore）备份和还原数据库！"_s;
 const QString NotThisSystemText = u"所选文件不是本系统的数据库，不能还原！"_s;
+const QString DamagedCopyText = u"所选文件已损坏（完整性检查未通过），不能还原！"_s;
+const QString BackupFailedText = u"备份数据库失败！"_s;
+const QString RestoreFailedText = u"还原数据库失败！"_s;
+const QString DamagedDatabaseReason = u"当前数据库已损坏（完整性检查未通过），不能备份。"_s;
 
 BackupFileChooser &chooser()
 {
@@ -91,12 +98,10 @@ QString liveDatabaseFile()
     return QFileInfo(c.params().path).absoluteFilePath();
 }
 
-void logFailure(const QString &text)
+// A line that cannot be written (a full disk) does not change what the user is told.
+void writeLogLine(const QString &text)
 {
-    try {
-        WriteLog(text);
-    } catch (...) {
-    }
+    mv::ErrorReport::logLine(text);
 }
 
 QString systemError()
@@ -127,7 +132,7 @@ void removeStaleTemporaries(const QString &folder, const QString &stem)
                 continue; // still at work
         }
         if (QFile::remove(dir.filePath(name)))
-            logFailure(u"已删除中断的备份或还原留下的临时文件：%1"_s.arg(dir.filePath(name)));
+            writeLogLine(u"已删除中断的备份或还原留下的临时文件：%1"_s.arg(dir.filePath(name)));
     }
 }
 
@@ -148,24 +153,35 @@ bool syncPath(const QString &path, int flags)
 }
 
 // A consistent copy of the live database at `target`, written under a temporary name in the
-// target's folder and given its name only when complete; an existing file there is left alone.
-bool backupTo(const QString &live, const QString &target)
+// target's folder and given its name only when complete and checked; an existing file there is
+// left alone. A damaged database is not copied; `reason` then tells the user why.
+bool backupTo(const QString &live, const QString &target, QString *reason)
 {
     if (target.isEmpty())
         return false;
+    try {
+        if (const QString damage = mv::sqlite::damageOf(mv::ConnectMain()); !damage.isEmpty()) {
+            writeLogLine(u"备份数据库失败：数据库 %1 已损坏：%2"_s.arg(live, damage));
+            *reason = DamagedDatabaseReason;
+            return false;
+        }
+    } catch (const mv::DbError &e) {
+        writeLogLine(u"备份数据库失败：不能检查数据库 %1：%2"_s.arg(live, e.text()));
+        return false;
+    }
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
-        logFailure(u"备份数据库失败：目标文件已存在：%1"_s.arg(target));
+        writeLogLine(u"备份数据库失败：目标文件已存在：%1"_s.arg(target));
         return false;
     }
     const QString folder = QFileInfo(target).absolutePath();
-    removeStaleTemporaries(folder, u".Korvane-backup"_s);
-    const QString tmp = temporaryName(folder, u".Korvane-backup"_s);
+    removeStaleTemporaries(folder, BackupStem);
+    const QString tmp = temporaryName(folder, BackupStem);
     // The copy goes into an empty file made owner-only first: SQLite writes into it as it is and
     // gives its journal the same mode, so no other user can read the copy while it is written.
     {
         QFile empty(tmp);
         if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
-            logFailure(u"备份数据库失败：%1 -> %2：%3"_s.arg(live, target, empty.errorString()));
+            writeLogLine(u"备份数据库失败：%1 -> %2：%3"_s.arg(live, target, empty.errorString()));
             return false;
         }
     }
@@ -174,13 +190,20 @@ bool backupTo(const QString &live, const QString &target)
     } catch (const mv::DbError &e) {
         // Whatever a failed copy left behind (a full disk) is not a backup.
         removeWithJournals(tmp);
-        logFailure(u"备份数据库失败：%1 -> %2：%3"_s.arg(live, target, e.text()));
+        writeLogLine(u"备份数据库失败：%1 -> %2：%3"_s.arg(live, target, e.text()));
         return false;
     }
     if (!syncPath(tmp, O_RDONLY)) {
         const QString cause = systemError();
         removeWithJournals(tmp);
-        logFailure(u"备份数据库失败：写入 %1 未能完成：%2"_s.arg(tmp, cause));
+        writeLogLine(u"备份数据库失败：写入 %1 未能完成：%2"_s.arg(tmp, cause));
+        return false;
+    }
+    // What was written is read back before it gets its name.
+    if (const mv::sqlite::FileCheck check = mv::sqlite::checkFile(tmp); check.state != mv::sqlite::FileCheck::State::Whole) {
+        removeWithJournals(tmp);
+        writeLogLine(u"备份数据库失败：副本 %1 检查未通过：%2"_s.arg(tmp, check.detail));
+        *reason = u"备份副本的完整性检查未通过。"_s;
         return false;
     }
     // A hard link gives the name only when no file has it; the temporary name then goes.
@@ -195,39 +218,11 @@ bool backupTo(const QString &live, const QString &target)
     }
     removeWithJournals(tmp);
     if (!named) {
-        logFailure(u"备份数据库失败：不能命名为 %1：%2"_s.arg(target, cause));
+        writeLogLine(u"备份数据库失败：不能命名为 %1：%2"_s.arg(target, cause));
         return false;
     }
     syncPath(folder, O_RDONLY | O_DIRECTORY);
     return true;
-}
-
-// A readable SQLite database, undamaged, with the tables of this system.
-bool isDatabaseOfThisSystem(const QString &path)
-{
-    const QString name = u"mv-restore-check-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(u"PRAGMA quick_check"_s) && q.next() && q.value(0).toString() == u"ok") {
-                q.finish();
-                QStringList names;
-                for (const QString &t : SystemTables())
-                    names << mv::Connection::quoteText(t.toLower());
-                ok = q.exec(u"select count(*) from sqlite_master where type = 'table' and lower(name) in ("_s
-                            + names.join(u", "_s) + u")"_s)
-                     && q.next() && q.value(0).toInt() == SystemTables().size();
-            }
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
 }
 
 bool copyInto(const QString &source, QFile &target)
@@ -245,52 +240,90 @@ bool copyInto(const QString &source, QFile &target)
     return ::fsync(target.handle()) == 0;
 }
 
-enum class RestoreOutcome { Replaced, NotThisSystem, Failed };
-
-// Replaces the live file with a checked copy of `source`: the copy is made beside the live file
-// and renamed over it, so the live database is either the old one or the new one, never half.
-RestoreOutcome replaceLiveDatabase(const QString &source, const QString &live)
+// Where a restore's temporaries go and what their names begin with.
+QString restoreStem(const QString &live)
 {
+    return QFileInfo(live).fileName() + u".restore"_s;
+}
+
+struct RestoreResult {
+    enum class Outcome { Replaced, NotThisSystem, Damaged, Failed } outcome = Outcome::Failed;
+    QString reason; // for the box of a failure, besides its message
+};
+
+// Whether the copy at `path` may be restored: a whole SQLite database with the tables of this system.
+RestoreResult::Outcome judgeCopy(const QString &path, const QString &source)
+{
+    using State = mv::sqlite::FileCheck::State;
+    const mv::sqlite::FileCheck check = mv::sqlite::checkFile(path);
+    if (check.state == State::Damaged) {
+        writeLogLine(u"还原数据库失败：%1 已损坏：%2"_s.arg(source, check.detail));
+        return RestoreResult::Outcome::Damaged;
+    }
+    QStringList missing;
+    for (const QString &t : SystemTables()) {
+        if (!check.tables.contains(t.toLower()))
+            missing << t;
+    }
+    if (check.state == State::NotADatabase || !missing.isEmpty()) {
+        writeLogLine(u"还原数据库失败：%1 不是本系统的数据库（%2）"_s.arg(
+            source, check.state == State::NotADatabase ? check.detail : u"没有表 "_s + missing.join(u"、"_s)));
+        return RestoreResult::Outcome::NotThisSystem;
+    }
+    return RestoreResult::Outcome::Replaced;
+}
+
+// Puts a checked copy of `source` into the live database through SQLite's online backup, in one
+// write transaction: other programs that hold the file open keep their connections, see the
+// restored content and keep what they commit afterwards; the file is never swapped under them, so
+// no write-ahead log meets a file it does not belong to. The copy is private to this process
+// while it is made and checked, so that what was checked is what is restored.
+RestoreResult restoreLiveDatabase(const QString &source, const QString &live)
+{
+    using Outcome = RestoreResult::Outcome;
     const QFileInfo liveInfo(live);
-    const QString stem = liveInfo.fileName() + u".restore"_s;
+    const QString stem = restoreStem(live);
     removeStaleTemporaries(liveInfo.absolutePath(), stem);
     const QString tmpPath = temporaryName(liveInfo.absolutePath(), stem);
     QFile tmp(tmpPath);
     if (!tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
-        logFailure(u"还原数据库失败：不能建立 %1：%2"_s.arg(tmpPath, tmp.errorString()));
-        return RestoreOutcome::Failed;
+        writeLogLine(u"还原数据库失败：不能建立 %1：%2"_s.arg(tmpPath, tmp.errorString()));
+        return {};
     }
+    const auto dropCopy = qScopeGuard([&] { removeWithJournals(tmpPath); });
     if (!copyInto(source, tmp)) {
-        const QString cause = systemError();
-        tmp.close();
-        removeWithJournals(tmpPath);
-        logFailure(u"还原数据库失败：复制 %1 未能完成：%2"_s.arg(source, cause));
-        return RestoreOutcome::Failed;
+        writeLogLine(u"还原数据库失败：复制 %1 未能完成：%2"_s.arg(source, systemError()));
+        return {};
     }
     tmp.close();
-    if (!isDatabaseOfThisSystem(tmpPath)) {
-        removeWithJournals(tmpPath);
-        logFailure(u"还原数据库失败：%1 不是本系统的数据库"_s.arg(source));
-        return RestoreOutcome::NotThisSystem;
-    }
-    QFile::setPermissions(tmpPath, QFile::permissions(live));
+    if (const Outcome judged = judgeCopy(tmpPath, source); judged != Outcome::Replaced)
+        return {judged, {}};
 
     mv::Connection &c = mv::ConnectMain();
-    const mv::ConnectionParams params = c.params();
-    c.close();
-    const bool renamed = std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(live).constData()) == 0;
-    if (!renamed) {
-        logFailure(u"还原数据库失败：不能替换 %1：%2"_s.arg(live, systemError()));
-        removeWithJournals(tmpPath);
-    } else {
-        syncPath(liveInfo.absolutePath(), O_RDONLY | O_DIRECTORY);
-    }
     try {
-        c.open(params);
-    } catch (const mv::DbError &) {
-        // The program ends after a restore; the next start opens the file afresh.
+        mv::sqlite::replaceContent(c, tmpPath);
+    } catch (const mv::DbError &e) {
+        writeLogLine(u"还原数据库失败：不能把 %1 写入 %2：%3"_s.arg(source, live, e.text()));
+        // Another program held the database: nothing changed, and it may simply be tried again.
+        return {Outcome::Failed, e.isBusy() ? u"其他程序正在写入数据库，数据库没有改变，请稍后再试。"_s : QString()};
     }
-    return renamed ? RestoreOutcome::Replaced : RestoreOutcome::Failed;
+    // The restored database itself is checked before success is told.
+    try {
+        if (const QString damage = mv::sqlite::damageOf(c); !damage.isEmpty()) {
+            writeLogLine(u"还原数据库失败：还原后的数据库 %1 检查未通过：%2"_s.arg(live, damage));
+            return {Outcome::Failed, u"还原后的数据库检查未通过，请用还原前的备份再次还原。"_s};
+        }
+    } catch (const mv::DbError &e) {
+        writeLogLine(u"还原数据库失败：不能检查还原后的数据库 %1：%2"_s.arg(live, e.text()));
+        return {Outcome::Failed, u"还原后的数据库未能检查，请用还原前的备份再次还原。"_s};
+    }
+    writeLogLine(u"已从 %1 还原数据库 %2"_s.arg(source, live));
+    return {Outcome::Replaced, {}};
+}
+
+QString withReason(const QString &message, const QString &reason)
+{
+    return reason.isEmpty() ? message : message + u'\n' + reason;
 }
 
 } // namespace
@@ -317,10 +350,11 @@ void BackupDatabase(QWidget *mainWindow)
     const QString target = chooseFile(backupSaveRequest(QString::fromUtf16(DailyBackupPrefix)), mainWindow);
     if (target.isEmpty())
         return;
-    if (!live.isEmpty() && backupTo(live, target))
+    QString reason;
+    if (!live.isEmpty() && backupTo(live, target, &reason))
         MsgInfo(u"成功备份数据库！"_s);
     else
-        MsgError(u"备份数据库失败！"_s);
+        MsgError(withReason(BackupFailedText, reason));
 }
 
 bool RestoreDatabase(QWidget *mainWindow)
@@ -339,10 +373,11 @@ bool RestoreDatabase(QWidget *mainWindow)
         return false;
     {
         TWaitCursor wait;
-        const bool ok = !live.isEmpty() && backupTo(live, safety);
+        QString reason;
+        const bool ok = !live.isEmpty() && backupTo(live, safety, &reason);
         wait.restore();
         if (!ok) {
-            MsgError(u"备份数据库失败！"_s);
+            MsgError(withReason(BackupFailedText, reason));
             return false;
         }
         MsgInfo(u"成功备份数据库,即将还原数据库！"_s);
@@ -358,10 +393,20 @@ bool RestoreDatabase(QWidget *mainWindow)
         return false;
 
     TWaitCursor wait;
-    const RestoreOutcome outcome = replaceLiveDatabase(source, live);
-    if (outcome != RestoreOutcome::Replaced) {
+    const RestoreResult result = restoreLiveDatabase(source, live);
+    if (result.outcome != RestoreResult::Outcome::Replaced) {
         wait.restore();
-        MsgError(outcome == RestoreOutcome::NotThisSystem ? NotThisSystemText : u"还原数据库失败！"_s);
+        switch (result.outcome) {
+        case RestoreResult::Outcome::NotThisSystem:
+            MsgError(NotThisSystemText);
+            break;
+        case RestoreResult::Outcome::Damaged:
+            MsgError(DamagedCopyText);
+            break;
+        default:
+            MsgError(withReason(RestoreFailedText, result.reason));
+            break;
+        }
         return false;
     }
     MsgInfo(u"成功还原数据库,请退出重新登录系统！"_s);
@@ -371,4 +416,13 @@ bool RestoreDatabase(QWidget *mainWindow)
     if (!mainWindow || mainWindow->window()->close())
         ApplicationTerminate();
     return true;
+}
+
+void RemoveBackupLeftovers(const QString &databaseFile)
+{
+    if (!databaseFile.isEmpty())
+        removeStaleTemporaries(QFileInfo(databaseFile).absolutePath(), restoreStem(databaseFile));
+    const QString backups = mv::appPath(u"Backup"_s);
+    if (QFileInfo(backups).isDir())
+        removeStaleTemporaries(backups, BackupStem);
 }

@@ -7,9 +7,9 @@ class QDateTime;
 class QWidget;
 
 // Backup and restore of the database the program is connected to. On SQLite a backup is a
-// consistent copy of the live file and a restore replaces the live file, after a safety copy,
-// with a checked copy of this system's database; on the database server both commands leave the
-// work to the server's own tools.
+// consistent, checked copy of the live database and a restore puts a checked copy of this
+// system's database into the live one, after a safety copy; on the database server both commands
+// leave the work to the server's own tools.
 
 // One file dialog of the two commands, as the program asks for it.
 struct BackupFileRequest {
@@ -34,6 +34,10 @@ inline constexpr char16_t PreRestoreBackupPrefix[] = u"Korvane_Ver1.0还原数�
 
 // "备份数据": saves a dated copy of the database.
 void BackupDatabase(QWidget *mainWindow = nullptr);
-// "还原数据": saves a safety copy, replaces the database with a chosen copy and ends the program
-// (ExitAsk false, `mainWindow` closed). True when the database was replaced.
+// "还原数据": saves a safety copy, puts a chosen copy into the database and ends the program
+// (ExitAsk false, `mainWindow` closed). True when the database was restored.
 bool RestoreDatabase(QWidget *mainWindow = nullptr);
+
+// Removes what killed restores left beside `databaseFile` and killed backups left in the backup
+// folder: the temporaries of processes that no longer run.
+void RemoveBackupLeftovers(const QString &databaseFile);

@@ -10,6 +10,7 @@
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/DataEditors.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QCompleter>
 #include <QGridLayout>
@@ -160,7 +161,7 @@ void TLogin_Form::FormCreate()
     } catch (const mv::DbError &) {
     }
     const QString text = u"无法连接数据库！"_s;
-    WriteLog(text);
+    mv::ErrorReport::logLine(text);
     MsgWarning(text);
     if (!ShowConfigDialog()) {
         // The program ends; this showing ends as cancelled.

@@ -357,7 +357,7 @@ void TMain_Form::FormCreate()
         return;
     } catch (const std::exception &e) {
         try {
-            WriteLog(mv::ErrorReport::text(e));
+            mv::ErrorReport::logLine(mv::ErrorReport::text(e));
             MsgError(u"连接数据库出错！"_s);
             if (!ShowConfigDialog())
                 ApplicationTerminate();

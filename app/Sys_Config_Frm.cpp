@@ -5,6 +5,7 @@
 #include "platform/db/SqlScript.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,12 +44,13 @@ QString quoteIdentifier(const QString &name)
     return u'"' + q + u'"';
 }
 
-// Logs the database's own text (when there is one) and the message, then shows the message.
+// Logs the database's own text (when there is one) and the message, then shows the message,
+// whether or not the log could be written.
 void reportFailure(const QString &message, const mv::DbError *error = nullptr)
 {
     if (error)
-        WriteLog(error->text());
-    WriteLog(message);
+        mv::ErrorReport::logLine(error->text());
+    mv::ErrorReport::logLine(message);
     MsgInfo(message);
 }
 

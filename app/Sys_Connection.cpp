@@ -1,5 +1,6 @@
 #include "Sys_Connection.h"
 
+#include "BackupRestore.h"
 #include "IniFile.h"
 #include "Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
@@ -248,6 +249,8 @@ bool ConnectDatabase(mv::Connection &connection)
             logCause(u"数据库 %1 不是本系统的数据库（没有表 %2），转入数据库连接设置"_s.arg(ConnStr, missing.join(u"、"_s)));
             return false;
         }
+        // What a killed backup or restore left (a full-size copy) goes at the next start.
+        RemoveBackupLeftovers(params.backend == mv::Backend::SQLite ? params.path : QString());
         connection.useWriteAheadLog();
         // A database made before the stock balances gets them now; one that refuses keeps its
         // views as they were and is used as it is.

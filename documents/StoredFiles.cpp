@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/GeneratedKey.h"
 #include "platform/shell/AppFolder.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -91,7 +92,7 @@ QString StoredFileTempFolder()
     // emptied before each one: it must be a folder of the user's own, never a link to another.
     const QString folder = mv::appPath(u"temp"_s);
     if (const QString reason = mv::makeOwnFolder(folder); !reason.isEmpty()) {
-        WriteLog(reason);
+        mv::ErrorReport::logLine(reason);
         MsgError(u"建立文件夹失败！"_s);
         return {};
     }

@@ -595,9 +595,8 @@ int TSys_FileManage_Form::InsertFileRecord(int folderId, const QString &path, co
     } catch (const std::exception &e) {
         if (mv::ErrorReport::isSilent(e))
             throw;
-        // A log that cannot be written ends the operation without a further message.
-        if (!mv::ErrorReport::logOnly(e))
-            throw mv::SilentAbort();
+        // The failure is shown after the last file, whether or not its line reached the log.
+        mv::ErrorReport::logOnly(e);
         return 0;
     }
 }

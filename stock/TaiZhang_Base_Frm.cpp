@@ -439,9 +439,11 @@ void TTaiZhang_Base_Form::SpBt_DeleteClick()
         engine_->deleteVoucher(key, [this] { openList(DSet_Edit->sql()); });
         MsgDeleteOk();
     } catch (const std::exception &e) {
-        // A refused delete goes to the log as well; the report then only shows its box.
-        if (mv::ErrorReport::isSilent(e) || mv::ErrorReport::logOnly(e))
-            mv::ErrorReport::deleteFailed(e, u"这条记录信息已被引用，不能删除！"_s, {.log = false});
+        // A refused delete goes to the log as well; the report then only shows its box, which a
+        // log that cannot be written does not hide.
+        if (!mv::ErrorReport::isSilent(e))
+            mv::ErrorReport::logOnly(e);
+        mv::ErrorReport::deleteFailed(e, u"这条记录信息已被引用，不能删除！"_s, {.log = false});
         guarded([this] {
             // The list shows what the database kept.
             const QString shown = MT_Content->asString(desc_.keyField);

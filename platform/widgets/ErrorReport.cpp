@@ -20,7 +20,7 @@ ErrorReport::LogSink &logSink()
     return sink;
 }
 
-// False when the log line could not be written: the report ends there, silently.
+// False when the log line could not be written.
 bool writeLog(const QString &text)
 {
     try {
@@ -72,8 +72,8 @@ void ErrorReport::failed(const std::exception &e, const QString &message, Failur
         showBox(user->text(), style.icon);
         return;
     }
-    if (style.log && !writeLog(text(e)))
-        return;
+    if (style.log)
+        writeLog(text(e));
     // Another user held the database past the wait: the user may simply try again.
     if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->isBusy()) {
         showBox(DbError::busyMessage(), QMessageBox::Warning);
@@ -102,6 +102,11 @@ bool ErrorReport::logOnly(const std::exception &e)
     return writeLog(text(e));
 }
 
+bool ErrorReport::logLine(const QString &text)
+{
+    return writeLog(text);
+}
+
 void ErrorReport::failedNow(const QString &message, FailureStyle style)
 {
     try {
@@ -109,8 +114,9 @@ void ErrorReport::failedNow(const QString &message, FailureStyle style)
     } catch (const std::exception &e) {
         failed(e, message, style);
     } catch (...) {
-        if (!style.log || writeLog(u"unknown error"_s))
-            showBox(message, style.icon);
+        if (style.log)
+            writeLog(u"unknown error"_s);
+        showBox(message, style.icon);
     }
 }
 

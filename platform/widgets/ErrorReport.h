@@ -31,8 +31,8 @@ struct FailureStyle {
 
 // The one place that tells the user and the log about a failed operation. The box shows the
 // operation's own message; the error's text goes to the log only. Aborts (a check that showed
-// its message, the silent abort) report nothing, and a log line that cannot be written ends the
-// report without a box.
+// its message, the silent abort) report nothing. A log line that cannot be written (a full disk)
+// is lost, and the box shows all the same: the user must learn that the work was not done.
 class ErrorReport {
 public:
     using LogSink = std::function<void(const QString &)>;
@@ -52,6 +52,9 @@ public:
     // Writes the error's text to the log only, for an operation that tells the user itself; false
     // when the log line could not be written.
     static bool logOnly(const std::exception &e);
+    // Writes a line that goes with a failure the caller shows next; false when it could not be
+    // written, which must not keep the caller from showing its message.
+    static bool logLine(const QString &text);
     // The same for the exception being handled (inside a catch block).
     static void failedNow(const QString &message, FailureStyle style = {});
 };

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "app/BackupRestore.h"
+#include "app/Sys_Connection.h"
 #include "app/Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
@@ -7,6 +8,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QMap>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
@@ -20,6 +23,8 @@
 #include <QUuid>
 #include <QWidget>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,6 +39,9 @@ const QString BackupOk = u"成功备份数据库！"_s;
 const QString BackupFailed = u"备份数据库失败！"_s;
 const QString RestoreOk = u"成功还原数据库,请退出重新登录系统！"_s;
 const QString NotThisSystem = u"所选文件不是本系统的数据库，不能还原！"_s;
+const QString DamagedCopy = u"所选文件已损坏（完整性检查未通过），不能还原！"_s;
+const QString DamagedDatabase = u"备份数据库失败！\n当前数据库已损坏（完整性检查未通过），不能备份。"_s;
+const QString RestoreBusy = u"还原数据库失败！\n其他程序正在写入数据库，数据库没有改变，请稍后再试。"_s;
 
 // Answers the file dialogs in order; "<proposed>" stands for the proposed name in the proposed
 // folder. Records what the program asked for.
@@ -57,9 +65,9 @@ private:
     BackupFileChooser previous_;
 };
 
-void addWareHouse(const QString &name)
+void addWareHouse(const QString &name, mv::Connection &c = mv::ConnectMain())
 {
-    mv::ConnectMain().exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence, "
+    c.exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence, "
                            "IsVisible, InputDate) values (:k, :n, :m, 1, :v, :d)"_s,
                            {{u"k"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)},
                             {u"n"_s, name},
@@ -68,23 +76,44 @@ void addWareHouse(const QString &name)
                             {u"d"_s, QDateTime::currentDateTime()}});
 }
 
-bool hasWareHouse(const QString &name)
+bool hasWareHouse(const QString &name, mv::Connection &c = mv::ConnectMain())
 {
-    return mv::ConnectMain()
+    return c
         .scalar(u"select count(*) from sal_tWareHouse where WareHouseName = :m"_s, {{u"m"_s, name}})
         .toInt() == 1;
+}
+
+mv::ConnectionParams sqliteAt(const QString &path)
+{
+    mv::ConnectionParams p;
+    p.backend = mv::Backend::SQLite;
+    p.path = path;
+    return p;
 }
 
 // Whether the SQLite file at `path` holds the warehouse `name` (read on a side connection).
 bool fileHasWareHouse(const QString &path, const QString &name)
 {
     mv::Connection side{QString()};
-    mv::ConnectionParams p;
-    p.backend = mv::Backend::SQLite;
-    p.path = path;
-    side.open(p);
-    return side.scalar(u"select count(*) from sal_tWareHouse where WareHouseName = :m"_s, {{u"m"_s, name}}).toInt() ==
-           1;
+    side.open(sqliteAt(path));
+    return hasWareHouse(name, side);
+}
+
+// Overwrites the head of an index's root page in the SQLite file at `path`, which nothing may
+// hold open: a page as a failing disk leaves it, which only a check of the file notices.
+void damageAPage(const QString &path)
+{
+    qint64 offset = 0;
+    {
+        mv::Connection side{QString()};
+        side.open(sqliteAt(path));
+        const int page = side.scalar(u"select min(rootpage) from sqlite_master where type = 'index' and rootpage > 1"_s).toInt();
+        offset = qint64(page - 1) * side.scalar(u"PRAGMA page_size"_s).toInt();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(offset));
+    QCOMPARE(f.write(QByteArray(64, '\xff')), qint64(64));
 }
 
 QByteArray readAll(const QString &path)
@@ -123,6 +152,20 @@ int backupWorker(const QString &database, const QString &target)
     return 0;
 }
 
+// The second program of the killed-restore test: restores the database from `source` (a pipe
+// that the test fills) and is killed while it copies. The usual umask, so that a temporary made
+// without its own mode would show.
+int restoreWorker(const QString &database, const QString &source)
+{
+    ::umask(022);
+    mv::ConnectMain().open(sqliteAt(database));
+    mv::MessageRecorder messages;
+    messages.answer(QMessageBox::Yes);
+    ScriptedChooser chooser({u"<proposed>"_s, source});
+    RestoreDatabase();
+    return 0;
+}
+
 } // namespace
 
 class TestBackupRestore : public QObject {
@@ -131,6 +174,15 @@ class TestBackupRestore : public QObject {
 
     QString backupDir() const { return db->appDir() + u"/Backup"_s; }
     QStringList backups() const { return QDir(backupDir()).entryList({u"*.bak"_s}, QDir::Files, QDir::Name); }
+    // A backup under the proposed name; its path, empty when it failed.
+    QString dailyBackup()
+    {
+        mv::MessageRecorder m;
+        ScriptedChooser c({u"<proposed>"_s});
+        BackupDatabase();
+        return m.texts() == QStringList{BackupOk} ? c.requests.first().directory + u'/' + c.requests.first().fileName
+                                                  : QString();
+    }
 
 private Q_SLOTS:
     void init()
@@ -386,14 +438,18 @@ private Q_SLOTS:
     void restoreRefusesFileOfAnotherKind_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("text file") << u"text"_s;
-        QTest::newRow("empty file") << u"empty"_s;
-        QTest::newRow("database of another program") << u"foreign"_s;
-        QTest::newRow("truncated copy") << u"truncated"_s;
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("text file") << u"text"_s << NotThisSystem;
+        QTest::newRow("empty file") << u"empty"_s << NotThisSystem;
+        QTest::newRow("database of another program") << u"foreign"_s << NotThisSystem;
+        // A copy of this system's database that is damaged is refused as damaged.
+        QTest::newRow("truncated copy") << u"truncated"_s << DamagedCopy;
+        QTest::newRow("copy with a damaged page") << u"damaged"_s << DamagedCopy;
     }
     void restoreRefusesFileOfAnotherKind()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, refusal);
         addWareHouse(u"现有数据"_s);
         const QString chosen = db->appDir() + u"/chosen.bak"_s;
         if (kind == u"text") {
@@ -412,9 +468,12 @@ private Q_SLOTS:
                 f.close();
             }
             QSqlDatabase::removeDatabase(conn);
-        } else {
+        } else if (kind == u"truncated") {
             const QByteArray whole = readAll(db->sqlitePath());
             writeFile(chosen, whole.left(whole.size() / 2));
+        } else {
+            QVERIFY(QFile::copy(db->sqlitePath(), chosen));
+            damageAPage(chosen);
         }
         const QByteArray before = readAll(db->sqlitePath());
 
@@ -425,7 +484,7 @@ private Q_SLOTS:
         ScriptedChooser chooser({u"<proposed>"_s, chosen});
         QVERIFY(!RestoreDatabase(&mainWindow));
 
-        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, NotThisSystem}));
+        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, refusal}));
         QCOMPARE(messages.last().icon, QMessageBox::Critical);
         QVERIFY(ExitAsk);
         QVERIFY(mainWindow.isVisible());
@@ -472,6 +531,242 @@ private Q_SLOTS:
         QVERIFY(hasWareHouse(u"现有数据"_s));
     }
 
+    void damagedDatabaseIsNotCopied_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("备份") << false;
+        QTest::newRow("safety copy of 还原") << true;
+    }
+
+    // A damaged database is not copied: the backup fails with the reason in its box and in the
+    // log, and no copy is written that a restore would later refuse.
+    void damagedDatabaseIsNotCopied()
+    {
+        QFETCH(bool, restore);
+        addWareHouse(u"现有数据"_s);
+        const mv::ConnectionParams params = mv::ConnectMain().params();
+        mv::ConnectMain().close();
+        damageAPage(db->sqlitePath());
+        mv::ConnectMain().open(params);
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, u"<proposed>"_s});
+        QWidget mainWindow;
+        mainWindow.show();
+        if (restore)
+            QVERIFY(!RestoreDatabase(&mainWindow));
+        else
+            BackupDatabase(&mainWindow);
+        const QStringList expected =
+            restore ? QStringList{Confirm, AboutToBackup, DamagedDatabase} : QStringList{DamagedDatabase};
+        QCOMPARE(messages.texts(), expected);
+        QCOMPARE(messages.last().icon, QMessageBox::Critical);
+        QVERIFY2(todaysLog().contains(u"备份数据库失败：数据库 "_s + db->sqlitePath() + u" 已损坏"_s), qPrintable(todaysLog()));
+        QCOMPARE(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(mainWindow.isVisible());
+        QVERIFY(hasWareHouse(u"现有数据"_s));
+    }
+
+    void restoreBesideAnotherConnection_data()
+    {
+        QTest::addColumn<bool>("otherWrites");
+        QTest::newRow("the other connection idle") << false;
+        QTest::newRow("the other connection writing through the restore") << true;
+    }
+
+    // Another program holds the same file, with rows of its own committed and still in the
+    // write-ahead log. The restore goes into the live database: the other program keeps its
+    // connection, sees what was restored and keeps what it commits afterwards. A restore that
+    // cannot have the database says so and changes nothing.
+    void restoreBesideAnotherConnection()
+    {
+        QFETCH(bool, otherWrites);
+        mv::Connection &main = mv::ConnectMain();
+        main.useWriteAheadLog();
+        main.execRaw(u"PRAGMA wal_autocheckpoint = 0"_s);
+        // A copy of some size, so that restoring it takes many pages.
+        main.execRaw(u"create table bulk (k integer primary key, b blob)"_s);
+        main.execRaw(u"with recursive n(x) as (select 1 union all select x + 1 from n where x < 20000) "
+                     "insert into bulk select x, randomblob(200) from n"_s);
+        addWareHouse(u"备份中的"_s);
+        const QString daily = dailyBackup();
+        QVERIFY(!daily.isEmpty());
+        addWareHouse(u"备份之后"_s);
+
+        mv::Connection other{QString()};
+        other.open(sqliteAt(db->sqlitePath()));
+        other.execRaw(u"PRAGMA wal_autocheckpoint = 0"_s);
+        addWareHouse(u"另一程序还原前"_s, other);
+        QVERIFY(QFileInfo(db->sqlitePath() + u"-wal"_s).size() > 0);
+        if (otherWrites) {
+            other.begin();
+            addWareHouse(u"另一程序写入中"_s, other);
+        }
+
+        QWidget mainWindow;
+        mainWindow.show();
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, daily});
+        QCOMPARE(RestoreDatabase(&mainWindow), !otherWrites);
+        if (otherWrites) {
+            QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, RestoreBusy}));
+            QVERIFY(mainWindow.isVisible());
+            other.commit();
+        } else {
+            QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, SafetyDone, RestoreOk}));
+            QVERIFY(!mainWindow.isVisible());
+            // The other program reads the restored database on the connection it had.
+            QVERIFY(hasWareHouse(u"备份中的"_s, other));
+            QVERIFY(!hasWareHouse(u"另一程序还原前"_s, other));
+        }
+        // What the other program commits after the restore has reported is kept.
+        addWareHouse(u"另一程序还原后"_s, other);
+        QVERIFY(hasWareHouse(u"另一程序还原后"_s));
+        other.close();
+        main.close();
+        QCOMPARE(QDir(db->appDir() + u"/Data"_s).entryList({u"*.restore-*"_s}, QDir::Files | QDir::Hidden), QStringList());
+
+        mv::Connection after{QString()};
+        after.open(sqliteAt(db->sqlitePath()));
+        QCOMPARE(after.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QVERIFY(hasWareHouse(u"备份中的"_s, after));
+        QVERIFY(hasWareHouse(u"另一程序还原后"_s, after));
+        // Restored or left as it was, as the restore told.
+        QCOMPARE(hasWareHouse(u"备份之后"_s, after), otherWrites);
+        QCOMPARE(hasWareHouse(u"另一程序还原前"_s, after), otherWrites);
+        QCOMPARE(hasWareHouse(u"另一程序写入中"_s, after), otherWrites);
+        QCOMPARE(after.scalar(u"select count(*) from bulk"_s).toInt(), 20000);
+    }
+
+    // A restore killed while it copies the chosen file leaves its temporary, which nobody else
+    // could read while it was written; the next connect clears it, and the database is unchanged.
+    void killedRestoreLeavesNothingAfterTheNextConnect()
+    {
+        addWareHouse(u"现有数据"_s);
+        const QByteArray before = readAll(db->sqlitePath());
+        const QString dataDir = db->appDir() + u"/Data"_s;
+        const QString chosen = db->appDir() + u"/chosen.bak"_s;
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+        QProcess worker;
+        worker.start(QCoreApplication::applicationFilePath(), {u"--restore-worker"_s, db->sqlitePath(), chosen});
+        QVERIFY(worker.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            worker.kill();
+            worker.waitForFinished();
+        });
+        // The worker opens the chosen file once its temporary is made.
+        int fd = -1;
+        QDeadlineTimer deadline(60000);
+        while ((fd = ::open(QFile::encodeName(chosen).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0
+               && !deadline.hasExpired() && worker.state() == QProcess::Running)
+            ::usleep(2000);
+        QVERIFY2(fd >= 0, "the restore never read the chosen file");
+        auto closeFd = qScopeGuard([&] { ::close(fd); });
+        const QStringList writing = QDir(dataDir).entryList({u"Korvane.db.restore-*"_s}, QDir::Files | QDir::Hidden);
+        QCOMPARE(writing.size(), 1);
+        QVERIFY2(writing.first().startsWith(u"Korvane.db.restore-p"_s + QString::number(worker.processId()) + u'-'),
+                 qPrintable(writing.first()));
+        QCOMPARE(QFile::permissions(dataDir + u'/' + writing.first()) & OthersMayRead, QFile::Permissions());
+        // Half of a database goes in, then the worker is killed.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const QByteArray half = before.left(before.size() / 2);
+        QCOMPARE(::write(fd, half.constData(), size_t(half.size())), ssize_t(half.size()));
+        ::kill(pid_t(worker.processId()), SIGKILL);
+        QVERIFY(worker.waitForFinished());
+        QCOMPARE(QDir(dataDir).entryList({u"Korvane.db.restore-*"_s}, QDir::Files | QDir::Hidden), writing);
+        QCOMPARE(readAll(db->sqlitePath()), before);
+
+        mv::Connection next{QString()};
+        QVERIFY(ConnectDatabase(next));
+        QCOMPARE(QDir(dataDir).entryList({u"Korvane.db.*"_s}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY2(todaysLog().contains(dataDir + u'/' + writing.first()), qPrintable(todaysLog()));
+        QVERIFY(hasWareHouse(u"现有数据"_s, next));
+    }
+
+    void onlyLeftoversOfEndedProcessesGo_data()
+    {
+        QTest::addColumn<QString>("action");
+        // The folders whose leftovers the action clears.
+        QTest::addColumn<QStringList>("cleared");
+        QTest::newRow("connect") << u"connect"_s << QStringList{u"Data"_s, u"Backup"_s};
+        QTest::newRow("备份") << u"backup"_s << QStringList{u"Backup"_s};
+        QTest::newRow("还原") << u"restore"_s << QStringList{u"Data"_s, u"Backup"_s};
+    }
+
+    // The temporaries of a backup or restore that still runs in another process are its work in
+    // progress: only those of processes that have ended go.
+    void onlyLeftoversOfEndedProcessesGo()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, cleared);
+        addWareHouse(u"现有数据"_s);
+        const QString daily = dailyBackup();
+        QVERIFY(!daily.isEmpty());
+        QProcess running;
+        running.start(u"sleep"_s, {u"60"_s});
+        QVERIFY(running.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            running.kill();
+            running.waitForFinished();
+        });
+        const QString runs = u"-p"_s + QString::number(running.processId()) + u"-00c0ffee.tmp"_s;
+        const QString ended = u"-p2147483646-0badf00d.tmp"_s;
+        const QMap<QString, QString> stems{{u"Data"_s, u"Korvane.db.restore"_s}, {u"Backup"_s, u".Korvane-backup"_s}};
+        for (auto it = stems.cbegin(); it != stems.cend(); ++it) {
+            writeFile(db->appDir() + u'/' + it.key() + u'/' + it.value() + runs, "at work");
+            writeFile(db->appDir() + u'/' + it.key() + u'/' + it.value() + ended, "left");
+        }
+
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser(action == u"backup" ? QStringList{backupDir() + u"/second.bak"_s}
+                                                    : QStringList{u"<proposed>"_s, daily});
+        mv::Connection next{QString()};
+        if (action == u"connect") {
+            QVERIFY(ConnectDatabase(next));
+        } else if (action == u"backup") {
+            BackupDatabase();
+            QCOMPARE(messages.texts(), QStringList{BackupOk});
+        } else {
+            QVERIFY(RestoreDatabase());
+        }
+
+        for (auto it = stems.cbegin(); it != stems.cend(); ++it) {
+            const QString at = db->appDir() + u'/' + it.key() + u'/' + it.value();
+            QCOMPARE(readAll(at + runs), QByteArray("at work"));
+            QCOMPARE(QFileInfo::exists(at + ended), !cleared.contains(it.key()));
+        }
+    }
+
+    // A copy made with another page size goes into a database kept in write-ahead-log form, which
+    // takes pages of its own size only.
+    void restoreCopyOfAnotherPageSize()
+    {
+        mv::ConnectMain().useWriteAheadLog();
+        addWareHouse(u"旧数据"_s);
+        const QString daily = dailyBackup();
+        QVERIFY(!daily.isEmpty());
+        {
+            mv::Connection copy{QString()};
+            copy.open(sqliteAt(daily));
+            copy.execRaw(u"PRAGMA journal_mode = DELETE"_s);
+            copy.execRaw(u"PRAGMA page_size = 8192"_s);
+            copy.execRaw(u"VACUUM"_s);
+            QVERIFY(copy.scalar(u"PRAGMA page_size"_s).toInt() != mv::ConnectMain().scalar(u"PRAGMA page_size"_s).toInt());
+        }
+        addWareHouse(u"新数据"_s);
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, daily});
+        QVERIFY(RestoreDatabase());
+        QCOMPARE(messages.texts().last(), RestoreOk);
+        QVERIFY(hasWareHouse(u"旧数据"_s));
+        QVERIFY(!hasWareHouse(u"新数据"_s));
+        QCOMPARE(mv::ConnectMain().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QCOMPARE(mv::ConnectMain().scalar(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
+    }
+
     void serverDatabaseIsLeftToServerTools()
     {
         db.reset();
@@ -507,6 +802,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"--backup-worker")
         return backupWorker(args[2], args[3]);
+    if (args.size() == 4 && args[1] == u"--restore-worker")
+        return restoreWorker(args[2], args[3]);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestBackupRestore test;
     QTEST_SET_MAIN_SOURCE_PATH

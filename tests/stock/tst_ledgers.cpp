@@ -2,6 +2,8 @@
 #include "support/FailureLog.h"
 #include "PickerInput.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QAction>
@@ -24,6 +26,16 @@ class TestLedgers : public QObject {
     int count(const Ledger &l) { return conn().scalar(u"select count(*) from "_s + l.header).toInt(); }
 
     static QString thisMonth() { return QDate::currentDate().toString(u"yyyy-MM"_s); }
+
+    // Voucher V-1 with its warehouse, type and party: one that saves as it stands.
+    QString insertCompleteVoucher(const Ledger &l)
+    {
+        const Lookups k = insertLookups(conn(), l);
+        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
+        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
+                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        return key;
+    }
 
 private Q_SLOTS:
     void initTestCase_data() { mvtest::addBackendRows(); }
@@ -674,10 +686,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         const Ledger &l = ledger(command);
-        const Lookups k = insertLookups(conn(), l);
-        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
-        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
-                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        const QString key = insertCompleteVoucher(l);
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);
         QVERIFY(w);
@@ -697,6 +706,62 @@ private Q_SLOTS:
                  u"备"_s);
     }
 
+    void failureShowsWhenTheLogCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("log");
+        for (const QString &command : {u"SpBt_Save"_s, u"SpBt_Delete"_s}) {
+            // Root ignores file modes, so the log is made unwritable by what stands at its name.
+            QTest::newRow(qPrintable(command + u": log file is a folder"_s)) << command << u"folder"_s;
+            QTest::newRow(qPrintable(command + u": log on a full disk"_s)) << command << u"/dev/full"_s;
+        }
+    }
+
+    // A failed save or delete tells the user so even when its line cannot reach the log (a full
+    // disk): the box shows, the edits stay, nothing is stored.
+    void failureShowsWhenTheLogCannotBeWritten()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, log);
+        const Ledger &l = ledger(u"BarBt_ChengPinRuKu"_s);
+        const QString key = insertCompleteVoucher(l);
+        const QString logFile =
+            db->appDir() + u"/log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s;
+        QVERIFY(QDir().mkpath(log == u"folder" ? logFile : db->appDir() + u"/log"_s));
+        if (log != u"folder")
+            QVERIFY(QFile::link(log, logFile));
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        auto *remark = child<QLineEdit>(w, u"cxDBTxt_Remark"_s);
+        const bool save = command == u"SpBt_Save";
+        if (save) {
+            mvtest::typeKeys(remark, u"备"_s);
+            // The header table out of reach: its write fails.
+            conn().exec(u"alter table %1 rename to mv_moved"_s.arg(l.header));
+            click(w, command);
+            conn().exec(u"alter table mv_moved rename to %1"_s.arg(l.header));
+            QCOMPARE(rec.texts(), QStringList{u"保存出错！"_s});
+            QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        } else {
+            // A line still refers to the voucher: the database refuses its delete.
+            insertLine(conn(), l, key);
+            rec.answer(QMessageBox::Yes);
+            click(w, command);
+            QCOMPARE(rec.texts(), (QStringList{rec.boxes().first().text, u"这条记录信息已被引用，不能删除！"_s}));
+            QCOMPARE(rec.last().icon, QMessageBox::Warning);
+        }
+        QCOMPARE(conn().scalar(u"select count(*) from %1 where %2 = :k and coalesce(Remark, '') <> '备'"_s.arg(l.header, l.key),
+                               {{u"k"_s, key}})
+                     .toInt(),
+                 1);
+        if (save) {
+            QVERIFY(w->MT_Content->isEditing());
+            QCOMPARE(remark->text(), u"备"_s);
+        }
+        QVERIFY(!conn().inTransaction());
+    }
+
     void failedLineEditSaysSaveFailed_data()
     {
         QTest::addColumn<QString>("button");
@@ -712,10 +777,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         const Ledger &l = ledger(u"BarBt_PeiJianRuKu"_s);
-        const Lookups k = insertLookups(conn(), l);
-        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
-        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
-                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        const QString key = insertCompleteVoucher(l);
         insertLine(conn(), l, key);
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);

@@ -67,17 +67,22 @@ class TestVoucherEngine : public QObject {
         buffer.append();
     }
 
-    // Makes the database refuse a line named `name` of `lineTable`, as a rule of its own would.
-    void refuseLinesNamed(const QString &lineTable, const QString &name)
+    // Makes the database refuse a line named `name` of `lineTable`, as a rule of its own would:
+    // before the row is written, or (`after`) once it is, where SQLite's RAISE(FAIL) leaves the
+    // row in place and only a savepoint takes it back.
+    void refuseLinesNamed(const QString &lineTable, const QString &name, bool after = false)
     {
+        const QString when = after ? u"after"_s : u"before"_s;
         if (conn().backend() == mv::Backend::SQLite) {
-            conn().execRaw(u"create trigger mv_refuse before insert on %1 when new.ProductName = %2 "
-                           u"begin select raise(abort, 'line refused'); end"_s.arg(lineTable, mv::Connection::quoteText(name)));
+            conn().execRaw(u"create trigger mv_refuse %1 insert on %2 when new.ProductName = %3 begin select raise(%4, "
+                           u"'line refused'); end"_s.arg(when, lineTable, mv::Connection::quoteText(name),
+                                                          after ? u"fail"_s : u"abort"_s));
         } else {
             conn().execRaw(u"create function mv_refuse() returns trigger as $$ begin "
                            u"if new.ProductName = %1 then raise exception 'line refused'; end if; return new; end "
                            u"$$ language plpgsql"_s.arg(mv::Connection::quoteText(name)));
-            conn().execRaw(u"create trigger mv_refuse before insert on %1 for each row execute function mv_refuse()"_s.arg(lineTable));
+            conn().execRaw(u"create trigger mv_refuse %1 insert on %2 for each row execute function mv_refuse()"_s.arg(
+                when, lineTable));
         }
     }
 
@@ -438,17 +443,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<int>("gone");
         QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("refusedAfterWrite");
         for (TaiZhangKind k : {TaiZhangKind::PeiJianRuKu, TaiZhangKind::ChengPinRuKu}) {
             const auto row = [&](const char *name) -> QTestData & {
                 return QTest::newRow(qPrintable(kindName(k) + u": "_s + QString::fromUtf8(name))) << int(k);
             };
             row("all added in order") << QStringList{u"齿轮"_s, u"螺栓"_s, u"轴承"_s}
-                                      << QStringList{u"齿轮"_s, u"螺栓"_s, u"轴承"_s} << 0 << false;
+                                      << QStringList{u"齿轮"_s, u"螺栓"_s, u"轴承"_s} << 0 << false << false;
             row("gone rows skipped") << QStringList{u"gone"_s, u"螺栓"_s, u"gone"_s, u"轴承"_s}
-                                     << QStringList{u"螺栓"_s, u"轴承"_s} << 2 << false;
-            row("a refused line keeps the ones before") << QStringList{u"齿轮"_s, u"gone"_s, u"螺栓"_s, u"拒绝"_s, u"轴承"_s}
-                                                        << QStringList{u"齿轮"_s, u"螺栓"_s} << 1 << true;
-            row("the first line refused") << QStringList{u"拒绝"_s, u"螺栓"_s} << QStringList{} << 0 << true;
+                                     << QStringList{u"螺栓"_s, u"轴承"_s} << 2 << false << false;
+            for (const bool after : {false, true}) {
+                const char *const keeps = after ? "a line refused once written keeps the ones before"
+                                                : "a refused line keeps the ones before";
+                row(keeps) << QStringList{u"齿轮"_s, u"gone"_s, u"螺栓"_s, u"拒绝"_s, u"轴承"_s}
+                           << QStringList{u"齿轮"_s, u"螺栓"_s} << 1 << true << after;
+                row(after ? "the first line refused once written" : "the first line refused")
+                    << QStringList{u"拒绝"_s, u"螺栓"_s} << QStringList{} << 0 << true << after;
+            }
         }
     }
 
@@ -462,6 +473,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         QFETCH(int, gone);
         QFETCH(bool, fails);
+        QFETCH(bool, refusedAfterWrite);
         const TaiZhangTables &d = TaiZhangTablesOf(TaiZhangKind(kind));
         const Ledger &l = ledgerOf(d.kind);
         const QString other = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
@@ -471,7 +483,7 @@ private Q_SLOTS:
         QList<VoucherLineSource> rows;
         for (const QString &key : itemKeys(l, chosen))
             rows << VoucherLineSource{key, {}, {}};
-        refuseLinesNamed(l.lineTable, u"拒绝"_s);
+        refuseLinesNamed(l.lineTable, u"拒绝"_s, refusedAfterWrite);
 
         VoucherEngine engine(d, conn());
         mv::DataSet lines(conn());
