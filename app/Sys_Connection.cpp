@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
+#include "SchemaUpdate_Frm.h"
 #include "schema/SchemaUpdate.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ void updateSchema(mv::Connection &connection)
     if (plan.empty())
         return;
     try {
-        const QStringList did = mv::applySchemaUpdate(connection, plan);
+        const QStringList did = RunSchemaUpdate(connection, plan);
         for (const QString &step : did)
             logCause(u"数据库 %1 已按数据库定义更新：%2"_s.arg(ConnStr, step));
     } catch (const mv::DbError &e) {

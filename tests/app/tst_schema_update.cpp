@@ -1,17 +1,22 @@
 // A database made by an earlier version meets the shipped schema when it is opened: what adds
 // (tables with their rows, indexes, columns that allow null or have a default) and what holds no
 // data (views, triggers) is brought in one transaction and logged; other differences are logged
-// and left; an account that may not change the schema is logged and the program goes on.
+// and left; an account that may not change the schema is logged and the program goes on; the
+// balance fill of an older database shows its window while it runs.
 
+#include "app/SchemaUpdate_Frm.h"
 #include "app/Sys_Connection.h"
 #include "schema/SchemaUpdate.h"
 #include "schema/StockBalances.h"
 #include "schema/StockFixture.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QUuid>
 #include <QtTest>
@@ -24,6 +29,33 @@ namespace {
 struct Dialects {
     QString sqlite, postgresql;
     QString of(mv::Backend b) const { return b == mv::Backend::PostgreSQL && !postgresql.isNull() ? postgresql : sqlite; }
+};
+
+// What the window of an update showed while the event loop painted it.
+struct WindowWatch : QObject {
+    int paints = 0;
+    QString title, task, step;
+    bool busyOrCounting = false;
+    QString lastStep; // as it was hidden
+    bool ended = false;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (e->type() == QEvent::Paint && w && w->objectName() == u"SchemaUpdate_Frm") {
+            ++paints;
+            title = w->windowTitle();
+            task = w->findChild<QLabel *>(u"Lbl_Task"_s)->text();
+            step = w->findChild<QLabel *>(u"Lbl_Step"_s)->text();
+            const auto *bar = w->findChild<QProgressBar *>(u"ProgressBar"_s);
+            busyOrCounting = bar->maximum() == 0 || bar->maximum() > 1;
+        }
+        if (e->type() == QEvent::Hide && w && w->objectName() == u"SchemaUpdate_Frm") {
+            const auto *bar = w->findChild<QProgressBar *>(u"ProgressBar"_s);
+            lastStep = w->findChild<QLabel *>(u"Lbl_Step"_s)->text();
+            ended = bar->maximum() > 1 && bar->value() == bar->maximum();
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -289,6 +321,34 @@ private Q_SLOTS:
         QCOMPARE(stockfixture::rows(c(), rows, columns), before);
         QVERIFY2(logText().contains(u"删除旧形式的库存余额"_s), qPrintable(logText()));
         QVERIFY(mv::planSchemaUpdate(c()).empty());
+    }
+
+    // The first open of a database made before the balances: the window says what is done while
+    // the fill runs, the event loop paints it, and it is gone once the database is ready.
+    void balanceFillShowsItsWindow()
+    {
+        stockfixture::load(c());
+        const int rows = c().scalar(u"select count(*) from view_StockpileProductInfo"_s).toInt();
+        QVERIFY(rows > 0);
+        mv::dropStockBalances(c());
+        QVERIFY(!mv::hasStockBalances(c()));
+        WindowWatch watch;
+        qApp->installEventFilter(&watch);
+        const bool connected = reconnect();
+        qApp->removeEventFilter(&watch);
+        QVERIFY(connected);
+        QVERIFY(mv::hasStockBalances(c()));
+        QCOMPARE(c().scalar(u"select count(*) from view_StockpileProductInfo"_s).toInt(), rows);
+        QVERIFY(watch.paints > 0);
+        QCOMPARE(watch.title, u"更新数据库"_s);
+        QVERIFY2(watch.task.contains(u"库存余额"_s), qPrintable(watch.task));
+        QVERIFY(!watch.step.isEmpty());
+        QVERIFY(watch.busyOrCounting);
+        QCOMPARE(watch.lastStep, u"完成"_s);
+        QVERIFY(watch.ended);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != u"SchemaUpdate_Frm" || !w->isVisible());
+        QVERIFY2(logText().contains(u"根据已有单据计算库存余额"_s), qPrintable(logText()));
     }
 };
 
