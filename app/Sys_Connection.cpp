@@ -70,6 +70,8 @@ void updateSchema(mv::Connection &connection)
             logCause(u"账户无权更改数据库 %1 的结构，未按数据库定义更新，按原样使用：%2"_s.arg(ConnStr, e.text()));
         else
             logCause(u"无法按数据库定义更新数据库 %1，未改动，按原样使用：%2"_s.arg(ConnStr, e.text()));
+    } catch (const std::exception &e) {
+        logCause(u"无法按数据库定义更新数据库 %1，未改动，按原样使用：%2"_s.arg(ConnStr, QString::fromUtf8(e.what())));
     }
 }
 

@@ -483,7 +483,6 @@ QString shippedSchemaScript(Backend backend)
 SchemaPlan planSchemaUpdate(Connection &c, const QString &script)
 {
     SchemaPlan plan;
-    plan.backend = c.backend();
     const bool pg = c.backend() == Backend::PostgreSQL;
     QList<Statement> statements;
     const QString text = script.isEmpty() ? shippedSchemaScript(c.backend()) : script;

@@ -29,7 +29,6 @@ struct SchemaChange {
 };
 
 struct SchemaPlan {
-    Backend backend = Backend::None;
     // Session settings the script asks for (work memory of the balance fill).
     QStringList settings;
     // Balance tables of another form: dropped first and made again from the stored lines.
