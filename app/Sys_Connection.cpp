@@ -4,7 +4,8 @@
 #include "IniFile.h"
 #include "Sys_Functions.h"
 #include "platform/shell/AppFolder.h"
-#include "schema/StockBalances.h"
+#include "SchemaUpdate_Frm.h"
+#include "schema/SchemaUpdate.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,38 @@ void logCause(const QString &text)
     try {
         WriteLog(text);
     } catch (...) {
+    }
+}
+
+// A database made by an earlier version gets what the shipped schema adds (the stock balances
+// among it); one that refuses, or an account that may not change it, is used as it is.
+void updateSchema(mv::Connection &connection)
+{
+    mv::SchemaPlan plan;
+    try {
+        plan = mv::planSchemaUpdate(connection);
+    } catch (const mv::DbError &e) {
+        if (mv::isPrivilegeError(e))
+            logCause(u"账户无权在数据库 %1 中建立比较用的结构，未与本版本的数据库定义比较，按原样使用：%2"_s.arg(ConnStr, e.text()));
+        else
+            logCause(u"无法将数据库 %1 与本版本的数据库定义比较，按原样使用：%2"_s.arg(ConnStr, e.text()));
+        return;
+    }
+    for (const QString &kept : std::as_const(plan.kept))
+        logCause(u"数据库 %1 与数据库定义不同，未改动：%2"_s.arg(ConnStr, kept));
+    if (plan.empty())
+        return;
+    try {
+        const QStringList did = RunSchemaUpdate(connection, plan);
+        for (const QString &step : did)
+            logCause(u"数据库 %1 已按数据库定义更新：%2"_s.arg(ConnStr, step));
+    } catch (const mv::DbError &e) {
+        if (mv::isPrivilegeError(e))
+            logCause(u"账户无权更改数据库 %1 的结构，未按数据库定义更新，按原样使用：%2"_s.arg(ConnStr, e.text()));
+        else
+            logCause(u"无法按数据库定义更新数据库 %1，未改动，按原样使用：%2"_s.arg(ConnStr, e.text()));
+    } catch (const std::exception &e) {
+        logCause(u"无法按数据库定义更新数据库 %1，未改动，按原样使用：%2"_s.arg(ConnStr, QString::fromUtf8(e.what())));
     }
 }
 
@@ -252,13 +285,7 @@ bool ConnectDatabase(mv::Connection &connection)
         // What a killed backup or restore left (a full-size copy) goes at the next start.
         RemoveBackupLeftovers(params.backend == mv::Backend::SQLite ? params.path : QString());
         connection.useWriteAheadLog();
-        // A database made before the stock balances gets them now; one that refuses keeps its
-        // views as they were and is used as it is.
-        try {
-            mv::ensureStockBalances(connection);
-        } catch (const mv::DbError &e) {
-            logCause(u"无法为数据库 %1 建立库存余额：%2"_s.arg(ConnStr, e.text()));
-        }
+        updateSchema(connection);
         return connection.isOpen();
     } catch (const ConfigError &e) {
         logCause(e.text());

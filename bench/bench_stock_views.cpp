@@ -1,14 +1,15 @@
 // Fills a database with a realistic ledger and times a full read of each stock and delivery view
 // against the transfer limit: the same rows read, through the same client path, from a plain
 // table that already holds them. Then the stock of one item in one warehouse (one machine, one
-// party) against the full read, and the fill of the balances from every line, as when a database
-// made before them is opened.
+// party) against the full read, the fill of the balances from every line, as when a database
+// made before them is opened, and the comparison with the shipped schema that every start makes.
 //
 //   marvesta_bench [--backend sqlite|postgresql|both] [--lines 100000,1000000] [--repeat 3]
 //
 // Databases as LedgerGenerator.h describes them.
 #include "LedgerGenerator.h"
 
+#include "schema/SchemaUpdate.h"
 #include "schema/StockBalances.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,9 @@ void measure(mv::Connection &c, const char *name, int lines, int repeat)
     t.start();
     mv::ensureStockBalances(c);
     std::printf("  balances filled from %d lines in %.0f ms\n", lines, t.nsecsElapsed() / 1e6);
+    // What every start then pays: the comparison with the shipped schema that finds nothing.
+    const double check = bestOf(repeat, [&] { mv::planSchemaUpdate(c); });
+    std::printf("  comparison with the shipped schema, nothing to bring: %.1f ms\n", check);
     std::fflush(stdout);
 }
 

@@ -11,15 +11,13 @@ namespace mv {
 
 // Whether the database holds the balance tables in their present form.
 bool hasStockBalances(Connection &c);
-// Adds the balance tables, their triggers and the views over them, and fills the balances from
-// the lines already stored, in one transaction, in place of balances of an older form; does
-// nothing when they are there. Returns whether it added them; throws DbError (and changes
-// nothing) when the database refuses.
+// Brings the database up to the shipped schema when that adds the balance tables, their
+// triggers and the views over them, filled from the lines already stored (in place of balances
+// of an older form); does nothing when they are there. Returns whether it added them; throws
+// DbError (and changes nothing) when the database refuses.
 bool ensureStockBalances(Connection &c);
 // Takes the database back to before the balances: their tables, triggers and the views over
 // them are dropped (the tests and benchmarks of the fill start from here).
 void dropStockBalances(Connection &c);
-// The part of the shipped schema script of `backend` that defines the balances.
-QString stockBalanceScript(Backend backend);
 
 } // namespace mv
