@@ -44,6 +44,8 @@ private Q_SLOTS:
     void refusesABadScript();
     void wantsTwoArguments();
     void keepLeavesAnExistingDatabase();
+    void refusesBesideAStrayLog_data();
+    void refusesBesideAStrayLog();
     void reinstallKeepsTheDatabase();
 };
 
@@ -165,6 +167,50 @@ void TestMakeDb::keepLeavesAnExistingDatabase()
     QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
     QVERIFY(keptTheUsersChanges(out));
     QCOMPARE(QDir(dir.filePath(u"Data"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"Korvane.db"_s});
+}
+
+// A log left by a database that was moved away (or deleted) would be taken by a new file of that
+// name as its own: makedb makes none there, names the files and leaves them as they are.
+void TestMakeDb::refusesBesideAStrayLog_data()
+{
+    QTest::addColumn<QStringList>("sideFiles");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("databaseThere");
+
+    QTest::newRow("write-ahead log, as the build and the install make it") << QStringList{u"-wal"_s} << true << false;
+    QTest::newRow("shared memory file alone") << QStringList{u"-shm"_s} << true << false;
+    QTest::newRow("both, a fresh database") << QStringList{u"-wal"_s, u"-shm"_s} << false << false;
+    QTest::newRow("log of the database it would replace") << QStringList{u"-wal"_s} << false << true;
+}
+
+void TestMakeDb::refusesBesideAStrayLog()
+{
+    QFETCH(QStringList, sideFiles);
+    QFETCH(bool, keep);
+    QFETCH(bool, databaseThere);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(u"Data"_s)));
+    const QString out = dir.filePath(u"Data/Korvane.db"_s);
+    if (databaseThere)
+        writeFile(out, "the previous database");
+    for (const QString &side : std::as_const(sideFiles))
+        writeFile(out + side, "rows of a database moved away");
+    const QStringList before = QDir(dir.filePath(u"Data"_s)).entryList(QDir::Files | QDir::Hidden);
+
+    QStringList args{QStringLiteral(MARVESTA_SCHEMA_DIR) + u"/sqlite.sql"_s, out};
+    if (keep)
+        args.prepend(u"--keep"_s);
+    const Run r = makedb(args);
+    QCOMPARE(r.exitCode, 1);
+    for (const QString &side : std::as_const(sideFiles))
+        QVERIFY2(r.errors.contains(out + side), qPrintable(r.errors));
+    QVERIFY2(r.errors.contains(u"nothing was changed"_s), qPrintable(r.errors));
+    QCOMPARE(QDir(dir.filePath(u"Data"_s)).entryList(QDir::Files | QDir::Hidden), before);
+    for (const QString &side : std::as_const(sideFiles))
+        QCOMPARE(readFile(out + side), QByteArray("rows of a database moved away"));
+    if (databaseThere)
+        QCOMPARE(readFile(out), QByteArray("the previous database"));
 }
 
 // An update of the program installs it again into the same folder.
