@@ -1,4 +1,4 @@
-# make run  - install what is missing, build, start the program on its default database
+# make run  - install what is missing, build, start the program on the user's application folder
 # make test - install what is missing, build, run every suite against SQLite and a private PostgreSQL
 # (./run.sh and ./test.sh do the same on a machine that has no make yet.)
 BUILD ?= build
@@ -21,8 +21,9 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The user's application folder lives outside the build tree: ${XDG_DATA_HOME:-~/.local/share}/marvesta.
 run: build
-	$(BUILD)/bin/marvesta
+	scripts/run-program.sh $(BUILD)
 
 test: build
 	scripts/run-tests.sh $(BUILD)

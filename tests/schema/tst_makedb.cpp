@@ -1,6 +1,6 @@
-// makedb, the build tool that makes Data/Korvane.db: a good script gives a complete database;
-// a bad one fails loudly and leaves the output as it was. The database that the build and the
-// install make is the user's from then on: neither replaces it.
+// makedb, the tool that makes Data/Korvane.db: a good script gives a complete database; a bad one
+// fails loudly and leaves the output as it was. The database that the run command and the install
+// make is the user's from then on: neither replaces it.
 
 #include "BuildTools.h"
 #include "support/TestSupport.h"
@@ -148,7 +148,7 @@ void TestMakeDb::wantsTwoArguments()
     QVERIFY(r.errors.contains(u"usage"_s));
 }
 
-// What the build does on every run: the database is made where none exists, and one that exists
+// What the run command does on every run: the database is made where none exists, and one that exists
 // stays as the user left it, whatever the schema is now.
 void TestMakeDb::keepLeavesAnExistingDatabase()
 {
