@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void refusesBesideAStrayLog_data();
     void refusesBesideAStrayLog();
     void reinstallKeepsTheDatabase();
+    void installRefuses_data();
+    void installRefuses();
 };
 
 namespace {
@@ -69,6 +72,39 @@ bool keptTheUsersChanges(const QString &path)
                       && c.scalar(u"select UserPass from Sys_Users where UserZhangHao = 'admin'"_s).toString() == u"changed"_s;
     c.close();
     return kept;
+}
+
+// The install of the build into `prefix` (cmake --install), or make install with the default
+// prefix under `home` when `prefix` is empty; errors holds all its output.
+Run installInto(const QString &prefix, const QString &home = {})
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QTemporaryDir release; // where a release build would go, were the prefix not refused
+    if (prefix.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, home);
+        env.remove(u"PREFIX"_s);
+        p.setProcessEnvironment(env);
+        p.start(u"make"_s, {u"-C"_s, QStringLiteral(MARVESTA_SOURCE_DIR), u"--no-print-directory"_s, u"install"_s,
+                          u"RELEASE="_s + release.path()});
+    } else {
+        p.start(u"cmake"_s, {u"--install"_s, buildPath(), u"--prefix"_s, prefix});
+    }
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit)
+        return {-1, u"the install did not finish"_s};
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+QStringList filesUnder(const QString &path)
+{
+    QStringList out;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next().mid(path.size());
+    out.sort();
+    return out;
 }
 
 const auto NotOwner = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
@@ -218,13 +254,10 @@ void TestMakeDb::reinstallKeepsTheDatabase()
 {
     QTemporaryDir prefix;
     const auto install = [&] {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(u"cmake"_s, {u"--install"_s, buildPath(), u"--prefix"_s, prefix.path()});
-        const bool ok = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (!ok)
-            qWarning().noquote() << p.readAll();
-        return ok;
+        const Run r = installInto(prefix.path());
+        if (r.exitCode != 0)
+            qWarning().noquote() << r.errors;
+        return r.exitCode == 0;
     };
     QVERIFY(install());
     const QString data = prefix.filePath(u"Data"_s);
@@ -242,6 +275,53 @@ void TestMakeDb::reinstallKeepsTheDatabase()
     QCOMPARE(QFile::permissions(db) & NotOwner, QFile::Permissions());
     QVERIFY(QFileInfo(prefix.filePath(u"marvesta"_s)).isExecutable());
     QVERIFY(QFileInfo::exists(prefix.filePath(u"schema/postgresql.sql"_s)));
+}
+
+// The install copies nothing into a git work tree (a clone named ~/marvesta held the program and
+// the database among its sources), nor beside a stray write-ahead log.
+void TestMakeDb::installRefuses_data()
+{
+    QTest::addColumn<QString>("prefix"); // under the test's folder; empty: make install's default
+    QTest::addColumn<QString>("workTree"); // a folder made a git work tree, or none
+    QTest::addColumn<QString>("stray");   // a file left in the prefix, or none
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("inside a work tree") << u"/clone/opt/marvesta"_s << u"/clone"_s << QString()
+                                        << u"lies inside the git work tree"_s;
+    QTest::newRow("default prefix, the home a work tree") << QString() << u"/"_s << QString()
+                                                          << u"lies inside the git work tree"_s;
+    QTest::newRow("a write-ahead log without its database") << u"/opt"_s << QString() << u"/opt/Data/Korvane.db-wal"_s
+                                                            << u"without"_s;
+    QTest::newRow("a shared memory file without its database") << u"/opt"_s << QString()
+                                                               << u"/opt/Data/Korvane.db-shm"_s << u"without"_s;
+}
+
+void TestMakeDb::installRefuses()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, workTree);
+    QFETCH(QString, stray);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).canonicalPath();
+    if (!workTree.isEmpty())
+        QVERIFY(QDir().mkpath(root + workTree + u"/.git"_s));
+    if (!stray.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(root + stray).path()));
+        writeFile(root + stray, "rows of a database moved away");
+    }
+    const QStringList before = filesUnder(root);
+
+    const Run r = prefix.isEmpty() ? installInto(QString(), root) : installInto(root + prefix);
+    QVERIFY2(r.exitCode != 0, qPrintable(r.errors));
+    QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
+    QVERIFY2(r.errors.contains(u"nothing was installed"_s), qPrintable(r.errors));
+    if (prefix.isEmpty())
+        QVERIFY2(r.errors.contains(root + u"/.local/opt/marvesta"_s), qPrintable(r.errors));
+    if (!stray.isEmpty())
+        QVERIFY2(r.errors.contains(root + stray), qPrintable(r.errors));
+    QCOMPARE(filesUnder(root), before);
 }
 
 QTEST_MAIN(TestMakeDb)
