@@ -214,10 +214,12 @@ QList<int> positiveNumbers(const QString &option, const QString &text, const cha
     return numbers;
 }
 
-Options parseOptions(const QStringList &args, const char *usage, const QStringList &extra)
+Options parseOptions(const QStringList &args, const char *usage, const QStringList &extra, const QStringList &without)
 {
-    const QHash<QString, QString> values =
-        parseArguments(args, usage, QStringList{u"--backend"_s, u"--lines"_s, u"--repeat"_s} + extra);
+    QStringList allowed{u"--backend"_s, u"--lines"_s, u"--repeat"_s};
+    for (const QString &name : without)
+        allowed.removeAll(name);
+    const QHash<QString, QString> values = parseArguments(args, usage, allowed + extra);
     Options o;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (it.key() == u"--backend") {

@@ -71,8 +71,10 @@ int positiveNumber(const QString &option, const QString &text, const char *usage
 QList<int> positiveNumbers(const QString &option, const QString &text, const char *usage);
 
 // --backend sqlite|postgresql|both, --lines 100000,1000000, --repeat 3 and the `extra` options
-// of the program, read and checked as parseArguments does.
-Options parseOptions(const QStringList &args, const char *usage, const QStringList &extra = {});
+// of the program, read and checked as parseArguments does; the common ones named in `without`
+// mean nothing to the program and are refused as unknown.
+Options parseOptions(const QStringList &args, const char *usage, const QStringList &extra = {},
+                     const QStringList &without = {});
 
 // For each asked size and back end: opens `c` on a fresh database, generates the ledger and runs
 // `measure` with the back end's name. SQLite works on a copy of the tests' template database in a

@@ -172,7 +172,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterStockWindows();
-    Options options = parseOptions(app.arguments(), Usage, {u"--vouchers"_s});
+    // The list grows by vouchers, not by generated lines: --lines would be taken and mean nothing.
+    Options options = parseOptions(app.arguments(), Usage, {u"--vouchers"_s}, {u"--lines"_s});
     QList<int> sizes{1000, 10000, 100000};
     if (options.extra.contains(u"--vouchers"_s))
         sizes = positiveNumbers(u"--vouchers"_s, options.extra.value(u"--vouchers"_s), Usage);

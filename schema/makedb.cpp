@@ -6,6 +6,8 @@
 // output; the references are checked, and only a complete database is renamed onto the output,
 // so a failed build never leaves a half-made file behind. With --keep an existing output is the
 // user's database and is never replaced: the new file is only linked in where none exists.
+// No database is made or linked beside a -wal or -shm of the output's name that has no database
+// of its own: SQLite would take that log as the new file's and read foreign pages into it.
 
 #include <sqlite3.h>
 
@@ -166,6 +168,25 @@ bool publish(const fs::path &tempPath, const fs::path &outPath, bool keep)
     return true;
 }
 
+// The write-ahead log and shared memory files that SQLite pairs with `db` by name.
+void refuseStrayLogs(const fs::path &db, bool exists)
+{
+    std::string found;
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const fs::path side(db.string() + suffix);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(side, ec)))
+            found += (found.empty() ? "" : " and ") + side.string();
+    }
+    if (found.empty())
+        return;
+    throw Failure{"found " + found + (exists ? " beside " + db.string() + ", which would be replaced: "
+                                             : " without " + db.string() + ": ")
+                  + "they may hold rows of a database that was moved or deleted, and a new database "
+                    "would take them for its own. Put that database back beside them, or move them "
+                    "away if it is gone; nothing was changed"};
+}
+
 void build(const fs::path &scriptPath, const fs::path &tempPath)
 {
     const std::string script = readFile(scriptPath);
@@ -217,8 +238,10 @@ int main(int argc, char **argv)
             throw Failure{"cannot set the mode of " + dir.string() + ": " + ec.message()};
 
         std::error_code probe;
-        if (keep && fs::exists(fs::symlink_status(outPath, probe)))
+        const bool exists = fs::exists(fs::symlink_status(outPath, probe));
+        if (keep && exists)
             return 0; // the user's database: brought up to date by the program, not by the build
+        refuseStrayLogs(outPath, exists);
 
         // A fresh, unique file in the output's folder, so that the rename is atomic.
         std::string pattern = (dir / (outPath.filename().string() + ".tmp-XXXXXX")).string();
