@@ -37,6 +37,8 @@ const QString DamagedCopyText = u"所选文件已损坏（完整性检查未通�
 const QString BackupFailedText = u"备份数据库失败！"_s;
 const QString RestoreFailedText = u"还原数据库失败！"_s;
 const QString DamagedDatabaseReason = u"当前数据库已损坏（完整性检查未通过），不能备份。"_s;
+const QString DamagedSafetyCopyQuestion =
+    u"当前数据库已损坏（完整性检查未通过）。\n是否将当前数据库原样保存为还原前的备份，然后继续还原？"_s;
 
 BackupFileChooser &chooser()
 {
@@ -152,18 +154,31 @@ bool syncPath(const QString &path, int flags)
     return ok;
 }
 
+// What a backup does with a database that fails its check.
+enum class DamagedDatabase {
+    Refuse, // a backup that cannot be trusted is no backup
+    CopyAsItIs, // the safety copy before a restore, so that nothing is lost
+};
+
 // A consistent copy of the live database at `target`, written under a temporary name in the
 // target's folder and given its name only when complete and checked; an existing file there is
-// left alone. A damaged database is not copied; `reason` then tells the user why.
-bool backupTo(const QString &live, const QString &target, QString *reason)
+// left alone. A damaged database is refused (`reason` then tells the user why), or copied page for
+// page, damage and all, where asked.
+bool backupTo(const QString &live, const QString &target, QString *reason,
+              DamagedDatabase damaged = DamagedDatabase::Refuse)
 {
     if (target.isEmpty())
         return false;
+    bool asItIs = false;
     try {
         if (const QString damage = mv::sqlite::damageOf(mv::ConnectMain()); !damage.isEmpty()) {
-            writeLogLine(u"备份数据库失败：数据库 %1 已损坏：%2"_s.arg(live, damage));
-            *reason = DamagedDatabaseReason;
-            return false;
+            if (damaged == DamagedDatabase::Refuse) {
+                writeLogLine(u"备份数据库失败：数据库 %1 已损坏：%2"_s.arg(live, damage));
+                *reason = DamagedDatabaseReason;
+                return false;
+            }
+            writeLogLine(u"数据库 %1 已损坏（%2），原样复制为 %3"_s.arg(live, damage, target));
+            asItIs = true;
         }
     } catch (const mv::DbError &e) {
         writeLogLine(u"备份数据库失败：不能检查数据库 %1：%2"_s.arg(live, e.text()));
@@ -186,7 +201,10 @@ bool backupTo(const QString &live, const QString &target, QString *reason)
         }
     }
     try {
-        mv::ConnectMain().execRaw(u"VACUUM INTO "_s + mv::Connection::quoteText(tmp));
+        if (asItIs)
+            mv::sqlite::copyPagesTo(mv::ConnectMain(), tmp);
+        else
+            mv::ConnectMain().execRaw(u"VACUUM INTO "_s + mv::Connection::quoteText(tmp));
     } catch (const mv::DbError &e) {
         // Whatever a failed copy left behind (a full disk) is not a backup.
         removeWithJournals(tmp);
@@ -199,8 +217,10 @@ bool backupTo(const QString &live, const QString &target, QString *reason)
         writeLogLine(u"备份数据库失败：写入 %1 未能完成：%2"_s.arg(tmp, cause));
         return false;
     }
-    // What was written is read back before it gets its name.
-    if (const mv::sqlite::FileCheck check = mv::sqlite::checkFile(tmp); check.state != mv::sqlite::FileCheck::State::Whole) {
+    // What was written is read back before it gets its name (a copy made as it is was damaged).
+    if (const mv::sqlite::FileCheck check = asItIs ? mv::sqlite::FileCheck{mv::sqlite::FileCheck::State::Whole, {}, {}}
+                                                   : mv::sqlite::checkFile(tmp);
+        check.state != mv::sqlite::FileCheck::State::Whole) {
         removeWithJournals(tmp);
         writeLogLine(u"备份数据库失败：副本 %1 检查未通过：%2"_s.arg(tmp, check.detail));
         *reason = u"备份副本的完整性检查未通过。"_s;
@@ -374,8 +394,14 @@ bool RestoreDatabase(QWidget *mainWindow)
     {
         TWaitCursor wait;
         QString reason;
-        const bool ok = !live.isEmpty() && backupTo(live, safety, &reason);
+        bool ok = !live.isEmpty() && backupTo(live, safety, &reason);
         wait.restore();
+        // A damaged database is what a restore is for: its safety copy keeps it as it is.
+        if (!ok && reason == DamagedDatabaseReason && MsgConfirm(DamagedSafetyCopyQuestion)) {
+            TWaitCursor again;
+            reason.clear();
+            ok = backupTo(live, safety, &reason, DamagedDatabase::CopyAsItIs);
+        }
         if (!ok) {
             MsgError(withReason(BackupFailedText, reason));
             return false;

@@ -184,4 +184,21 @@ void replaceContent(Connection &c, const QString &source)
         throw errorOf(dest, finish != SQLITE_OK ? finish : step, source);
 }
 
+void copyPagesTo(Connection &c, const QString &target)
+{
+    sqlite3 *source = handleOf(c);
+    c.readerPool().reset();
+    const File to(target);
+    if (to.openResult() != SQLITE_OK)
+        throw DbError(DbError::Kind::Other,
+                      u"不能打开 %1：%2"_s.arg(target, QString::fromUtf8(sqlite3_errstr(to.openResult()))));
+    sqlite3_backup *backup = sqlite3_backup_init(to.db(), "main", source, "main");
+    if (!backup)
+        throw errorOf(to.db(), sqlite3_errcode(to.db()), target);
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE)
+        throw errorOf(to.db(), finish != SQLITE_OK ? finish : step, target);
+}
+
 } // namespace mv::sqlite

@@ -33,4 +33,10 @@ QString damageOf(Connection &c);
 // another writer held the database past the busy timeout).
 void replaceContent(Connection &c, const QString &source);
 
+// Copies the pages of the database of `c` as they are into the existing file `target` (empty and
+// made owner-only by the caller), through SQLite's online backup, which reads pages without
+// walking their content: a damaged database is copied with its damage, for a copy to salvage
+// from. Throws DbError.
+void copyPagesTo(Connection &c, const QString &target);
+
 } // namespace mv::sqlite

@@ -2,6 +2,7 @@
 #include "app/BackupRestore.h"
 #include "app/Sys_Connection.h"
 #include "app/Sys_Functions.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/shell/AppFolder.h"
 #include "platform/widgets/Messages.h"
 #include "support/TestSupport.h"
@@ -41,6 +42,8 @@ const QString RestoreOk = u"成功还原数据库,请退出重新登录系统！
 const QString NotThisSystem = u"所选文件不是本系统的数据库，不能还原！"_s;
 const QString DamagedCopy = u"所选文件已损坏（完整性检查未通过），不能还原！"_s;
 const QString DamagedDatabase = u"备份数据库失败！\n当前数据库已损坏（完整性检查未通过），不能备份。"_s;
+const QString DamagedSafetyQuestion =
+    u"当前数据库已损坏（完整性检查未通过）。\n是否将当前数据库原样保存为还原前的备份，然后继续还原？"_s;
 const QString RestoreBusy = u"还原数据库失败！\n其他程序正在写入数据库，数据库没有改变，请稍后再试。"_s;
 
 // Answers the file dialogs in order; "<proposed>" stands for the proposed name in the proposed
@@ -550,6 +553,8 @@ private Q_SLOTS:
         mv::ConnectMain().open(params);
         mv::MessageRecorder messages;
         messages.answer(QMessageBox::Yes);
+        messages.answer(QMessageBox::Ok);
+        messages.answer(QMessageBox::No); // no copy of the damaged database as it is
         ScriptedChooser chooser({u"<proposed>"_s, u"<proposed>"_s});
         QWidget mainWindow;
         mainWindow.show();
@@ -557,14 +562,46 @@ private Q_SLOTS:
             QVERIFY(!RestoreDatabase(&mainWindow));
         else
             BackupDatabase(&mainWindow);
-        const QStringList expected =
-            restore ? QStringList{Confirm, AboutToBackup, DamagedDatabase} : QStringList{DamagedDatabase};
+        const QStringList expected = restore ? QStringList{Confirm, AboutToBackup, DamagedSafetyQuestion, DamagedDatabase}
+                                             : QStringList{DamagedDatabase};
         QCOMPARE(messages.texts(), expected);
         QCOMPARE(messages.last().icon, QMessageBox::Critical);
         QVERIFY2(todaysLog().contains(u"备份数据库失败：数据库 "_s + db->sqlitePath() + u" 已损坏"_s), qPrintable(todaysLog()));
         QCOMPARE(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(mainWindow.isVisible());
         QVERIFY(hasWareHouse(u"现有数据"_s));
+    }
+
+    // A damaged database is what a restore is for: asked, its safety copy keeps it page for page,
+    // damage and all, and the restore then puts the chosen backup in its place.
+    void damagedDatabaseIsRestoredAfterACopyAsItIs()
+    {
+        addWareHouse(u"备份中的"_s);
+        const QString daily = dailyBackup();
+        QVERIFY(!daily.isEmpty());
+        addWareHouse(u"损坏前"_s);
+        const mv::ConnectionParams params = mv::ConnectMain().params();
+        mv::ConnectMain().close();
+        damageAPage(db->sqlitePath());
+        const QByteArray damaged = readAll(db->sqlitePath());
+        mv::ConnectMain().open(params);
+
+        mv::MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        messages.answer(QMessageBox::Ok);
+        messages.answer(QMessageBox::Yes);
+        ScriptedChooser chooser({u"<proposed>"_s, daily});
+        QWidget mainWindow;
+        mainWindow.show();
+        QVERIFY(RestoreDatabase(&mainWindow));
+        QCOMPARE(messages.texts(), (QStringList{Confirm, AboutToBackup, DamagedSafetyQuestion, SafetyDone, RestoreOk}));
+        const QString safety = chooser.requests.first().directory + u'/' + chooser.requests.first().fileName;
+        QCOMPARE(readAll(safety).size(), damaged.size());
+        QCOMPARE(mv::sqlite::checkFile(safety).state, mv::sqlite::FileCheck::State::Damaged);
+        QVERIFY(todaysLog().contains(u"原样复制为 "_s + safety));
+        QVERIFY(mv::sqlite::damageOf(mv::ConnectMain()).isEmpty());
+        QVERIFY(hasWareHouse(u"备份中的"_s));
+        QVERIFY(!hasWareHouse(u"损坏前"_s));
     }
 
     void restoreBesideAnotherConnection_data()
