@@ -347,6 +347,8 @@ void TQuery_Stockpile_Form::RunStockQuery()
     if (openResult(base + u" ORDER BY ProductNumber\n"_s, params)) {
         BaseSQL = base;
         BaseParams = params;
+        // The rows come back by number: no title marks an order they are no longer in.
+        DBG_BaoBiao->clearSortMarkers();
     }
 }
 

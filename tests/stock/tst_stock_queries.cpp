@@ -410,6 +410,10 @@ private Q_SLOTS:
         w->DBG_BaoBiao->clickTitle(amount, false);
         QCOMPARE(shownColumn(w->DBG_BaoBiao, u"StockpileProductAmount"_s), ascending);
         QCOMPARE(w->DBG_BaoBiao->footerText(amount), u"20000000021.5"_s);
+        // A new search lists by number again, and no title keeps its marker.
+        mvtest::clickButton(w, u"RzBitBtn_Search"_s);
+        QCOMPARE(w->DBG_BaoBiao->sortMarkers(), (QList<QPair<QString, bool>>{}));
+        QCOMPARE(shownColumn(w->DBG_BaoBiao, u"StockpileProductAmount"_s), Quantities);
         QVERIFY(messages.isEmpty());
     }
 
