@@ -24,6 +24,7 @@ void RegisterLibraryOpeners()
 
 int main(int argc, char *argv[])
 {
+    UseChineseLocale();
     MarvestaApplication app(argc, argv);
     QApplication::setApplicationName(u"Marvesta"_s);
     InstallFontSubstitutions();
