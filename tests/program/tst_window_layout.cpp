@@ -91,7 +91,8 @@ const QStringList &dialogButtons()
 {
     static const QStringList b{u"SpB_Add"_s,       u"SpBt_Add"_s,           u"SpBt_Add_Detail"_s, u"BitBtn_Add"_s, u"SpB_Insert"_s,
                                u"BitBtn_Modify"_s, u"SpBt_Modify"_s,        u"SpBt_Add_ManageFile"_s,
-                               u"RzBitBtn_Config"_s, u"RzBitBtn_Print"_s};
+                               u"RzBitBtn_Config"_s, u"RzBitBtn_Print"_s, u"SpBt_ChooseGongYingShang"_s,
+                               u"SpBt_ChooseCustomerName"_s, u"SpBt_ChooseManuFacturerName"_s, u"SpBt_ChooseChengPinInfo"_s};
     return b;
 }
 
