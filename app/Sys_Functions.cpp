@@ -186,7 +186,8 @@ void AppendLogLine(const QString &message, const QString &fileName)
     QString text = message;
     text.replace(u"\r\n"_s, u" | "_s).replace(u'\n', u" | "_s).replace(u'\r', u" | "_s);
     const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale = QLocale::system();
+    // The program's locale (zh_CN), whatever the environment's.
+    const QLocale locale;
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
                          locale.toString(now.time(), QLocale::LongFormat) + u'\t' + text + u"\r\n"_s;
     const QByteArray bytes = line.toUtf8();

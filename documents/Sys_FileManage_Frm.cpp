@@ -290,14 +290,19 @@ QWidget *TSys_FileManage_Form::buildFilePage()
     RzBitBtn_Paste = barButton(bar, u"RzBitBtn_Paste"_s, u"粘贴"_s, QStyle::SP_DialogApplyButton);
     for (QPushButton *b : {SpBt_Add_ManageFile, SpBt_View_ManageFile, SpBt_Del_ManageFile, RzBitBtn_Paste})
         barLayout->addWidget(b);
-    barLayout->addSpacing(16);
+    barLayout->addSpacing(8);
     RzLab_FindName = new QLabel(u"文件名:"_s, bar);
     RzLab_FindName->setObjectName(u"RzLab_FindName"_s);
     Ed_FindName = new QLineEdit(bar);
     Ed_FindName->setObjectName(u"Ed_FindName"_s);
+    // Room for a name of several characters even in the smallest main window: the buttons give
+    // way down to their captions first.
+    Ed_FindName->setMinimumWidth(Ed_FindName->fontMetrics().horizontalAdvance(u"中"_s) * 7 + 12);
     Ed_FindName->setMaximumWidth(220);
     RzLab_FindName->setBuddy(Ed_FindName);
     Btn_Find = barButton(bar, u"Btn_Find"_s, u"查询"_s, QStyle::SP_FileDialogContentsView);
+    for (QPushButton *b : {SpBt_Add_ManageFile, SpBt_View_ManageFile, SpBt_Del_ManageFile, RzBitBtn_Paste, Btn_Find})
+        b->setMinimumWidth(b->iconSize().width() + b->fontMetrics().horizontalAdvance(b->text()) + 16);
     barLayout->addWidget(RzLab_FindName);
     barLayout->addWidget(Ed_FindName);
     barLayout->addWidget(Btn_Find);

@@ -54,6 +54,7 @@ void EndOnSignal(int signo)
 
 int main(int argc, char *argv[])
 {
+    UseChineseLocale();
     MarvestaApplication app(argc, argv);
     QApplication::setApplicationName(u"Marvesta"_s);
     InstallFontSubstitutions();

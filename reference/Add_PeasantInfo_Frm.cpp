@@ -50,7 +50,8 @@ TAdd_PeasantInfo_Form::TAdd_PeasantInfo_Form(mv::DataSet *target, QWidget *paren
 void TAdd_PeasantInfo_Form::buildLayout()
 {
     setFixedSize(775, 403);
-    RzPanel_Edit->setMinimumHeight(403 - 47);
+    // The rest of the dialog inside the main panel's frame, above the 47 pixels of buttons.
+    RzPanel_Edit->setMinimumHeight(403 - 47 - 2 * RzPanel_Main->frameWidth());
     // The base's name box gives way to the one of the rows below.
     delete RzLab_Name;
     delete cxDBTxt_Name;

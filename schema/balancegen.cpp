@@ -386,14 +386,26 @@ std::string figureTag(const ViewColumn &c) { return c.column == OnHand ? "onhand
 
 std::string columnAlias(const ViewColumn &c) { return c.alias.empty() ? c.column : c.alias; }
 
-// SQLite: a figure as a double where the double holds it exactly (below 1e9 with millionths, or
-// whole below 1e15), else as its exact text.
-std::string sqliteFigure(const std::string &x)
+// The column beside a figure that holds its exact text where the figure's number cannot.
+const std::string ExactSuffix = "_Exact";
+
+// SQLite: a figure from its whole units and millionths (each a sum that may carry the other's
+// sign), as a number, so that it sorts and compares as one at every size; beside it its exact
+// text where the program's reading of that number would not give the figure exactly (from 1e9
+// with millionths, or whole from 1e15), else null. Only that rare branch splits the figure into
+// units and millionths of one sign.
+std::vector<std::string> sqliteFigure(const std::string &units, const std::string &micros, const std::string &alias)
 {
-    const std::string u = "s." + x + "_u", r = "s." + x + "_r";
-    return "CASE WHEN abs(" + u + ") < 1000000000 THEN " + u + " + " + r + " / 1000000.0 WHEN " + r + " = 0 AND abs(" + u +
-           ") < 1000000000000000 THEN CAST(" + u + " AS REAL) ELSE CASE WHEN " + u + " < 0 OR " + r +
-           " < 0 THEN '-' ELSE '' END || abs(" + u + ") || rtrim(rtrim(printf('.%06d', abs(" + r + ")), '0'), '.') END";
+    const std::string U = "(" + units + ")", M = "(" + micros + ")";
+    const std::string number = U + " + " + M + " / 1000000.0";
+    const std::string u0 = "(" + U + " + " + M + " / 1000000)", r0 = "(" + M + " % 1000000)";
+    const std::string carry = "((" + u0 + " > 0 AND " + r0 + " < 0) - (" + u0 + " < 0 AND " + r0 + " > 0))";
+    const std::string u = "(" + u0 + " - " + carry + ")", r = "(" + r0 + " + 1000000 * " + carry + ")";
+    const std::string exact = "CASE WHEN " + u + " < 0 OR " + r + " < 0 THEN '-' ELSE '' END || abs(" + u +
+                              ") || rtrim(rtrim(printf('.%06d', abs(" + r + ")), '0'), '.')";
+    return {number + " AS " + alias,
+            "CASE WHEN abs(" + number + ") >= 1000000000 AND (" + r0 + " <> 0 OR abs(" + number +
+                ") >= 1000000000000000) THEN " + exact + " END AS " + alias + ExactSuffix};
 }
 
 std::string viewSelect(const std::vector<std::string> &columns)
@@ -416,25 +428,18 @@ std::string sqliteView(const View &v)
 {
     const Balance &b = balance(v.balance);
     std::vector<std::string> columns;
-    std::vector<std::string> normal;
-    std::vector<std::string> split;
     for (const ViewColumn &c : v.columns) {
         if (c.from != "=") {
             columns.push_back(c.from + "." + c.column + " AS " + columnAlias(c));
             continue;
         }
-        const std::string x = figureTag(c);
-        columns.push_back(sqliteFigure(x) + " AS " + c.alias);
-        // Units and millionths of one sign: a sum of lines can leave them of opposite signs.
-        const std::string u0 = "a." + x + "_u0", r0 = "a." + x + "_r0";
-        const std::string carry = "((" + u0 + " > 0 AND " + r0 + " < 0) - (" + u0 + " < 0 AND " + r0 + " > 0))";
-        normal.push_back(u0 + " - " + carry + " AS " + x + "_u, " + r0 + " + 1000000 * " + carry + " AS " + x + "_r");
-        const std::string units = c.column == OnHand ? onHand(b, "b", "") : "b." + c.column;
-        const std::string micros = c.column == OnHand ? onHand(b, "b", "Micro") : "b." + c.column + "Micro";
-        split.push_back("(" + units + ") + (" + micros + ") / 1000000 AS " + x + "_u0, (" + micros + ") % 1000000 AS " + x +
-                        "_r0");
+        const std::string units = c.column == OnHand ? onHand(b, "s", "") : "s." + c.column;
+        const std::string micros = c.column == OnHand ? onHand(b, "s", "Micro") : "s." + c.column + "Micro";
+        for (const std::string &f : sqliteFigure(units, micros, c.alias))
+            columns.push_back(f);
     }
-    std::string source = b.table + " b WHERE b.LineCount > 0";
+    std::string source = b.table + " s";
+    std::string where = "\nWHERE s.LineCount > 0";
     if (!v.totals.empty()) {
         // The totals of the measures the figures read, item by item.
         const auto read = [&](const std::string &m) {
@@ -446,13 +451,13 @@ std::string sqliteView(const View &v)
         for (const std::string &m : b.measures)
             if (read(m))
                 for (const std::string &c : storedColumns(Dialect::SQLite, std::vector<std::string>{m}))
-                    sums.push_back("SUM(s." + c + ") AS " + c);
-        source = "(SELECT s." + b.item + " AS " + b.item + ", " + join(sums, ", ") + ", 1 AS LineCount FROM " + b.table +
-                 " s WHERE s.LineCount > 0 GROUP BY s." + b.item + ") b ";
+                    sums.push_back("SUM(b." + c + ") AS " + c);
+        source = "(SELECT b." + b.item + " AS " + b.item + ", " + join(sums, ", ") + " FROM " + b.table +
+                 " b WHERE b.LineCount > 0 GROUP BY b." + b.item + ") s";
+        where.clear();
     }
-    return "-- " + v.comment + "\nCREATE VIEW " + v.name + " AS\n" + viewSelect(columns) + "FROM (SELECT a.*, " +
-           join(normal, ", ") + " FROM (SELECT b.*, " + join(split, ", ") + " FROM " + source + ") a) s\n" +
-           joins(b, v.totals.empty()) + ";\n";
+    return "-- " + v.comment + "\nCREATE VIEW " + v.name + " AS\n" + viewSelect(columns) + "FROM " + source + "\n" +
+           joins(b, v.totals.empty()) + where + ";\n";
 }
 
 std::string postgresView(const View &v)
@@ -470,6 +475,9 @@ std::string postgresView(const View &v)
                               " AS numeric(32,6)) AS " + alias);
         else
             columns.push_back(c.from + "." + c.column + " AS " + alias);
+        // The same columns as on SQLite; numeric is exact, so nothing stands beside it.
+        if (c.from == "=")
+            columns.push_back("CAST(NULL AS numeric(32,6)) AS " + alias + ExactSuffix);
     }
     std::string s = "-- " + v.comment + "\nCREATE VIEW " + v.name + " AS\n" + viewSelect(columns);
     if (!v.totals.empty())
@@ -487,7 +495,8 @@ std::string section(Dialect d)
     if (lite)
         s += "-- not shown. Quantities are kept exactly as whole units and millionths, each an integer (the\n"
              "-- millionths of the lines are summed apart, so no sum passes 64 bits before ~9.2e18 units);\n"
-             "-- the views give a double where it holds the figure exactly and the exact text where not.\n";
+             "-- the views give each figure as a number, so that it sorts and compares as one, and beside it\n"
+             "-- (<figure>_Exact) its exact text where a double could not give it, else null.\n";
     else
         s += "-- not shown.\n";
     s += "-- This section also brings a database made before the balances up to date (the program runs\n"

@@ -206,11 +206,12 @@ void TQuery_Stockpile_Form::buildFilters()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(20);
-        box->setMinimumWidth(200);
+        // Narrow enough that both columns fit a window in the smallest main window.
+        box->setMinimumWidth(140);
         box->setAccessibleName(f.label);
         label->setBuddy(box);
-        grid->addWidget(label, places[i].x(), places[i].y() * 2);
-        grid->addWidget(box, places[i].x(), places[i].y() * 2 + 1);
+        grid->addWidget(label, places[i].x(), places[i].y() * 3);
+        grid->addWidget(box, places[i].x(), places[i].y() * 3 + 1);
         boxes.append(box);
 
         auto *list = new mv::MemTable(this);
@@ -218,6 +219,10 @@ void TQuery_Stockpile_Form::buildFilters()
         list->addField(f.field, mv::FieldKind::String);
         lists_.append(list);
     }
+    // A gap between the left column's boxes and the right column's labels; the boxes take the width.
+    grid->setColumnMinimumWidth(2, 12);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
     cxLCB_ProductName = boxes[0];
     cxLCB_ProductModel = boxes[1];
     cxLCB_Third = boxes[2];
@@ -343,6 +348,8 @@ void TQuery_Stockpile_Form::RunStockQuery()
     if (openResult(base + u" ORDER BY ProductNumber\n"_s, params)) {
         BaseSQL = base;
         BaseParams = params;
+        // The rows come back by number: no title marks an order they are no longer in.
+        DBG_BaoBiao->clearSortMarkers();
     }
 }
 

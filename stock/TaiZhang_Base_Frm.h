@@ -148,6 +148,8 @@ public:
     void FormResize();
     void RzPageControl_ContentChange();
     void RzPanel_ClientResize();
+    // Puts the legend at the right end of the page tabs' row.
+    void placeLegend();
 
     // The editor of a header field (null when the ledger has none).
     QWidget *headerEditor(const QString &objectName) const;

@@ -38,6 +38,7 @@ constexpr int EditorHeight = 23;
 constexpr int HeaderHeight = 165;
 constexpr int LinesGap = 208;      // client height minus the lines panel on the header page
 constexpr int LinesOnListPage = 200;
+constexpr int LegendWidth = 360;  // the note panel at the top right
 const QColor StripeEven(255, 247, 239);
 
 QFont songTi(int pixels, bool bold = false)
@@ -236,19 +237,19 @@ void TTaiZhang_Base_Form::buildLayout()
     cxSplitter_Tools->setStretchFactor(0, 1);
     cxSplitter_Tools->setStretchFactor(1, 0);
 
-    // The legend floats over the client area at the top right.
-    RzP_Bottom = new QWidget(RzPanel_Client);
+    // The legend stands at the top right in the row of the page tabs (its right edge on the
+    // lines panel's), beside the tabs rather than over the pages.
+    RzP_Bottom = new QWidget(RzPageControl_Content);
     RzP_Bottom->setObjectName(u"RzP_Bottom"_s);
     RzP_Bottom->setAttribute(Qt::WA_TransparentForMouseEvents);
-    RzP_Bottom->resize(360, 21);
+    RzP_Bottom->setFixedSize(LegendWidth, 21);
     RzLab_Info = new QLabel(u"说明：灰色编辑框仅供查看，蓝色文字为必填信息。"_s, RzP_Bottom);
     RzLab_Info->setObjectName(u"RzLab_Info"_s);
     RzLab_Info->setAlignment(Qt::AlignCenter);
-    RzLab_Info->setGeometry(0, 0, 360, 21);
+    RzLab_Info->setGeometry(0, 0, LegendWidth, 21);
     QPalette infoPal = RzLab_Info->palette();
     infoPal.setColor(QPalette::WindowText, Qt::blue);
     RzLab_Info->setPalette(infoPal);
-    RzP_Bottom->raise();
 
     RzStatusBar_TaiZhang = new mv::PanelStatusBar(this);
     RzStatusBar_TaiZhang->setObjectName(u"RzStatusBar_TaiZhang"_s);
@@ -270,6 +271,7 @@ void TTaiZhang_Base_Form::buildLayout()
 
     RzPanel_Client->installEventFilter(this);
     RzP_Content->installEventFilter(this);
+    RzPageControl_Content->installEventFilter(this);
     connect(RzPageControl_Content, &QTabWidget::currentChanged, this,
             &TTaiZhang_Base_Form::RzPageControl_ContentChange);
     connect(cxSplitter_Tools, &QSplitter::splitterMoved, this, &TTaiZhang_Base_Form::FormResize);
@@ -488,6 +490,8 @@ bool TTaiZhang_Base_Form::eventFilter(QObject *watched, QEvent *event)
         RzPanel_ClientResize();
     else if (watched == RzP_Content && event->type() == QEvent::Resize)
         FormResize();
+    else if (watched == RzPageControl_Content && event->type() == QEvent::Resize)
+        placeLegend();
     return TBase_MDI_Form::eventFilter(watched, event);
 }
 
@@ -521,8 +525,17 @@ void TTaiZhang_Base_Form::RzPanel_ClientResize()
 {
     if (RzPageControl_Content->currentWidget() == RzTabSheet_Content)
         RzPageControl_ContentChange();
-    const QRect lines = RzP_Browse_Client->geometry();
-    const int right = cxSplitter_Tools->mapTo(RzPanel_Client, lines.topRight()).x();
-    RzP_Bottom->move(right - RzP_Bottom->width() + 1, 6);
+}
+
+void TTaiZhang_Base_Form::placeLegend()
+{
+    // 360 pixels where the row has them; narrower (its text still whole) in a small window.
+    const QRect tabs = RzPageControl_Content->tabBar()->geometry();
+    const int room = RzPageControl_Content->width() - tabs.right() - 5;
+    const int text = RzLab_Info->sizeHint().width();
+    const int width = std::clamp(room, std::min(text, LegendWidth), LegendWidth);
+    RzP_Bottom->setFixedWidth(width);
+    RzLab_Info->setGeometry(0, 0, width, RzP_Bottom->height());
+    RzP_Bottom->move(RzPageControl_Content->width() - width, tabs.top() + (tabs.height() - RzP_Bottom->height()) / 2);
     RzP_Bottom->raise();
 }

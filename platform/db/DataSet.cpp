@@ -30,6 +30,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 // A read left open: its statement, stepping on as rows are asked for.
 struct DataSet::PendingRead {
     std::unique_ptr<rows::Reader> reader;
+    stored::ExactFigures exact;
 };
 
 DataSet::DataSet(QObject *parent) : DataSet(ConnectMain(), parent) {}
@@ -210,6 +211,8 @@ void DataSet::readRows()
         if (!matched && decl.calculated)
             fields.append(decl);
     }
+    stored::ExactFigures exact;
+    exact.start(fields, known);
     fields_ = fields;
 
     QVector<FieldKind> kinds(n);
@@ -228,6 +231,7 @@ void DataSet::readRows()
     if (inChunks) {
         pending_ = std::make_unique<PendingRead>();
         pending_->reader = std::move(reader);
+        pending_->exact = exact;
         readMore(fetchChunk_);
         return;
     }
@@ -237,6 +241,7 @@ void DataSet::readRows()
         r.reserve(width);
         if (!reader->next(r))
             break;
+        exact.apply(r);
         for (const int i : std::as_const(untyped)) {
             const QVariant &v = r[i];
             if (v.isNull())
@@ -273,6 +278,7 @@ int DataSet::readMore(int limit)
         r.reserve(width);
         if (!(more = reader.next(r)))
             break;
+        pending_->exact.apply(r);
         r.resize(width);
         rows_.append(std::move(r));
         ++count;

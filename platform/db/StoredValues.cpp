@@ -179,6 +179,31 @@ QVariant DateTimeReader::fromText(const QString &text)
     return last_;
 }
 
+void ExactFigures::start(QVector<FieldDef> &fields, QVector<bool> &known)
+{
+    static const QString Suffix = QStringLiteral("_Exact");
+    pairs_.clear();
+    for (int j = 0; j < fields.size(); ++j) {
+        const QString &name = fields[j].name;
+        if (!name.endsWith(Suffix, Qt::CaseInsensitive))
+            continue;
+        const QStringView figure = QStringView(name).chopped(Suffix.size());
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i == j || QStringView(fields[i].name).compare(figure, Qt::CaseInsensitive) != 0)
+                continue;
+            for (const int c : {i, j}) {
+                if (!known[c]) {
+                    fields[c].kind = FieldKind::Decimal;
+                    known[c] = true;
+                }
+            }
+            fields[j].visible = false;
+            pairs_.append({i, j});
+            break;
+        }
+    }
+}
+
 void TextSharing::start(const QVector<FieldKind> &kinds)
 {
     texts_ = QVector<QSet<QString>>(kinds.size());

@@ -72,6 +72,28 @@ private:
     int rows_ = 0;
 };
 
+// A figure whose number the database cannot give exactly (SQLite's stock views) comes with a
+// column of its name and "_Exact" that holds its exact text where the number is not exact, else
+// null: the figure sorts and compares as a number, and is read as the exact text where there is one.
+class ExactFigures {
+public:
+    // Finds the pairs among `fields` and declares both of a pair decimal where `known` has no kind
+    // for them yet; the exact columns are not shown.
+    void start(QVector<FieldDef> &fields, QVector<bool> &known);
+    bool any() const { return !pairs_.isEmpty(); }
+    // The exact figures of one row, in stored form, put in place of their numbers.
+    void apply(QVector<QVariant> &row) const
+    {
+        for (const auto &[figure, exact] : pairs_) {
+            if (!row[exact].isNull())
+                row[figure] = row[exact];
+        }
+    }
+
+private:
+    QVector<std::pair<int, int>> pairs_;
+};
+
 // The stored form of a value read for a field of `kind` (DataSet::coerceTo, with the date-times of
 // one read through `dates`); most values come in it already.
 QVariant storedForm(FieldKind kind, QVariant v, DateTimeReader &dates);

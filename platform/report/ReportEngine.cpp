@@ -5,6 +5,7 @@
 #include "platform/db/Decimal.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -319,11 +320,21 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm)
         if (item.text.isEmpty())
             continue;
         QFont font(item.fontFamily);
-        font.setPixelSize(std::max(1, qRound(item.pointSize * 25.4 / 72.0 * pixelsPerMm)));
+        int pixels = std::max(1, qRound(item.pointSize * 25.4 / 72.0 * pixelsPerMm));
+        font.setPixelSize(pixels);
         font.setBold(item.bold);
+        // A text wider than its box (a long line number in a narrow column) is set smaller
+        // rather than cut.
+        const QRectF room = r.adjusted(pad, 0, -pad, 0);
+        const double wide = QFontMetricsF(font, painter.device()).horizontalAdvance(item.text);
+        if (wide > room.width() && room.width() > 0) {
+            pixels = std::max(1, int(pixels * room.width() / wide));
+            font.setPixelSize(pixels);
+            while (pixels > 1 && QFontMetricsF(font, painter.device()).horizontalAdvance(item.text) > room.width())
+                font.setPixelSize(--pixels);
+        }
         painter.setFont(font);
-        painter.drawText(r.adjusted(pad, 0, -pad, 0), int(item.hAlign) | Qt::AlignVCenter | Qt::TextSingleLine,
-                         item.text);
+        painter.drawText(room, int(item.hAlign) | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
     }
     painter.restore();
 }

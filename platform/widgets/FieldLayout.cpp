@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
+#include <limits>
 
 namespace mv {
 
@@ -88,7 +90,10 @@ void FieldLayout::addRows(QWidget *container, const QList<FieldRow> &rows)
 
         QWidget *editor = makeEditor(container, row);
         editor->setObjectName(row.name);
-        editor->setGeometry(left + style_.editorOffset, y, row.width > 0 ? row.width : style_.editorWidth, height);
+        int width = row.width > 0 ? row.width : style_.editorWidth;
+        if (!row.buttonName.isEmpty())
+            width = std::min(width, buttonRoom(row.column, left + style_.editorOffset));
+        editor->setGeometry(left + style_.editorOffset, y, width, height);
         label->setBuddy(editor);
         if (row.hidden) {
             label->hide();
@@ -112,6 +117,7 @@ void FieldLayout::addRows(QWidget *container, const QList<FieldRow> &rows)
                 b->hide();
             buttons_.insert(row.buttonName, b);
             buttonOf_.insert(row.name, row.buttonName);
+            columnOf_.insert(row.name, row.column);
         }
     }
 }
@@ -160,15 +166,28 @@ EnterChain *FieldLayout::chain(const QStringList &order, bool loop)
     return chain_;
 }
 
+int FieldLayout::buttonRoom(int column, int editorLeft) const
+{
+    // The editor and its button end before the next column's label begins.
+    if (column + 1 >= style_.columnLeft.size())
+        return std::numeric_limits<int>::max();
+    constexpr int Gap = 4;
+    return style_.columnLeft[column + 1] - Gap - style_.buttonSize - 1 - editorLeft;
+}
+
 void FieldLayout::setEditorWidths(int w)
 {
     for (auto it = byName_.cbegin(); it != byName_.cend(); ++it) {
         QWidget *e = it.value();
         if (!e)
             continue;
-        e->resize(w, e->height());
-        if (QToolButton *b = buttons_.value(buttonOf_.value(it.key())))
-            b->move(e->x() + w + 1, b->y());
+        QToolButton *b = buttons_.value(buttonOf_.value(it.key()));
+        int width = w;
+        if (b)
+            width = std::min(w, buttonRoom(columnOf_.value(it.key()), e->x()));
+        e->resize(width, e->height());
+        if (b)
+            b->move(e->x() + width + 1, b->y());
     }
 }
 

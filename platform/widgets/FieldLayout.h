@@ -105,6 +105,8 @@ public:
 
 private:
     QWidget *makeEditor(QWidget *container, const FieldRow &row);
+    // The widest an editor at `editorLeft` in `column` can be with its chooser button beside it.
+    int buttonRoom(int column, int editorLeft) const;
 
     QWidget *window_;
     DataSet *buffer_;
@@ -114,6 +116,7 @@ private:
     QHash<QString, QPointer<QLabel>> labels_;
     QHash<QString, QPointer<QToolButton>> buttons_;
     QHash<QString, QString> buttonOf_; // editor name -> button name
+    QHash<QString, int> columnOf_;     // editor name -> its column, for editors with a button
     EnterChain *chain_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/Sys_Functions.h"
 #include "app/Translations.h"
 #include "platform/db/DbError.h"
 #include "platform/widgets/ErrorReport.h"
@@ -9,7 +10,11 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,6 +102,37 @@ private Q_SLOTS:
         QVERIFY2(labels.contains(u"查找范围："_s), qPrintable(labels.join(u' ')));
     }
 
+    // Under a C locale (as main sets it below) the program still speaks Chinese: Qt's file list
+    // names a folder and writes its date as a Chinese user reads them, and so does the log.
+    void chineseWhateverTheEnvironment()
+    {
+        QVERIFY(LoadQtTranslations());
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        QCOMPARE(QLocale().name(), u"zh_CN"_s);
+        QCOMPARE(QLocale::system().name(), u"zh_CN"_s);
+
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"备份"_s));
+        QFileSystemModel files;
+        const QModelIndex root = files.setRootPath(dir.path());
+        QTRY_COMPARE(files.rowCount(root), 1);
+        const QModelIndex folder = files.index(0, 0, root);
+        QCOMPARE(files.index(0, 2, root).data().toString(), u"文件夹"_s);
+        QCOMPARE(files.index(0, 3, root).data().toString(), chinese.toString(files.lastModified(folder), QLocale::ShortFormat));
+
+        mvtest::TestAppFolder app;
+        const QDateTime before = QDateTime::currentDateTime();
+        AppendLogLine(u"记录"_s, u"KorvaneLog"_s);
+        const QDateTime after = QDateTime::currentDateTime();
+        QFile log(app.path() + u"/log/KorvaneLog.txt"_s);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString stamp = QString::fromUtf8(log.readAll()).section(u'\t', 0, 0);
+        QStringList expected;
+        for (const QDateTime &t : {before, after})
+            expected << chinese.toString(t.date(), QLocale::ShortFormat) + u' ' + chinese.toString(t.time(), QLocale::LongFormat);
+        QVERIFY2(expected.contains(stamp), qPrintable(stamp + u" / "_s + expected.join(u" / "_s)));
+    }
+
     void fontsOfTheWindowsMapToTheInstalledFont()
     {
         InstallFontSubstitutions();
@@ -112,6 +148,10 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
+    // A user whose environment names the C locale.
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+    UseChineseLocale();
     MarvestaApplication app(argc, argv);
     QApplication::setApplicationName(u"Marvesta"_s);
     TestMainApplication test;

@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -174,6 +176,52 @@ private Q_SLOTS:
             R"({"bands":[{"kind":"reportTitle","height":10,"boxes":[{"left":0,"width":50,"height":5,"text":"[Nobody] [ ? ]"}]}]})",
             &error));
         QCOMPARE(pagesOf(unknown).first().items.first().text, u"[Nobody] [ ? ]"_s);
+    }
+
+    // A text wider than its box, such as a five-digit line number in the 10.6 mm column, is set
+    // smaller and printed whole inside the box; a text that fits keeps its size.
+    void textsFitTheirBoxes_data()
+    {
+        QTest::addColumn<double>("pixelsPerMm");
+        QTest::newRow("screen") << 96 / 25.4;
+        QTest::newRow("printer") << 600 / 25.4;
+    }
+    void textsFitTheirBoxes()
+    {
+        QFETCH(double, pixelsPerMm);
+        // The ink of one line-number box, drawn alone on a white page.
+        const auto ink = [&](const QString &text, double width) {
+            PageItem item;
+            item.rect = QRectF(1, 1, width, 6.6);
+            item.text = text;
+            item.fontFamily = u"宋体"_s;
+            item.pointSize = 11;
+            item.hAlign = Qt::AlignHCenter;
+            PreparedPage page;
+            page.size = QSizeF(width + 2, 8.6);
+            page.items = {item};
+            QImage image(qCeil(page.size.width() * pixelsPerMm), qCeil(page.size.height() * pixelsPerMm), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paintPage(painter, page, pixelsPerMm);
+            painter.end();
+            QRect r;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        r |= QRect(x, y, 1, 1);
+            return r;
+        };
+        const QRect wide = ink(u"99878"_s, 60);
+        const QRect narrow = ink(u"99878"_s, 10.6);
+        const double pad = 0.6 * pixelsPerMm;
+        // Whole: clear of the box's inner edges, where a cut text would end.
+        QVERIFY2(narrow.left() > (1 + 0) * pixelsPerMm + pad && narrow.right() < (1 + 10.6) * pixelsPerMm - pad - 1,
+                 qPrintable(u"%1..%2"_s.arg(narrow.left()).arg(narrow.right())));
+        QVERIFY(narrow.height() < wide.height());
+        QVERIFY(narrow.height() * 2 > wide.height());
+        // Two digits fit as they are.
+        QCOMPARE(ink(u"99"_s, 10.6).height(), ink(u"99"_s, 60).height());
     }
 
     void longListBreaksIntoPages()

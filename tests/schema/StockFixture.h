@@ -114,10 +114,16 @@ inline QStringList rows(mv::Connection &c, const QString &sql, const QStringList
         const QSqlRecord r = q.record();
         QStringList cells;
         for (const QString &col : columns) {
-            int i = -1;
-            for (int k = 0; k < r.count(); ++k)
+            // A figure's exact text, where the view gives one beside its number, as the program reads it.
+            int i = -1, exact = -1;
+            for (int k = 0; k < r.count(); ++k) {
                 if (r.fieldName(k).compare(col, Qt::CaseInsensitive) == 0)
                     i = k;
+                if (r.fieldName(k).compare(col + QStringLiteral("_Exact"), Qt::CaseInsensitive) == 0)
+                    exact = k;
+            }
+            if (exact >= 0 && !q.value(exact).isNull())
+                i = exact;
             cells << (i < 0 ? QStringLiteral("<missing>") : normalised(col.toLower(), q.value(i)));
         }
         out << cells.join(u'|');

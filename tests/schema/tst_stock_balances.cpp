@@ -480,8 +480,8 @@ void TestStockBalances::largeQuantitiesAreKeptExactly()
     };
     QCOMPARE(read(u"select ProductAmount from sal_tWareHousingProduct order by Sequence"_s, u"ProductAmount"_s),
              amounts.mid(deleted));
-    const QString stock = u"select StockpileProductAmount from view_StockpileProductInfo where ProductInfoKeyID = 'P1'"_s;
-    const QString total = u"select StockpileProductAmount from view_StockpileProduct where ProductInfoKeyID = 'P1'"_s;
+    const QString stock = u"select StockpileProductAmount, StockpileProductAmount_Exact from view_StockpileProductInfo where ProductInfoKeyID = 'P1'"_s;
+    const QString total = u"select StockpileProductAmount, StockpileProductAmount_Exact from view_StockpileProduct where ProductInfoKeyID = 'P1'"_s;
     QCOMPARE(read(stock, u"StockpileProductAmount"_s), QStringList{onHand});
     QCOMPARE(read(total, u"StockpileProductAmount"_s), QStringList{onHand});
     checkViews(u"after the lines"_s);

@@ -539,6 +539,41 @@ private Q_SLOTS:
         QCOMPARE(again.size(), 3);
     }
 
+    // The machine stock picker lists a machine by its stock as a number at every size: what is
+    // above zero, shown as stored, and never what is below it.
+    void inStockFilterAtEverySize()
+    {
+        const QStringList amounts{u"9"_s, u"10"_s, u"2.5"_s, u"1000000000.5"_s, u"20000000000"_s, u"-1000000000.5"_s};
+        const QString h = NewGuidString();
+        conn().exec(u"insert into sal_tChengPinWareHousingManage (ChengPinWareHousingManageKeyID, WareHouseKeyID, Sequence) "
+                    "values (:h, :w, 1)"_s,
+                    {{u"h"_s, h}, {u"w"_s, keys.value(u"W2"_s)}});
+        for (int i = 0; i < amounts.size(); ++i)
+            conn().exec(u"insert into sal_tChengPinWareHousingProduct (ChengPinWareHousingProductKeyID, ChengPinWareHousingManageKeyID, "
+                        "ChengPinInfoKeyID, FactoryNumber, ProductAmount, Sequence) values (:k, :h, :i, :f, :a, :s)"_s,
+                        {{u"k"_s, NewGuidString()}, {u"h"_s, h}, {u"i"_s, keys.value(u"乙"_s)}, {u"f"_s, u"N%1"_s.arg(i)},
+                         {u"a"_s, QVariant::fromValue(mv::Decimal::fromString(amounts[i]))}, {u"s"_s, i + 1}});
+        QMap<QString, QString> shown; // listed machine -> its stock as shown
+        mv::DialogRunner::push([&](QDialog *d) {
+            selectNode(d, u"全部分类"_s);
+            QAbstractItemModel *m = grid(d)->model();
+            const Listed names = listed(d);
+            int amountColumn = -1;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (m->headerData(c, Qt::Horizontal).toString() == u"库存"_s)
+                    amountColumn = c;
+            }
+            for (int r = 0; r < m->rowCount(); ++r)
+                shown.insert(names.value(r), m->index(r, amountColumn).data().toString());
+            mvtest::clickButton(d, u"RzBt_Cancel"_s);
+        });
+        ChooseStockpileChengPin(keys.value(u"W2"_s));
+        const QMap<QString, QString> expected{{u"甲/W2-1"_s, u"1"_s}, {u"乙/N0"_s, u"9"_s}, {u"乙/N1"_s, u"10"_s},
+                                              {u"乙/N2"_s, u"2.5"_s}, {u"乙/N3"_s, u"1000000000.5"_s},
+                                              {u"乙/N4"_s, u"20000000000"_s}};
+        QCOMPARE(shown, expected);
+    }
+
     // Cancelling returns nothing whatever was ticked; so does confirming with nothing ticked, and
     // a scope that no row carries gives empty lists that can still be confirmed.
     void nothingChosen_data()

@@ -90,6 +90,42 @@ QStringList listed(TQuery_Stockpile_Form *w)
     return out;
 }
 
+// Items named 量1 .. 量6 in warehouse W1, each with one of the quantities as its stock.
+const QStringList Quantities{u"9"_s, u"10"_s, u"2.5"_s, u"1000000000.5"_s, u"20000000000"_s, u"-1000000000.5"_s};
+
+void addQuantities(mv::Connection &c, StockpileQueryKind kind)
+{
+    const bool machines = kind == StockpileQueryKind::ChengPinInfo;
+    mv::Transaction t(c);
+    for (int i = 0; i < Quantities.size(); ++i) {
+        const QString key = u"Q%1"_s.arg(i);
+        const mv::SqlParams p{{u"k"_s, key}, {u"n"_s, u"量%1"_s.arg(i + 1)}, {u"s"_s, 20 + i},
+                              {u"a"_s, QVariant::fromValue(mv::Decimal::fromString(Quantities[i]))}};
+        if (machines) {
+            c.exec(u"INSERT INTO sal_tChengPinInfo (ChengPinInfoKeyID, ChengPinSortKeyID, ProductNumber, ProductName, MeasureUnitName, Sequence) "
+                   "VALUES (:k, 'CS1', :n, :n, '台', :s)"_s, p);
+            c.exec(u"INSERT INTO sal_tChengPinWareHousingProduct (ChengPinWareHousingProductKeyID, ChengPinWareHousingManageKeyID, "
+                   "ChengPinInfoKeyID, FactoryNumber, ProductAmount, Sequence) VALUES (:k, 'FH1', :k, :n, :a, :s)"_s, p);
+        } else {
+            c.exec(u"INSERT INTO sal_tProductInfo (ProductInfoKeyID, ProductSortKeyID, ProductNumber, ProductName, MeasureUnitName, Sequence) "
+                   "VALUES (:k, 'PS1', :n, :n, '件', :s)"_s, p);
+            c.exec(u"INSERT INTO sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, ProductInfoKeyID, ProductAmount, Sequence) "
+                   "VALUES (:k, 'RH1', :k, :a, :s)"_s, p);
+        }
+    }
+    t.commit();
+}
+
+// The texts of a column of the grid, in the order shown.
+QStringList shownColumn(mv::DataGrid *g, const QString &field)
+{
+    const int column = g->columnOf(field);
+    QStringList out;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        out << g->model()->index(r, column).data().toString();
+    return out;
+}
+
 QStringList sorted(QStringList l)
 {
     l.sort();
@@ -348,6 +384,37 @@ private Q_SLOTS:
         const QString before = m->Query_BaoBiao->sql();
         m->DBG_BaoBiao->clickTitle(m->DBG_BaoBiao->columnOf(u"FactoryNumber"_s), false);
         QCOMPARE(m->Query_BaoBiao->sql(), before);
+    }
+
+    // Quantities of every size sort as numbers both ways, and show as they are stored.
+    void quantitiesSortAsNumbers_data()
+    {
+        QTest::addColumn<StockpileQueryKind>("kind");
+        QTest::newRow("raw materials") << StockpileQueryKind::ProductInfo;
+        QTest::newRow("machines") << StockpileQueryKind::ChengPinInfo;
+    }
+    void quantitiesSortAsNumbers()
+    {
+        QFETCH(StockpileQueryKind, kind);
+        addQuantities(db->connection(), kind);
+        mv::MessageRecorder messages;
+        TQuery_Stockpile_Form *w = openWindow(kind);
+        type(w->cxLCB_ProductName, u"量"_s);
+        mvtest::clickButton(w, u"RzBitBtn_Search"_s);
+        const QStringList descending{u"20000000000"_s, u"1000000000.5"_s, u"10"_s, u"9"_s, u"2.5"_s, u"-1000000000.5"_s};
+        QStringList ascending = descending;
+        std::reverse(ascending.begin(), ascending.end());
+        const int amount = w->DBG_BaoBiao->columnOf(u"StockpileProductAmount"_s);
+        w->DBG_BaoBiao->clickTitle(amount, false);
+        QCOMPARE(shownColumn(w->DBG_BaoBiao, u"StockpileProductAmount"_s), descending);
+        w->DBG_BaoBiao->clickTitle(amount, false);
+        QCOMPARE(shownColumn(w->DBG_BaoBiao, u"StockpileProductAmount"_s), ascending);
+        QCOMPARE(w->DBG_BaoBiao->footerText(amount), u"20000000021.5"_s);
+        // A new search lists by number again, and no title keeps its marker.
+        mvtest::clickButton(w, u"RzBitBtn_Search"_s);
+        QCOMPARE(w->DBG_BaoBiao->sortMarkers(), (QList<QPair<QString, bool>>{}));
+        QCOMPARE(shownColumn(w->DBG_BaoBiao, u"StockpileProductAmount"_s), Quantities);
+        QVERIFY(messages.isEmpty());
     }
 
     void failingStatementKeepsTheRows()
