@@ -173,7 +173,7 @@ bool TRegisterInfo_Form::taken(const QString &sql, const QString &field, const Q
 
 bool TRegisterInfo_Form::checkInput()
 {
-    if (!mv::finishDateTyping(this))
+    if (!mv::finishTyping(this))
         return false;
     const QString name = nameText().trimmed();
     const QString number = numberText().trimmed();
