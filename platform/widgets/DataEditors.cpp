@@ -379,7 +379,7 @@ void DBLookupComboBox::userPicked(const QVariant &key)
         return;
     QVariant name;
     if (!isNullValue(key)) {
-        const int i = currentIndex();
+        const int i = matchedIndex();
         name = (i >= 0 && sameKey(itemData(i), key)) ? itemText(i) : currentText();
     }
     link_->userChangedAlso(nameField_, name);
@@ -436,16 +436,36 @@ void DBLookupComboBox::reloadList()
     noteKey();
 }
 
-QVariant DBLookupComboBox::keyValue() const
+int DBLookupComboBox::matchedIndex() const
 {
     const int i = currentIndex();
     if (!isEditable())
-        return i >= 0 ? itemData(i) : QVariant();
+        return i;
     const QString t = currentText();
     if (i >= 0 && itemText(i) == t)
-        return itemData(i);
-    const int j = findText(t, Qt::MatchExactly);
-    return (j >= 0 && !t.isEmpty()) ? itemData(j) : QVariant();
+        return i;
+    if (t.isEmpty())
+        return -1;
+    if (const int j = findText(t, Qt::MatchExactly); j >= 0)
+        return j;
+    // Then as the name is meant: without blanks around it, full-width digits and letters folded;
+    // a text that two names fold to names neither.
+    const QString folded = foldedName(t);
+    int found = -1;
+    for (int k = 0; k < count() && !folded.isEmpty(); ++k) {
+        if (foldedName(itemText(k)) != folded)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = k;
+    }
+    return found;
+}
+
+QVariant DBLookupComboBox::keyValue() const
+{
+    const int i = matchedIndex();
+    return i >= 0 ? itemData(i) : QVariant();
 }
 
 void DBLookupComboBox::setKeyValue(const QVariant &key)

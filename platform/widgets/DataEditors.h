@@ -115,7 +115,8 @@ private:
 // column and the shown column; when bound, the field holds the key of the chosen row.
 // Unbound it works as a plain lookup box (keyValue()). With setEditable(true) the user may
 // type a text that is in no row (text() is then what was typed, keyValue() null): the field
-// then holds no key, and the name field (when set) no name.
+// then holds no key, and the name field (when set) no name. A typed text names a row exactly, or
+// else trimmed and with full-width digits and letters folded (the names stay as stored).
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -139,6 +140,9 @@ Q_SIGNALS:
     void keyChanged(const QVariant &key); // the user or code changed the chosen row
 
 private:
+    // The row the box names: the chosen one, or for a typed text the row of that name, else the
+    // one whose name it is when trimmed and full-width folded (-1 none).
+    int matchedIndex() const;
     void noteKey();
     void userPicked(const QVariant &key);
     FieldLink *link_;

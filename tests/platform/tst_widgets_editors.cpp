@@ -323,6 +323,48 @@ private Q_SLOTS:
         QCOMPARE(older.scalar(u"select ProductAmount from sal_tWareHousingProduct"_s).toDouble(), 12345678901.2345);
     }
 
+    // A lookup text names a row exactly, else trimmed and with full-width digits and letters
+    // folded; the name written beside the key is the row's.
+    void lookupMatchesTrimmedAndFolded_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces around") << u" 套 "_s << QVariant(12) << u"套"_s;
+        QTest::newRow("full-width letters and digits") << u"ＡＢ１２"_s << QVariant(13) << u"AB12"_s;
+        QTest::newRow("as stored in full width") << u"１号"_s << QVariant(14) << u"１号"_s;
+        QTest::newRow("folded, stored in ASCII") << u"　2号 "_s << QVariant(15) << u"2号"_s;
+        QTest::newRow("inner space") << u"A B12"_s << QVariant() << QString();
+    }
+    void lookupMatchesTrimmedAndFolded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, key);
+        QFETCH(QString, name);
+        auto units = makeUnits();
+        const QStringList more{u"AB12"_s, u"１号"_s, u"2号"_s, u"1号"_s};
+        for (int i = 0; i < more.size(); ++i) {
+            units->append();
+            units->setValue(u"UnitID"_s, 13 + i);
+            units->setValue(u"UnitName"_s, more[i]);
+            units->post();
+        }
+        auto *l = make<mv::DBLookupComboBox>();
+        l->setEditable(true);
+        l->setLookup(units.get(), u"UnitID"_s, u"UnitName"_s);
+        l->setNameField(u"Name"_s);
+        l->bind(t.get(), u"UnitKey"_s);
+        showWindow();
+        l->lineEdit()->selectAll();
+        typeText(l->lineEdit(), typed);
+        QCOMPARE(l->currentText(), typed); // shown as typed
+        QCOMPARE(l->keyValue(), key);
+        QCOMPARE(t->value(u"UnitKey"_s), key);
+        QCOMPARE(t->isNull(u"Name"_s), name.isEmpty());
+        if (!name.isEmpty())
+            QCOMPARE(t->asString(u"Name"_s), name);
+    }
+
     void unboundEditorsArePlainWidgets()
     {
         auto *e = make<mv::DBTextEdit>();
