@@ -460,8 +460,14 @@ void TTaiZhang_Base_Form::buildLineGrid()
                                                                                         : u"ProductAmount"_s));
         bool ok = false;
         const mv::Decimal typed = mv::Decimal::fromVariant(value, &ok);
-        if (ok && !isBlankValue(other) && !VoucherEngine::lineAmountFits(typed, mv::Decimal::fromVariant(other)))
+        if (!ok || isBlankValue(other))
+            return;
+        if (!VoucherEngine::lineAmountFits(typed, mv::Decimal::fromVariant(other)))
             throw mv::UserError(mv::amountLimitText());
+        // A database that keeps numbers as binary doubles keeps the amount to so many digits.
+        const int limit = DSet_Detail->connection().decimalDigitLimit();
+        if (limit > 0 && mv::Decimal::mulRound(typed, mv::Decimal::fromVariant(other), 2).significantDigits() > limit)
+            throw mv::UserError(u"金额超出范围：此数据库的数值最多保存 %1 位有效数字。"_s.arg(limit));
     };
     DBG_Detail->setFooterVisible(true);
     DBG_Detail->footer()->setFont(songTi(15, true));
