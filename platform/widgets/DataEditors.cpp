@@ -468,6 +468,12 @@ QVariant DBLookupComboBox::keyValue() const
     return i >= 0 ? itemData(i) : QVariant();
 }
 
+QString DBLookupComboBox::keyName() const
+{
+    const int i = matchedIndex();
+    return i >= 0 ? itemText(i) : currentText();
+}
+
 void DBLookupComboBox::setKeyValue(const QVariant &key)
 {
     int found = -1;

@@ -130,6 +130,9 @@ public:
     QString nameField() const { return nameField_; }
     DataSet *listDataSet() const { return list_; }
     QVariant keyValue() const;
+    // The name of the row the box names as its list holds it (" 一号库 " names 一号库), or the
+    // text as it stands when it names none.
+    QString keyName() const;
     void setKeyValue(const QVariant &key);
     // Chooses the row whose shown text is `text`; false when none.
     bool selectText(const QString &text);
