@@ -171,6 +171,36 @@ DBTextEdit::DBTextEdit(QWidget *parent) : QLineEdit(parent), link_(new FieldLink
         accepted_ = text;
     };
     connect(this, &QLineEdit::textEdited, this, &DBTextEdit::typed);
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (numberKind() != FieldKind::String)
+            refuseKey(this, numberKeyHint());
+    });
+}
+
+void DBTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Full-width digits and signs reach the editor's validator (its own one too) in ASCII.
+    const QString folded = foldFullWidth(event->text());
+    if (numberKind() == FieldKind::String || folded == event->text()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent ascii(event->type(), event->key(), event->modifiers(), folded, event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&ascii);
+    event->setAccepted(ascii.isAccepted());
+}
+
+void DBTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString folded = foldFullWidth(event->commitString());
+    if (numberKind() == FieldKind::String || folded == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent ascii(event->preeditString(), event->attributes());
+    ascii.setCommitString(folded, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&ascii);
+    event->setAccepted(ascii.isAccepted());
 }
 
 void DBTextEdit::bind(DataSet *dataSet, const QString &field)

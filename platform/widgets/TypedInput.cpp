@@ -153,13 +153,11 @@ void setNumberInput(QLineEdit *edit, FieldKind kind)
     if (!isNumberKind(kind))
         return;
     edit->setValidator(new NumberInputValidator(kind, edit));
-    if (!edit->property("mvRefusesKeys").toBool()) {
-        edit->setProperty("mvRefusesKeys", true);
-        QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit] {
-            if (edit->validator() && edit->validator()->objectName() == NumberInputValidator::ownName())
-                refuseKey(edit, u"数值只能输入数字、正负号和小数点（不加千位分隔符）。"_s);
-        });
-    }
+}
+
+QString numberKeyHint()
+{
+    return u"这里只能输入数值：数字、正负号和小数点，不加千位分隔符。"_s;
 }
 
 } // namespace mv

@@ -37,8 +37,10 @@ QString numberEntryError(const QString &text, const DataSet &dataSet, const Fiel
 // Shows a refusal of what the user entered as a warning box of the program.
 void warnEntry(const QString &text, QWidget *parent = nullptr);
 // Makes a line edit over a field of `kind` take only what can become a number of that kind
-// (full-width forms shown as ASCII), refusing other keys visibly; an editor given a validator of
-// its own keeps it. A text kind takes anything again.
+// (full-width forms put in ASCII, pasted text too); an editor given a validator of its own keeps
+// it. A text kind takes anything again.
 void setNumberInput(QLineEdit *edit, FieldKind kind);
+// The tooltip of a key a number editor refused.
+QString numberKeyHint();
 
 } // namespace mv
