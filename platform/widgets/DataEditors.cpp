@@ -174,6 +174,10 @@ DBTextEdit::DBTextEdit(QWidget *parent) : QLineEdit(parent), link_(new FieldLink
     connect(this, &QLineEdit::inputRejected, this, [this] {
         if (numberKind() != FieldKind::String)
             refuseKey(this, numberKeyHint());
+        else if (text().size() >= maxLength())
+            refuseKey(this, lengthHint(maxLength()));
+        else
+            refuseKey(this, u"这里不能输入这个字符。"_s);
     });
 }
 
@@ -309,6 +313,7 @@ void DBMemo::keyPressEvent(QKeyEvent *event)
                          || event->key() == Qt::Key_Enter;
     if (maxLength_ > 0 && inserts && !(event->modifiers() & Qt::ControlModifier)
         && room() < std::max<int>(1, int(t.size()))) {
+        refuseKey(this, lengthHint(maxLength_));
         event->accept();
         return;
     }
@@ -325,6 +330,7 @@ void DBMemo::inputMethodEvent(QInputMethodEvent *event)
         cut.setCommitString(event->commitString().left(std::max(0, r)), event->replacementStart(),
                             event->replacementLength());
         QPlainTextEdit::inputMethodEvent(&cut);
+        refuseKey(this, lengthHint(maxLength_));
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);

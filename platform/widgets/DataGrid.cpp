@@ -435,8 +435,11 @@ public:
         if (auto *le = qobject_cast<QLineEdit *>(w)) {
             const int fi = grid_->dataModel()->fieldOf(index.column());
             DataSet *ds = grid_->dataSet();
-            if (ds && fi >= 0 && ds->field(fi).kind == FieldKind::String && ds->field(fi).size > 0)
+            if (ds && fi >= 0 && ds->field(fi).kind == FieldKind::String && ds->field(fi).size > 0) {
                 le->setMaxLength(ds->field(fi).size);
+                // A key beyond the field's size is refused where it is typed, not dropped.
+                connect(le, &QLineEdit::inputRejected, le, [le] { refuseKey(le, lengthHint(le->maxLength())); });
+            }
         }
         return w;
     }

@@ -155,6 +155,11 @@ void setNumberInput(QLineEdit *edit, FieldKind kind)
     edit->setValidator(new NumberInputValidator(kind, edit));
 }
 
+QString lengthHint(int maxLength)
+{
+    return u"这里最多输入 %1 个字符。"_s.arg(maxLength);
+}
+
 QString numberKeyHint()
 {
     return u"这里只能输入数值：数字、正负号和小数点，不加千位分隔符。"_s;

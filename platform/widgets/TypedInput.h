@@ -42,5 +42,7 @@ void warnEntry(const QString &text, QWidget *parent = nullptr);
 void setNumberInput(QLineEdit *edit, FieldKind kind);
 // The tooltip of a key a number editor refused.
 QString numberKeyHint();
+// The tooltip of a key beyond what a text editor of `maxLength` characters takes.
+QString lengthHint(int maxLength);
 
 } // namespace mv

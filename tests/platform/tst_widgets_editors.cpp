@@ -414,6 +414,41 @@ private Q_SLOTS:
         QCOMPARE(failures.lines(), logged);
     }
 
+    // A key beyond what a text editor takes is refused with a beep and a tooltip, not dropped.
+    void keysBeyondTheLengthAreRefusedVisibly_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("text, keys") << false << false;
+        QTest::newRow("text, committed") << false << true;
+        QTest::newRow("memo, keys") << true << false;
+        QTest::newRow("memo, committed") << true << true;
+    }
+    void keysBeyondTheLengthAreRefusedVisibly()
+    {
+        QFETCH(bool, memo);
+        QFETCH(bool, inputMethod);
+        QWidget *e = nullptr;
+        if (memo) {
+            auto *m = make<mv::DBMemo>();
+            m->setMaxLength(6);
+            m->bind(t.get(), u"Note"_s);
+            e = m;
+        } else {
+            auto *l = make<mv::DBTextEdit>();
+            l->bind(t.get(), u"Name"_s); // six characters
+            e = l;
+        }
+        showWindow();
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_End);
+        QToolTip::hideText();
+        enterText(e, u"甲乙丙丁戊己庚"_s, inputMethod);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), u"这里最多输入 6 个字符。"_s);
+        QCOMPARE(memo ? t->asString(u"Note"_s).size() : t->asString(u"Name"_s).size(), 6);
+    }
+
     void memoTypingEditsAndCodeDoesNot()
     {
         auto *m = make<mv::DBMemo>();

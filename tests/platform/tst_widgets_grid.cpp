@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -482,6 +483,11 @@ private Q_SLOTS:
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         QCOMPARE(ed->maxLength(), 8);
+        QToolTip::hideText();
+        ed->selectAll();
+        mvtest::typeIntoFocus(u"一二三四五六七八九"_s); // one key beyond the field's size
+        QCOMPARE(ed->text(), u"一二三四五六七八"_s);
+        QCOMPARE(QToolTip::text(), u"这里最多输入 8 个字符。"_s);
         mvtest::pressFocusKey(Qt::Key_Escape);
         mvtest::pressFocusKey(Qt::Key_Home);
         mvtest::pressFocusKey(Qt::Key_F2);
