@@ -301,15 +301,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         // An editor closed without a change writes nothing (and starts no edit).
         if (data(index, Qt::EditRole).toString() == nv.toString())
             return true;
-        // Full-width digits and signs, and 年 月 日 in a date, read as typed in ASCII.
-        if (nv.metaType().id() == QMetaType::QString && isNumberKind(def.kind)) {
-            nv = foldFullWidth(nv.toString());
-        } else if (nv.metaType().id() == QMetaType::QString && def.kind == FieldKind::DateTime) {
-            QDate day;
-            nv = DBDateEdit::readTyped(nv.toString(), &day) == DBDateEdit::Typed::Date
-                     ? QVariant(day.startOfDay())
-                     : QVariant(foldFullWidth(nv.toString()));
-        }
+        if (nv.metaType().id() == QMetaType::QString)
+            nv = typedCellValue(nv.toString(), def.kind);
     }
     try {
         // A number the column cannot keep as typed (a lone sign or point among them) is refused.

@@ -1,5 +1,6 @@
 #include "TypedInput.h"
 
+#include "DataEditors.h"
 #include "Messages.h"
 #include "platform/db/Decimal.h"
 
@@ -39,6 +40,16 @@ QString foldedDateText(const QString &text)
         s.chop(1);
     s.replace(u'年', u'-').replace(u'月', u'-');
     return s;
+}
+
+QVariant typedCellValue(const QString &text, FieldKind kind)
+{
+    if (isNumberKind(kind))
+        return foldFullWidth(text);
+    QDate day;
+    if (kind == FieldKind::DateTime && DBDateEdit::readTyped(text, &day) == DBDateEdit::Typed::Date)
+        return day.startOfDay();
+    return kind == FieldKind::DateTime ? foldFullWidth(text) : text;
 }
 
 void refuseKey(QWidget *editor, const QString &why)

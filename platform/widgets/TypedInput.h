@@ -20,6 +20,10 @@ QString foldedName(const QString &text);
 // A typed date with ASCII digits and separators: full-width folded, 年 and 月 as "-", a closing
 // 日 dropped (2027年1月5日 reads 2027-1-5).
 QString foldedDateText(const QString &text);
+// A text typed into a grid cell over a field of `kind` as the data layer should take it: a number
+// with full-width forms in ASCII, a date typed as the date editor reads it (2027年1月5日) as that
+// day, anything else as typed.
+QVariant typedCellValue(const QString &text, FieldKind kind);
 // Tells the user that a key was not taken by `editor`: a beep and `why` as a tooltip at the editor
 // (no message box, so the next keys still reach the editor).
 void refuseKey(QWidget *editor, const QString &why);
