@@ -544,6 +544,31 @@ private Q_SLOTS:
         QCOMPARE(mv::Decimal::fromVariant(conn().scalar(u"select SubsidyMoney from sal_tChengPinInfo"_s)).toString(), stored);
     }
 
+    // On a database made before decimals were kept as text, 补贴金额 takes 15 significant digits:
+    // one more is refused as it is typed, naming that limit. PostgreSQL keeps it exactly.
+    void finishedSubsidyOnAnOlderDatabase()
+    {
+        const bool older = db->makeDecimalsBinary();
+        const QString s = insertSort(u"sal_tChengPinSort"_s, u"ChengPinSortKeyID"_s, QVariant(), u"整机"_s);
+        insertFinished(s, u"1"_s, u"M1"_s, u"甲"_s);
+        auto *w = openOn(&ShowChengPinInfoForm, JiChu_ChengPinInfo_Form, u"整机"_s);
+        QVERIFY(w);
+        mv::MessageRecorder rec;
+        mv::DialogRunner::push([&](QDialog *d) {
+            retype(d, u"cxDBTxt_SubsidyMoney"_s, u"12345678901.23456"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+        });
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
+        const QString stored = mv::Decimal::fromVariant(conn().scalar(u"select SubsidyMoney from sal_tChengPinInfo"_s)).toString();
+        if (older) {
+            QCOMPARE(rec.texts(), QStringList{u"“12345678901.23456”超出范围：此数据库的数值最多保存 15 位有效数字。"_s});
+            QCOMPARE(stored, u"12345678901.2345"_s);
+        } else {
+            QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+            QCOMPARE(stored, u"12345678901.23456"_s);
+        }
+    }
+
     // The category went while the dialog was open: the save is refused by the database, the
     // user is told, and the browser shows no row that was not stored.
     void failedSaveLeavesNoRow_data()

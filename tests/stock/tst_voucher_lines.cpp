@@ -314,15 +314,7 @@ private Q_SLOTS:
         QFETCH(QString, quantity);
         QFETCH(QString, price);
         QFETCH(QString, message);
-        const bool older = db->backend() == mv::Backend::SQLite;
-        if (older) {
-            conn().execRaw(u"PRAGMA writable_schema = ON"_s);
-            conn().execRaw(u"UPDATE sqlite_master SET sql = replace(sql, 'DECIMALTEXT(', 'NUMERIC(') WHERE type = 'table'"_s);
-            conn().execRaw(u"PRAGMA writable_schema = OFF"_s);
-            conn().close();
-            conn().open(db->params());
-            QCOMPARE(conn().decimalDigitLimit(), 15);
-        }
+        const bool older = db->makeDecimalsBinary();
         const Ledger &l = ledger(command);
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openVoucherWithOneLine(l);
