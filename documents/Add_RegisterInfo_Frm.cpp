@@ -121,7 +121,7 @@ QWidget *TRegisterInfo_Form::nameEditor() const
 
 QString TRegisterInfo_Form::nameText() const
 {
-    return DBLCB_ChengPinInfo ? DBLCB_ChengPinInfo->currentText() : cxDBTxt_Name->text();
+    return DBLCB_ChengPinInfo ? DBLCB_ChengPinInfo->keyName() : cxDBTxt_Name->text();
 }
 
 QString TRegisterInfo_Form::numberText() const
@@ -141,7 +141,7 @@ void TRegisterInfo_Form::DBLCB_ChengPinInfoClick()
     MT_Info->edit();
     if (MT_Info->value(u"ChengPinInfoKeyID"_s) != DBLCB_ChengPinInfo->keyValue())
         MT_Info->setValue(u"ChengPinInfoKeyID"_s, DBLCB_ChengPinInfo->keyValue());
-    MT_Info->setValue(desc_.nameField, DBLCB_ChengPinInfo->currentText());
+    MT_Info->setValue(desc_.nameField, DBLCB_ChengPinInfo->keyName());
 }
 
 void TRegisterInfo_Form::SpBt_ChooseChengPinInfoClick()
@@ -173,7 +173,7 @@ bool TRegisterInfo_Form::taken(const QString &sql, const QString &field, const Q
 
 bool TRegisterInfo_Form::checkInput()
 {
-    if (!mv::finishDateTyping(this))
+    if (!mv::finishTyping(this))
         return false;
     const QString name = nameText().trimmed();
     const QString number = numberText().trimmed();

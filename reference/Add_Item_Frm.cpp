@@ -172,7 +172,11 @@ TAdd_Item_Form::TAdd_Item_Form(mv::DataSet *target, const TNodeData &category, c
     for (const mv::FieldDef &d : fields)
         MT_Info->addField(d);
     MakeItemLookupLists(this, DSet_JiLiangDanWei, DSet_ProductColor, DSet_ManuFacturerName);
-    connect(RzBt_Ok, &QPushButton::clicked, this, [this] { mv::Guarded([this] { RzBt_OkClick(); }); });
+    connect(RzBt_Ok, &QPushButton::clicked, this, [this] {
+        // A number left half typed (a lone sign) is refused before the checks.
+        if (mv::finishTyping(this))
+            mv::Guarded([this] { RzBt_OkClick(); });
+    });
 }
 
 QGridLayout *TAdd_Item_Form::newEditGrid(int verticalSpacing)

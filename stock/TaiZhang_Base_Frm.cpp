@@ -203,7 +203,7 @@ bool TTaiZhang_Base_Form::SaveInfo()
     if (!mv::finishDateTyping(this))
         return refuse(DateEditor);
     const HeaderEntry entry{MT_Content->value(desc_.dateField), cxDBTxt_DanHao->text(), TypeCombo->keyValue(),
-                            DBLCB_WareHouse->keyValue(), PartyCombo->keyValue(), PartyCombo->currentText()};
+                            DBLCB_WareHouse->keyValue(), PartyCombo->keyValue(), PartyCombo->keyName()};
     switch (engine_->checkHeader(entry)) {
     case HeaderFault::None:
         break;
@@ -550,7 +550,7 @@ void TTaiZhang_Base_Form::TypeComboClick()
     guarded([this] {
         if (!MT_Content->isEditing())
             MT_Content->edit();
-        MT_Content->setValue(desc_.typeNameField, TypeCombo->currentText());
+        MT_Content->setValue(desc_.typeNameField, TypeCombo->keyName());
     });
 }
 
@@ -559,7 +559,7 @@ void TTaiZhang_Base_Form::DBLCB_WareHouseClick()
     guarded([this] {
         if (!MT_Content->isEditing())
             MT_Content->edit();
-        MT_Content->setValue(u"WareHouseName"_s, DBLCB_WareHouse->currentText());
+        MT_Content->setValue(u"WareHouseName"_s, DBLCB_WareHouse->keyName());
     });
 }
 
@@ -568,7 +568,7 @@ void TTaiZhang_Base_Form::cxDBLCB_BalanceModeClick()
     guarded([this] {
         if (!MT_Content->isEditing())
             MT_Content->edit();
-        MT_Content->setValue(u"BalanceModeName"_s, cxDBLCB_BalanceMode->currentText());
+        MT_Content->setValue(u"BalanceModeName"_s, cxDBLCB_BalanceMode->keyName());
     });
 }
 
@@ -603,7 +603,7 @@ void TTaiZhang_Base_Form::PartyComboClick()
             if (!isBlankValue(key))
                 copyCustomer(key);
         } else {
-            MT_Content->setValue(desc_.partyNameField, PartyCombo->currentText());
+            MT_Content->setValue(desc_.partyNameField, PartyCombo->keyName());
         }
     });
 }

@@ -362,8 +362,9 @@ QVariant Connection::toDriverValue(const QVariant &v) const
     const bool sqlite = params_.backend == Backend::SQLite;
     if (v.metaType() == QMetaType::fromType<Decimal>()) {
         // Exact text on both: SQLite's decimal columns keep it as it stands.
-        const QString text = v.value<Decimal>().toString();
-        if (sqlite && decimalsAsDoubles_ && significantDigits(text) > MaxDoubleDigits)
+        const Decimal d = v.value<Decimal>();
+        const QString text = d.toString();
+        if (sqlite && decimalsAsDoubles_ && d.significantDigits() > MaxDoubleDigits)
             throw DbError(DbError::Kind::Other,
                           u"数值 %1 超出此数据库能精确保存的范围：这个 SQLite 数据库的数值列最多保存 %2 位有效数字"_s.arg(
                               text, QString::number(MaxDoubleDigits)));
@@ -472,17 +473,9 @@ QVariant Connection::scalar(const QString &sql, const SqlParams &params)
     return q.value(0);
 }
 
-int Connection::significantDigits(const QString &decimalText)
+int Connection::decimalDigitLimit() const
 {
-    QString digits = decimalText;
-    digits.remove(u'-').remove(u'.');
-    while (digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    if (decimalText.contains(u'.')) {
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-    }
-    return int(digits.size());
+    return params_.backend == Backend::SQLite && decimalsAsDoubles_ ? MaxDoubleDigits : 0;
 }
 
 QString Connection::quoteText(const QString &value)

@@ -105,6 +105,9 @@ public:
     // refuses one of more than MaxDoubleDigits significant digits with DbError.
     QVariant toDriverValue(const QVariant &v) const;
     static constexpr int MaxDoubleDigits = 15;
+    // The most significant digits a decimal column keeps exactly: MaxDoubleDigits on such an
+    // older SQLite database, 0 (no limit beyond the column's) otherwise.
+    int decimalDigitLimit() const;
 
     // Canonical text form of date-times on SQLite.
     static QString canonicalDateTime(const QDateTime &dt);
@@ -132,7 +135,6 @@ Q_SIGNALS:
 
 private:
     void registerSqliteFunctions();
-    static int significantDigits(const QString &decimalText);
     void openDriver(const QString &driver, const ConnectionParams &params, const std::function<void(QSqlDatabase &)> &setup);
 
     // Sends a statement; one that the server ended in a deadlock or serialization failure outside

@@ -201,6 +201,19 @@ QString Decimal::toString() const
     return s;
 }
 
+int Decimal::significantDigits() const
+{
+    Raw a = raw();
+    if (a < 0)
+        a = -a;
+    while (a != 0 && a % 10 == 0)
+        a /= 10;
+    int n = 0;
+    for (; a != 0; a /= 10)
+        ++n;
+    return n;
+}
+
 QString Decimal::toString(int places) const
 {
     places = std::clamp(places, 0, Scale);

@@ -42,6 +42,9 @@ public:
     // Fixed number of places (for printing money).
     QString toString(int places) const;
     double toDouble() const;
+    // Digits from the first non-zero one to the last non-zero place (0 for zero): 100 has 1,
+    // 99999999999999.999999 has 20. A binary double holds 15 of them exactly.
+    int significantDigits() const;
 
     // Rounded half away from zero at the given places (0..6).
     Decimal rounded(int places) const;

@@ -37,6 +37,13 @@ bool isNumber(const QVariant &v)
     }
 }
 
+// A worksheet number is a binary double: a decimal of more than 15 significant digits would come
+// out rounded (99999999999999.999999 as 100000000000000), so it goes as its text.
+bool heldAsText(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<mv::Decimal>() && v.value<mv::Decimal>().significantDigits() > 15;
+}
+
 double numberOf(const QVariant &v)
 {
     if (v.typeId() == qMetaTypeId<mv::Decimal>())
@@ -48,6 +55,8 @@ QString shownText(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (heldAsText(v))
+        return v.value<mv::Decimal>().toString();
     if (isNumber(v))
         return QString::number(numberOf(v), 'g', 15);
     return v.toString();
@@ -170,10 +179,10 @@ bool Worksheet::save(const QString &path, QString *error) const
             const QVariant v = c < cells.size() ? cells[c] : QVariant();
             if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
                 check(worksheet_write_blank(ws, lxw_row_t(row), lxw_col_t(c), f));
-            } else if (isNumber(v)) {
+            } else if (isNumber(v) && !heldAsText(v)) {
                 check(worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(c), numberOf(v), f));
             } else {
-                const QByteArray s = v.toString().toUtf8();
+                const QByteArray s = shownText(v).toUtf8();
                 check(worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(c), s.constData(), f));
             }
             if (fit)

@@ -15,7 +15,8 @@ namespace mv::sheet {
 // to the titles and records, and lines below the records (a summary, the operator). Columns are
 // 1-based as in the spreadsheet. Every cell is in the sheet's font (宋体 10), the title in its own
 // size. A QString goes into a text cell (digits stay as typed), a number (int, double,
-// mv::Decimal) into a number cell, a null value leaves the cell empty.
+// mv::Decimal) into a number cell, a null value leaves the cell empty. A decimal that a worksheet
+// number cannot hold exactly (more than 15 significant digits) goes into a text cell as its text.
 class Worksheet {
 public:
     void setTitle(int column, const QString &text, double pointSize = 22);

@@ -1,6 +1,7 @@
 #include "DataEditors.h"
 
 #include "ErrorReport.h"
+#include "TypedInput.h"
 #include "Messages.h"
 #include "platform/db/DbError.h"
 
@@ -14,7 +15,6 @@
 #include <limits>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -151,95 +151,7 @@ void FieldLink::refresh()
     refreshing_ = was;
 }
 
-// ---------------------------------------------------------------- numbers
-
-namespace {
-
-bool isNumberKind(FieldKind kind)
-{
-    return kind == FieldKind::Integer || kind == FieldKind::Decimal || kind == FieldKind::Float;
-}
-
-// A sign or a point on its own: the start of a number, not one yet.
-bool holdsNoNumber(const QString &text)
-{
-    static const QRegularExpression lone(u"^[-+]?\\.?$"_s);
-    return lone.match(text.trimmed()).hasMatch();
-}
-
-} // namespace
-
-QString numberEntryError(const QString &input, FieldKind kind)
-{
-    if (!isNumberKind(kind))
-        return {};
-    const QString text = input.trimmed();
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression form(u"^[-+]?(\\d*)(?:\\.(\\d*))?$"_s);
-    const QRegularExpressionMatch m = form.match(text);
-    QString whole = m.captured(1);
-    QString places = m.captured(2);
-    if (!m.hasMatch() || (whole.isEmpty() && places.isEmpty()))
-        return u"“%1”不是有效的数值。"_s.arg(text);
-    if (kind == FieldKind::Integer) {
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok);
-        if (m.capturedLength(2) > 0 || text.contains(u'.'))
-            return u"“%1”不是有效的整数。"_s.arg(text);
-        if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            return u"“%1”超出范围：整数只能在 -2147483648 到 2147483647 之间。"_s.arg(text);
-    } else if (kind == FieldKind::Decimal) {
-        while (whole.startsWith(u'0'))
-            whole.remove(0, 1);
-        while (places.endsWith(u'0'))
-            places.chop(1);
-        if (whole.size() > NumberIntegerDigits || places.size() > NumberPlaces)
-            return u"“%1”超出范围：整数部分最多 %2 位，小数部分最多 %3 位。"_s.arg(text)
-                .arg(NumberIntegerDigits)
-                .arg(NumberPlaces);
-    }
-    return {};
-}
-
-void warnEntry(const QString &text, QWidget *parent)
-{
-    MessageRequest r;
-    r.text = text;
-    r.caption = ProgramCaption;
-    r.icon = QMessageBox::Warning;
-    MessageService::show(r, parent);
-}
-
 // ---------------------------------------------------------------- DBTextEdit
-
-namespace {
-
-// A number field takes only what can become a number; an editor given its own validator keeps it.
-void numberValidator(QLineEdit *edit, FieldKind kind)
-{
-    static const char ownName[] = "mvNumberValidator";
-    const QValidator *current = edit->validator();
-    if (current && current->objectName() != QLatin1String(ownName))
-        return;
-    QString pattern;
-    if (kind == FieldKind::Integer)
-        pattern = u"[-+]?\\d*"_s;
-    else if (kind == FieldKind::Decimal || kind == FieldKind::Float)
-        pattern = u"[-+]?\\d*\\.?\\d*"_s;
-    const auto *own = qobject_cast<const QRegularExpressionValidator *>(current);
-    if (own && own->regularExpression().pattern() == pattern)
-        return;
-    edit->setValidator(nullptr);
-    delete current;
-    if (pattern.isEmpty())
-        return;
-    auto *v = new QRegularExpressionValidator(QRegularExpression(pattern), edit);
-    v->setObjectName(QLatin1String(ownName));
-    edit->setValidator(v);
-}
-
-} // namespace
 
 DBTextEdit::DBTextEdit(QWidget *parent) : QLineEdit(parent), link_(new FieldLink(this))
 {
@@ -249,7 +161,7 @@ DBTextEdit::DBTextEdit(QWidget *parent) : QLineEdit(parent), link_(new FieldLink
         if (ds && ds->isActive() && ds->hasField(link_->field())) {
             const FieldDef &def = ds->field(link_->field());
             setMaxLength(def.size > 0 ? def.size : 32767);
-            numberValidator(this, def.kind);
+            setNumberInput(this, def.kind);
             text = def.kind == FieldKind::String ? v.toString() : DataSet::displayText(def, v);
         } else {
             text = v.toString();
@@ -259,6 +171,40 @@ DBTextEdit::DBTextEdit(QWidget *parent) : QLineEdit(parent), link_(new FieldLink
         accepted_ = text;
     };
     connect(this, &QLineEdit::textEdited, this, &DBTextEdit::typed);
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (numberKind() != FieldKind::String)
+            refuseKey(this, numberKeyHint());
+        else if (text().size() >= maxLength())
+            refuseKey(this, lengthHint(maxLength()));
+        else
+            refuseKey(this, u"这里不能输入这个字符。"_s);
+    });
+}
+
+void DBTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Full-width digits and signs reach the editor's validator (its own one too) in ASCII.
+    const QString folded = foldFullWidth(event->text());
+    if (numberKind() == FieldKind::String || folded == event->text()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent ascii(event->type(), event->key(), event->modifiers(), folded, event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&ascii);
+    event->setAccepted(ascii.isAccepted());
+}
+
+void DBTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString folded = foldFullWidth(event->commitString());
+    if (numberKind() == FieldKind::String || folded == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent ascii(event->preeditString(), event->attributes());
+    ascii.setCommitString(folded, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&ascii);
+    event->setAccepted(ascii.isAccepted());
 }
 
 void DBTextEdit::bind(DataSet *dataSet, const QString &field)
@@ -278,10 +224,17 @@ FieldKind DBTextEdit::numberKind() const
 void DBTextEdit::typed(const QString &text)
 {
     const FieldKind kind = numberKind();
-    const QString refusal = numberEntryError(text, kind);
-    if (refusal.isEmpty() || holdsNoNumber(text)) {
+    if (kind != FieldKind::String && !text.isEmpty() && holdsNoNumber(text)) {
+        // The start of a number: the field keeps what it had until the number is whole, and a
+        // lone sign or point left so is refused when the editor is left.
         accepted_ = text;
-        link_->userChanged(refusal.isEmpty() ? QVariant(text) : QVariant());
+        return;
+    }
+    const QString refusal = kind == FieldKind::String ? QString()
+                                                      : numberEntryError(text, *link_->dataSet(), link_->dataSet()->field(link_->field()));
+    if (refusal.isEmpty()) {
+        accepted_ = text;
+        link_->userChanged(text);
         return;
     }
     // Digits the column cannot keep: the editor goes back to what the field took.
@@ -291,11 +244,37 @@ void DBTextEdit::typed(const QString &text)
     warnEntry(refusal, this);
 }
 
+bool DBTextEdit::isHalfTyped() const
+{
+    return numberKind() != FieldKind::String && !text().isEmpty() && holdsNoNumber(text());
+}
+
+bool DBTextEdit::finishTyping()
+{
+    if (!isHalfTyped())
+        return true;
+    const QString typed = text().trimmed();
+    // Back to what the field holds, as the grid leaves a cell it refused.
+    link_->refresh();
+    accepted_ = QLineEdit::text();
+    warnEntry(u"“%1”不是有效的数值。"_s.arg(typed), this);
+    return false;
+}
+
 void DBTextEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (numberKind() != FieldKind::String && !text().isEmpty() && holdsNoNumber(text())) {
-        setText(QString());
-        accepted_.clear();
+    if (isHalfTyped()) {
+        const Qt::FocusReason why = event->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason || window()->isHidden()) {
+            // No answer of the user's (a message box, a closing window): back without a word.
+            link_->refresh();
+            accepted_ = QLineEdit::text();
+        } else if (why == Qt::MouseFocusReason) {
+            // A click on a button: its own checks settle the number first; elsewhere, right after.
+            QTimer::singleShot(0, this, [this] { finishTyping(); });
+        } else {
+            finishTyping();
+        }
     }
     QLineEdit::focusOutEvent(event);
 }
@@ -334,6 +313,7 @@ void DBMemo::keyPressEvent(QKeyEvent *event)
                          || event->key() == Qt::Key_Enter;
     if (maxLength_ > 0 && inserts && !(event->modifiers() & Qt::ControlModifier)
         && room() < std::max<int>(1, int(t.size()))) {
+        refuseKey(this, lengthHint(maxLength_));
         event->accept();
         return;
     }
@@ -350,6 +330,7 @@ void DBMemo::inputMethodEvent(QInputMethodEvent *event)
         cut.setCommitString(event->commitString().left(std::max(0, r)), event->replacementStart(),
                             event->replacementLength());
         QPlainTextEdit::inputMethodEvent(&cut);
+        refuseKey(this, lengthHint(maxLength_));
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -434,7 +415,7 @@ void DBLookupComboBox::userPicked(const QVariant &key)
         return;
     QVariant name;
     if (!isNullValue(key)) {
-        const int i = currentIndex();
+        const int i = matchedIndex();
         name = (i >= 0 && sameKey(itemData(i), key)) ? itemText(i) : currentText();
     }
     link_->userChangedAlso(nameField_, name);
@@ -491,16 +472,42 @@ void DBLookupComboBox::reloadList()
     noteKey();
 }
 
-QVariant DBLookupComboBox::keyValue() const
+int DBLookupComboBox::matchedIndex() const
 {
     const int i = currentIndex();
     if (!isEditable())
-        return i >= 0 ? itemData(i) : QVariant();
+        return i;
     const QString t = currentText();
     if (i >= 0 && itemText(i) == t)
-        return itemData(i);
-    const int j = findText(t, Qt::MatchExactly);
-    return (j >= 0 && !t.isEmpty()) ? itemData(j) : QVariant();
+        return i;
+    if (t.isEmpty())
+        return -1;
+    if (const int j = findText(t, Qt::MatchExactly); j >= 0)
+        return j;
+    // Then as the name is meant: without blanks around it, full-width digits and letters folded;
+    // a text that two names fold to names neither.
+    const QString folded = foldedName(t);
+    int found = -1;
+    for (int k = 0; k < count() && !folded.isEmpty(); ++k) {
+        if (foldedName(itemText(k)) != folded)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = k;
+    }
+    return found;
+}
+
+QVariant DBLookupComboBox::keyValue() const
+{
+    const int i = matchedIndex();
+    return i >= 0 ? itemData(i) : QVariant();
+}
+
+QString DBLookupComboBox::keyName() const
+{
+    const int i = matchedIndex();
+    return i >= 0 ? itemText(i) : currentText();
 }
 
 void DBLookupComboBox::setKeyValue(const QVariant &key)
@@ -575,6 +582,25 @@ bool isDateSeparator(QChar c)
     return c == u'-' || c == u'/' || c == u'.';
 }
 
+// A character that can stand in a typed date (full-width forms and 年 月 日 among them).
+bool isDateChar(QChar c)
+{
+    const QChar a = foldFullWidth(QString(c)).at(0);
+    return (a >= u'0' && a <= u'9') || isDateSeparator(a) || c == u'年' || c == u'月' || c == u'日';
+}
+
+// No key typed after this can make it another date: the day is typed whole.
+bool dayTypedWhole(const QString &typed)
+{
+    if (typed.trimmed().endsWith(u'日'))
+        return true;
+    const QString t = foldedDateText(typed);
+    const qsizetype last = std::max({t.lastIndexOf(u'-'), t.lastIndexOf(u'/'), t.lastIndexOf(u'.')});
+    return last < 0 ? t.size() >= 8 : t.size() - last - 1 >= 2 && t.count(u'-') + t.count(u'/') + t.count(u'.') >= 2;
+}
+
+const QString DateKeyHint = u"日期请按年月日输入，如 2027-01-05、20270105 或 2027年1月5日。"_s;
+
 } // namespace
 
 DBDateEdit::DBDateEdit(QWidget *parent) : QDateEdit(parent), link_(new FieldLink(this))
@@ -627,7 +653,7 @@ void DBDateEdit::clear()
 
 DBDateEdit::Typed DBDateEdit::readTyped(const QString &input, QDate *date)
 {
-    const QString text = input.trimmed();
+    const QString text = foldedDateText(input);
     if (text.isEmpty())
         return Typed::Empty;
     QStringList parts{QString()};
@@ -692,17 +718,10 @@ void DBDateEdit::type(const QString &text)
 {
     QDate d;
     const Typed read = readTyped(text, &d);
-    if (read == Typed::Impossible) {
-        // A key after a date whose day is whole is one too many, not a new date; a digit after
-        // a day of one digit ("2027-02-3" then "0") makes the day typed, and that is refused.
-        const QString before = text.chopped(1);
-        const qsizetype lastSeparator = std::max({before.lastIndexOf(u'-'), before.lastIndexOf(u'/'), before.lastIndexOf(u'.')});
-        const bool dayWhole = lastSeparator < 0 || before.size() - lastSeparator - 1 >= 2 || isDateSeparator(text.back());
-        if (typing_ && dayWhole && readTyped(before) == Typed::Date) {
-            QApplication::beep();
-            return;
-        }
-        refuseTyped(text);
+    // A key after a date whose day is whole is one too many, not a new date.
+    if (read == Typed::Impossible && typing_ && readTyped(typed_) == Typed::Date && dayTypedWhole(typed_)
+        && text.size() > typed_.size()) {
+        refuseKey(this, DateKeyHint);
         return;
     }
     if (!typing_)
@@ -713,6 +732,19 @@ void DBDateEdit::type(const QString &text)
         takeDate(d);
     else if (read == Typed::Empty)
         takeDate(QVariant());
+    else if (read == Typed::Impossible && dayTypedWhole(text))
+        refuseTyped(text); // typed whole (2027-02-30): no key to come can mend it
+    // Anything else is judged when the editor is left.
+}
+
+void DBDateEdit::typeChars(const QString &chars)
+{
+    for (const QChar c : chars) {
+        if (isDateChar(c))
+            type((typing_ ? typed_ : QString()) + c);
+        else
+            refuseKey(this, DateKeyHint);
+    }
 }
 
 bool DBDateEdit::refuseTyped(const QString &text)
@@ -749,8 +781,8 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
     }
     // A date is typed whole and shown as typed (see the class).
     const QString t = event->text();
-    if (plain && t.size() == 1 && ((t[0] >= u'0' && t[0] <= u'9') || isDateSeparator(t[0]))) {
-        type((typing_ ? typed_ : QString()) + t);
+    if (plain && !t.isEmpty() && t.at(0).isPrint()) {
+        typeChars(t);
         event->accept();
         return;
     }
@@ -772,6 +804,31 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDateEdit::keyPressEvent(event);
+}
+
+bool DBDateEdit::event(QEvent *event)
+{
+    // The date editor's own event handling takes input method events past inputMethodEvent().
+    if (event->type() == QEvent::InputMethod) {
+        inputMethodEvent(static_cast<QInputMethodEvent *>(event));
+        return true;
+    }
+    return QDateEdit::event(event);
+}
+
+bool DBDateEdit::focusNextPrevChild(bool next)
+{
+    // Tab leaves the editor (a date is typed whole), rather than moving between its parts.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DBDateEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // An input method commits whole characters (two or more at once); what it composes is not
+    // typed yet.
+    UserInput u(userDepth_);
+    typeChars(event->commitString());
+    event->accept();
 }
 
 void DBDateEdit::wheelEvent(QWheelEvent *event)
@@ -842,6 +899,20 @@ bool finishDateTyping(QWidget *window)
     for (DBDateEdit *e : editors) {
         if (e->isTyping() && !e->finishTyping())
             return false;
+    }
+    return true;
+}
+
+bool finishTyping(QWidget *window)
+{
+    if (!finishDateTyping(window))
+        return false;
+    const QList<DBTextEdit *> editors = window ? window->findChildren<DBTextEdit *>() : QList<DBTextEdit *>();
+    for (DBTextEdit *e : editors) {
+        if (!e->finishTyping()) {
+            e->setFocus();
+            return false;
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DataSet.h"
+#include "TypedInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,24 +44,26 @@ private:
     QList<QMetaObject::Connection> conns_;
 };
 
-// Why a typed number cannot go into a field of `kind` as it stands (not a number, a lone sign or
-// point, beyond what the column keeps), or an empty text when it can. Blank text is no number.
-QString numberEntryError(const QString &text, FieldKind kind);
-// Shows a refusal of what the user entered as a warning box of the program.
-void warnEntry(const QString &text, QWidget *parent = nullptr);
-
 // Data-aware one-line text editor (TcxDBTextEdit); the maximum length follows the field's size.
 // A password box is the same with setEchoMode(QLineEdit::Password). Over a number field it takes
-// only what can become a number and refuses, with a message, digits beyond what the column keeps;
-// a lone sign or point holds no number (the field is empty).
+// only what can become a number (full-width digits and signs as ASCII; other keys are refused with
+// a beep and a tooltip) and refuses, with a message, digits beyond what the column or the database
+// keeps; a lone sign or point is refused when the editor is left, and the field keeps its value.
 class DBTextEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DBTextEdit(QWidget *parent = nullptr);
     void bind(DataSet *dataSet, const QString &field);
     FieldLink *link() const { return link_; }
+    // True while a number field shows a lone sign or point.
+    bool isHalfTyped() const;
+    // Refuses a lone sign or point with a message, the editor showing the field again; false
+    // when refused.
+    bool finishTyping();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -114,7 +117,8 @@ private:
 // column and the shown column; when bound, the field holds the key of the chosen row.
 // Unbound it works as a plain lookup box (keyValue()). With setEditable(true) the user may
 // type a text that is in no row (text() is then what was typed, keyValue() null): the field
-// then holds no key, and the name field (when set) no name.
+// then holds no key, and the name field (when set) no name. A typed text names a row exactly, or
+// else trimmed and with full-width digits and letters folded (the names stay as stored).
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -128,6 +132,9 @@ public:
     QString nameField() const { return nameField_; }
     DataSet *listDataSet() const { return list_; }
     QVariant keyValue() const;
+    // The name of the row the box names as its list holds it (" 一号库 " names 一号库), or the
+    // text as it stands when it names none.
+    QString keyName() const;
     void setKeyValue(const QVariant &key);
     // Chooses the row whose shown text is `text`; false when none.
     bool selectText(const QString &text);
@@ -138,6 +145,9 @@ Q_SIGNALS:
     void keyChanged(const QVariant &key); // the user or code changed the chosen row
 
 private:
+    // The row the box names: the chosen one, or for a typed text the row of that name, else the
+    // one whose name it is when trimmed and full-width folded (-1 none).
+    int matchedIndex() const;
     void noteKey();
     void userPicked(const QVariant &key);
     FieldLink *link_;
@@ -166,10 +176,12 @@ private:
 
 // Date editor that can be empty (TDBDateTimeEditEh): empty shows a blank and writes null; the
 // Delete key (or clear()) empties it. Works bound or unbound (dateValue()).
-// A date is typed whole, as digits (20270105) or with separators (2027-01-05, 2027/1/5): the
-// editor shows it as typed and takes it as soon as it is a whole date; an impossible date is
-// refused with a message and the editor goes back to the date it had. Leaving the editor, Enter
-// or finishTyping() settle what was typed.
+// A date is typed whole, as digits (20270105) or with separators (2027-01-05, 2027/1/5,
+// 2027年1月5日; full-width digits as ASCII): the editor shows it as typed and takes it as soon as it
+// is a whole date. Leaving the editor, Enter or finishTyping() settle what was typed: a text that
+// is no date is then refused with a message quoting it, and the editor goes back to the date it
+// had; one typed whole that cannot be (2027-02-30) is refused at once. A key that no date holds
+// is refused with a beep and a tooltip.
 class DBDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -191,7 +203,10 @@ public:
 
 protected:
     // The user's edits arrive through these; setDate() by code does not.
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -199,6 +214,7 @@ protected:
 
 private:
     void type(const QString &text); // the typed text so far
+    void typeChars(const QString &chars); // keys given to the editor
     void showTyped(const QString &text);
     void takeDate(const QVariant &date);
     bool refuseTyped(const QString &text);
@@ -214,6 +230,9 @@ private:
 // when one was refused. Checks before a save call it, as a button that takes no focus leaves the
 // editor unsettled.
 bool finishDateTyping(QWidget *window);
+// The same for the dates and for the numbers half typed (a lone sign or point) of `window`; false
+// when one was refused (a refused number takes the focus).
+bool finishTyping(QWidget *window);
 
 // The editor that owns a focus widget: line edits inside combo and spin boxes count as the box;
 // null when the focus widget is no editor.

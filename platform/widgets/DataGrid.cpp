@@ -27,11 +27,6 @@ using gridcells::shownDef;
 
 namespace {
 
-bool isNumberKind(FieldKind k)
-{
-    return k == FieldKind::Integer || k == FieldKind::Decimal || k == FieldKind::Float;
-}
-
 // The grid's own columns for an open dataset: every visible field, numbers to the right.
 QList<GridColumn> fieldColumns(const DataSet &ds)
 {
@@ -306,11 +301,13 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         // An editor closed without a change writes nothing (and starts no edit).
         if (data(index, Qt::EditRole).toString() == nv.toString())
             return true;
+        if (nv.metaType().id() == QMetaType::QString)
+            nv = typedCellValue(nv.toString(), def.kind);
     }
     try {
         // A number the column cannot keep as typed (a lone sign or point among them) is refused.
         if (nv.metaType().id() == QMetaType::QString) {
-            if (const QString refusal = numberEntryError(nv.toString(), def.kind); !refusal.isEmpty())
+            if (const QString refusal = numberEntryError(value.toString(), *ds_, def); !refusal.isEmpty())
                 throw UserError(refusal);
         }
         if (checkEntry)
@@ -318,7 +315,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (def.kind != FieldKind::String && def.kind != FieldKind::Boolean && nv.metaType().id() == QMetaType::QString
             && !nv.toString().trimmed().isEmpty() && isNullValue(ds_->coerce(fi, nv))) {
             const QString what = def.kind == FieldKind::DateTime ? u"日期"_s : u"数值"_s;
-            throw UserError(u"“%1”不是有效的%2。"_s.arg(nv.toString(), what));
+            throw UserError(u"“%1”不是有效的%2。"_s.arg(value.toString(), what));
         }
         if (ds_->recNo() != r)
             ds_->moveTo(r);
@@ -431,8 +428,11 @@ public:
         if (auto *le = qobject_cast<QLineEdit *>(w)) {
             const int fi = grid_->dataModel()->fieldOf(index.column());
             DataSet *ds = grid_->dataSet();
-            if (ds && fi >= 0 && ds->field(fi).kind == FieldKind::String && ds->field(fi).size > 0)
+            if (ds && fi >= 0 && ds->field(fi).kind == FieldKind::String && ds->field(fi).size > 0) {
                 le->setMaxLength(ds->field(fi).size);
+                // A key beyond the field's size is refused where it is typed, not dropped.
+                connect(le, &QLineEdit::inputRejected, le, [le] { refuseKey(le, lengthHint(le->maxLength())); });
+            }
         }
         return w;
     }

@@ -213,8 +213,14 @@ QString VoucherEngine::lineEntryRefusal(const mv::DataSet &lines, int row, int f
     const QVariant other = lines.value(row, lines.fieldIndex(quantity ? desc_.unitPriceField : QuantityField));
     bool ok = false;
     const mv::Decimal typed = mv::Decimal::fromVariant(value, &ok);
-    if (ok && !isBlankValue(other) && !lineAmountFits(typed, mv::Decimal::fromVariant(other)))
+    if (!ok || isBlankValue(other))
+        return {};
+    if (!lineAmountFits(typed, mv::Decimal::fromVariant(other)))
         return mv::amountLimitText();
+    // A database that keeps numbers as binary doubles keeps the amount to so many digits.
+    const int limit = lines.connection().decimalDigitLimit();
+    if (limit > 0 && mv::Decimal::mulRound(typed, mv::Decimal::fromVariant(other), 2).significantDigits() > limit)
+        return u"金额超出范围：此数据库的数值最多保存 %1 位有效数字。"_s.arg(limit);
     return {};
 }
 

@@ -17,7 +17,9 @@
 #include "support/WindowFixture.h"
 #include "support/XlsxReader.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -431,6 +433,66 @@ private Q_SLOTS:
         doubleClickRow(w->DBG_Waken, 0);
         QCOMPARE(registerWindow(k), reg);
         QCOMPARE(frames(), before);
+    }
+
+    // An expiry typed in full width, as an input method in that mode gives it, in 新增证书信息 is
+    // stored as the day it names and listed by the reminder.
+    void fullWidthExpiryIsReminded_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("digits by key") << u"yyyyMMdd"_s << false;
+        QTest::newRow("年月日 committed") << u"yyyy年M月d日"_s << true;
+    }
+    void fullWidthExpiryIsReminded()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, inputMethod);
+        k = Certificates;
+        conn().exec(u"insert into sal_tChengPinInfo (ChengPinInfoKeyID, ProductNumber, ProductName, ProductModel, Sequence) "
+                    u"values ('CP1', 'M1', '机', 'M1', 1)"_s);
+        const QDate expiry = QDate::currentDate().addDays(10);
+        QString typed = expiry.toString(form);
+        for (QChar &c : typed) {
+            if (c.unicode() >= u'0' && c.unicode() <= u'9')
+                c = QChar(char16_t(c.unicode() - u'0' + 0xFF10));
+        }
+        mv::MessageRecorder rec;
+        signIn(u"admin"_s);
+        main->runCommand(u"BarBt_ZhengShuManage"_s);
+        TTaiZhang_Register_Form *reg = registerWindow(k);
+        QVERIFY(reg);
+        const QList<QTreeWidgetItem *> category = reg->RzTv_Catalog->findItems(u"甲"_s, Qt::MatchRecursive);
+        QCOMPARE(category.size(), 1);
+        reg->RzTv_Catalog->setCurrentItem(category.first());
+        mv::DialogRunner::push([&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), u"新增证书信息"_s);
+            auto *model = d->findChild<QComboBox *>(u"DBLCB_ChengPinInfo"_s);
+            QVERIFY(model);
+            model->setFocus();
+            for (int i = 0; i < model->count() + 1 && model->currentText() != u"M1机"_s; ++i)
+                QTest::keyClick(model, Qt::Key_Down);
+            auto *number = d->findChild<QLineEdit *>(u"cxDBTxt_ZhengShuBianHao"_s);
+            number->setFocus();
+            mvtest::typeKeys(number, u"FW-1"_s);
+            auto *date = d->findChild<QWidget *>(u"DBDate_YouXiaoRiQi"_s);
+            date->setFocus();
+            if (inputMethod)
+                mvtest::typeWithInputMethod(date, typed);
+            else
+                mvtest::typeKeys(date, typed);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
+        });
+        mvtest::clickEnabledButton(reg, u"SpB_Add"_s);
+        QCOMPARE(mv::DialogRunner::pending(), 0);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(conn().scalar(u"select YouXiaoRiQi from D_ZhengShuInfo where ZhengShuBianHao = 'FW-1'"_s).toDateTime(),
+                 expiry.startOfDay());
+        main->runCommand(k.command);
+        TSys_WakenCheck_Form *w = checkWindow(k);
+        QVERIFY(w);
+        QCOMPARE(listed(w), QStringList{u"FW-1"_s});
     }
 
     // Signed in again as a user without the rights, the open window neither opens the register

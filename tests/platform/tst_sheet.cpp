@@ -107,6 +107,39 @@ private Q_SLOTS:
         QVERIFY(book.columnWidth(2) < 20);
     }
 
+    // A decimal a worksheet number holds exactly is a number; one of more than 15 significant
+    // digits, which a number would round, is its text.
+    void decimalsAreKeptExactly_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("15 digits") << u"123456789.123456"_s << true;
+        QTest::newRow("14 whole digits") << u"99999999999999"_s << true;
+        QTest::newRow("16 digits") << u"1234567890.123456"_s << false;
+        QTest::newRow("largest") << u"99999999999999.999999"_s << false;
+        QTest::newRow("negative, 20 digits") << u"-99999999999999.999999"_s << false;
+    }
+    void decimalsAreKeptExactly()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        mv::sheet::Worksheet sheet;
+        sheet.setColumnTitles({u"库存数量"_s});
+        sheet.addRow({QVariant::fromValue(mv::Decimal::fromString(value))});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"n.xlsx"_s);
+        QString error;
+        QVERIFY2(sheet.save(path, &error), qPrintable(error));
+        XlsxBook book;
+        QVERIFY2(book.open(path, &error), qPrintable(error));
+        const XlsxCell c = book.cell(u"A4"_s);
+        QCOMPARE(c.kind, number ? XlsxCell::Kind::Number : XlsxCell::Kind::Text);
+        if (number)
+            QCOMPARE(mv::Decimal::fromDouble(c.number).toString(), value);
+        else
+            QCOMPARE(c.text, value);
+    }
+
     void exportOpensThePrivateFile()
     {
         FileOpener opener;

@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +29,23 @@ static void typeText(QWidget *w, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+// Commits a text through the input method at once, as a Chinese input method commits a phrase.
+static void commitText(QWidget *w, const QString &text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w, &e);
+}
+
+// Gives a text as typed keys or as one commit of the input method.
+static void enterText(QWidget *w, const QString &text, bool inputMethod)
+{
+    if (inputMethod)
+        commitText(w, text);
+    else
+        typeText(w, text);
 }
 
 // Editors bound to an in-memory table, driven with keys and clicks as a user would.
@@ -189,6 +210,161 @@ private Q_SLOTS:
         QCOMPARE(e->text(), stored.isNull() ? QString() : shown);
     }
 
+    // Full-width digits and signs are read as ASCII, by key and through the input method; a key
+    // no number holds (a grouping mark among them) is refused with a beep and a tooltip, no box.
+    void numberTakesFullWidthInput_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refusedKey");
+        QTest::newRow("full-width keys") << u"－１２．５"_s << false << u"-12.5"_s << false;
+        QTest::newRow("full-width commit") << u"＋３０"_s << true << u"+30"_s << false;
+        QTest::newRow("full-width grouping") << u"１，０００"_s << false << u"1000"_s << true;
+        QTest::newRow("grouping") << u"1,000"_s << false << u"1000"_s << true;
+        QTest::newRow("grouping committed") << u"1,000"_s << true << QString() << true;
+    }
+    void numberTakesFullWidthInput()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, inputMethod);
+        QFETCH(QString, shown);
+        QFETCH(bool, refusedKey);
+        mv::MessageRecorder rec;
+        auto *e = make<mv::DBTextEdit>();
+        e->bind(t.get(), u"Amount"_s);
+        showWindow();
+        e->setFocus();
+        QToolTip::hideText();
+        enterText(e, typed, inputMethod);
+        QCOMPARE(e->text(), shown);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        if (shown.isEmpty())
+            QVERIFY(t->isNull(u"Amount"_s));
+        else
+            QCOMPARE(t->asDecimal(u"Amount"_s), mv::Decimal::fromString(shown));
+        QCOMPARE(QToolTip::isVisible(), refusedKey);
+        if (refusedKey)
+            QVERIFY(QToolTip::text().contains(u"千位分隔符"_s));
+    }
+
+    // A lone sign or point is refused when the editor is left, as the grid refuses it, and the
+    // field keeps what it held; a window's check (finishTyping) refuses it as well.
+    void loneSignIsRefusedWhenLeft_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byCheck");
+        QTest::newRow("minus, Tab") << u"-"_s << false;
+        QTest::newRow("point, Tab") << u"."_s << false;
+        QTest::newRow("full-width minus, check") << u"－"_s << true;
+    }
+    void loneSignIsRefusedWhenLeft()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byCheck);
+        mv::MessageRecorder rec;
+        auto *e = make<mv::DBTextEdit>();
+        auto *other = make<mv::DBTextEdit>();
+        e->bind(t.get(), u"Amount"_s);
+        t->edit();
+        t->setValue(u"Amount"_s, QVariant::fromValue(mv::Decimal(7)));
+        showWindow();
+        e->setFocus();
+        e->selectAll();
+        typeText(e, typed);
+        QVERIFY(rec.isEmpty());
+        if (byCheck) {
+            QVERIFY(!mv::finishTyping(window.get()));
+        } else {
+            QTest::keyClick(e, Qt::Key_Tab);
+            Q_UNUSED(other);
+        }
+        QCOMPARE(rec.texts(), QStringList{u"“%1”不是有效的数值。"_s.arg(mv::foldFullWidth(typed))});
+        QCOMPARE(e->text(), u"7"_s);
+        QCOMPARE(t->asDecimal(u"Amount"_s), mv::Decimal(7));
+        QVERIFY(mv::finishTyping(window.get())); // nothing left to refuse
+    }
+
+    // A database that keeps numbers as binary doubles keeps 15 significant digits: more are
+    // refused as typed, naming that limit, like digits beyond the column.
+    void numberBeyondTheDatabaseIsRefused()
+    {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"make"_s);
+            db.setDatabaseName(dir.filePath(u"old.db"_s));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(u"create table sal_tWareHousingProduct (WareHousingProductKeyID text primary key, "
+                                       "ProductAmount NUMERIC(20,6))"_s));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"make"_s);
+        mv::Connection older;
+        mv::ConnectionParams p;
+        p.backend = mv::Backend::SQLite;
+        p.path = dir.filePath(u"old.db"_s);
+        older.open(p);
+        QCOMPARE(older.decimalDigitLimit(), 15);
+        mv::DataSet lines(older);
+        lines.setSql(u"select * from sal_tWareHousingProduct"_s);
+        lines.open();
+        lines.append();
+        mv::MessageRecorder rec;
+        auto *e = make<mv::DBTextEdit>();
+        e->bind(&lines, u"ProductAmount"_s);
+        showWindow();
+        e->setFocus();
+        typeText(e, u"12345678901.23456"_s);
+        QCOMPARE(rec.texts(), QStringList{u"“12345678901.23456”超出范围：此数据库的数值最多保存 15 位有效数字。"_s});
+        QCOMPARE(e->text(), u"12345678901.2345"_s);
+        QCOMPARE(lines.asDecimal(u"ProductAmount"_s).toString(), u"12345678901.2345"_s);
+        lines.setValue(u"WareHousingProductKeyID"_s, u"L1"_s);
+        lines.post();
+        QCOMPARE(older.scalar(u"select ProductAmount from sal_tWareHousingProduct"_s).toDouble(), 12345678901.2345);
+    }
+
+    // A lookup text names a row exactly, else trimmed and with full-width digits and letters
+    // folded; the name written beside the key is the row's.
+    void lookupMatchesTrimmedAndFolded_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces around") << u" 套 "_s << QVariant(12) << u"套"_s;
+        QTest::newRow("full-width letters and digits") << u"ＡＢ１２"_s << QVariant(13) << u"AB12"_s;
+        QTest::newRow("as stored in full width") << u"１号"_s << QVariant(14) << u"１号"_s;
+        QTest::newRow("folded, stored in ASCII") << u"　2号 "_s << QVariant(15) << u"2号"_s;
+        QTest::newRow("inner space") << u"A B12"_s << QVariant() << QString();
+    }
+    void lookupMatchesTrimmedAndFolded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, key);
+        QFETCH(QString, name);
+        auto units = makeUnits();
+        const QStringList more{u"AB12"_s, u"１号"_s, u"2号"_s, u"1号"_s};
+        for (int i = 0; i < more.size(); ++i) {
+            units->append();
+            units->setValue(u"UnitID"_s, 13 + i);
+            units->setValue(u"UnitName"_s, more[i]);
+            units->post();
+        }
+        auto *l = make<mv::DBLookupComboBox>();
+        l->setEditable(true);
+        l->setLookup(units.get(), u"UnitID"_s, u"UnitName"_s);
+        l->setNameField(u"Name"_s);
+        l->bind(t.get(), u"UnitKey"_s);
+        showWindow();
+        l->lineEdit()->selectAll();
+        typeText(l->lineEdit(), typed);
+        QCOMPARE(l->currentText(), typed); // shown as typed
+        QCOMPARE(l->keyValue(), key);
+        QCOMPARE(t->value(u"UnitKey"_s), key);
+        QCOMPARE(t->isNull(u"Name"_s), name.isEmpty());
+        if (!name.isEmpty())
+            QCOMPARE(t->asString(u"Name"_s), name);
+    }
+
     void unboundEditorsArePlainWidgets()
     {
         auto *e = make<mv::DBTextEdit>();
@@ -236,6 +412,41 @@ private Q_SLOTS:
         QCOMPARE(e->text(), u"甲"_s);
         QCOMPARE(rec.texts(), messages);
         QCOMPARE(failures.lines(), logged);
+    }
+
+    // A key beyond what a text editor takes is refused with a beep and a tooltip, not dropped.
+    void keysBeyondTheLengthAreRefusedVisibly_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("text, keys") << false << false;
+        QTest::newRow("text, committed") << false << true;
+        QTest::newRow("memo, keys") << true << false;
+        QTest::newRow("memo, committed") << true << true;
+    }
+    void keysBeyondTheLengthAreRefusedVisibly()
+    {
+        QFETCH(bool, memo);
+        QFETCH(bool, inputMethod);
+        QWidget *e = nullptr;
+        if (memo) {
+            auto *m = make<mv::DBMemo>();
+            m->setMaxLength(6);
+            m->bind(t.get(), u"Note"_s);
+            e = m;
+        } else {
+            auto *l = make<mv::DBTextEdit>();
+            l->bind(t.get(), u"Name"_s); // six characters
+            e = l;
+        }
+        showWindow();
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_End);
+        QToolTip::hideText();
+        enterText(e, u"甲乙丙丁戊己庚"_s, inputMethod);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), u"这里最多输入 6 个字符。"_s);
+        QCOMPARE(memo ? t->asString(u"Note"_s).size() : t->asString(u"Name"_s).size(), 6);
     }
 
     void memoTypingEditsAndCodeDoesNot()
@@ -470,6 +681,72 @@ private Q_SLOTS:
         t->next();
         t->prior(); // read back from the table
         QCOMPARE(d->dateValue(), t->isNull(u"Day"_s) ? QVariant() : QVariant(t->asDateTime(u"Day"_s).date()));
+    }
+
+    // A date typed as a Chinese user types it: full-width digits and 年 月 日, by key or through the
+    // input method, no message while it is typed; what is no date is refused when the editor is
+    // left, quoting all that was typed, and a key no date holds is refused with a tooltip.
+    void dateTypedInChinese_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::addColumn<QDate>("stored"); // invalid: refused when left
+        QTest::newRow("年月日") << u"2027年1月5日"_s << false << QDate(2027, 1, 5);
+        QTest::newRow("年月日, two-digit day") << u"2027年1月11日"_s << false << QDate(2027, 1, 11);
+        QTest::newRow("full-width digits") << u"２０２７０１０５"_s << false << QDate(2027, 1, 5);
+        QTest::newRow("full-width 年月日 committed") << u"２０２７年１２月３１日"_s << true << QDate(2027, 12, 31);
+        QTest::newRow("full-width signs") << u"２０２７－１－５"_s << false << QDate(2027, 1, 5);
+        QTest::newRow("full-width slashes committed") << u"２０２７／１／５"_s << true << QDate(2027, 1, 5);
+        QTest::newRow("short year") << u"27-1-5"_s << false << QDate();
+        QTest::newRow("no day") << u"2027年1月"_s << false << QDate();
+    }
+    void dateTypedInChinese()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, inputMethod);
+        QFETCH(QDate, stored);
+        mv::MessageRecorder rec;
+        auto *d = make<mv::DBDateEdit>();
+        auto *other = make<mv::DBTextEdit>();
+        d->bind(t.get(), u"Day"_s);
+        showWindow();
+        d->setFocus();
+        enterText(d, typed, inputMethod);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(d->text(), typed); // shown as typed until it is settled
+        QTest::keyClick(d, Qt::Key_Tab);
+        QVERIFY(other->hasFocus());
+        if (stored.isValid()) {
+            QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+            QCOMPARE(t->asDateTime(u"Day"_s).date(), stored);
+            QCOMPARE(d->text(), stored.toString(u"yyyy-MM-dd"_s));
+        } else {
+            QCOMPARE(rec.texts(),
+                     QStringList{u"“%1”不是有效的日期，请按年月日输入，如 2027-01-05 或 20270105。"_s.arg(typed)});
+            QCOMPARE(t->asDateTime(u"Day"_s).date(), QDate(2024, 3, 5));
+            QCOMPARE(d->text(), u"2024-03-05"_s);
+        }
+    }
+
+    void dateRefusesKeysNoDateHolds()
+    {
+        mv::MessageRecorder rec;
+        auto *d = make<mv::DBDateEdit>();
+        d->bind(t.get(), u"Day"_s);
+        showWindow();
+        d->setFocus();
+        QToolTip::hideText();
+        typeText(d, u"2027x"_s);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(u"2027年1月5日"_s));
+        typeText(d, u"0105"_s);
+        QCOMPARE(d->text(), u"20270105"_s);
+        QToolTip::hideText();
+        typeText(d, u"9"_s); // one key after a whole date
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(d->text(), u"20270105"_s);
+        QVERIFY(rec.isEmpty());
+        QCOMPARE(t->asDateTime(u"Day"_s).date(), QDate(2027, 1, 5));
     }
 
     // A click on a button while a date is half typed: the button's check refuses it once and

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +96,23 @@ class TestWidgetsGrid : public QObject {
         grid->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(grid.get()));
         grid->setFocus();
+    }
+
+    // From the first cell of the current row: over to `column`, F2, the text over the cell's own,
+    // typed or committed by the input method, then Return.
+    static void typeIntoCell(int column, const QString &text, bool inputMethod)
+    {
+        for (int i = 0; i < column; ++i)
+            mvtest::pressFocusKey(Qt::Key_Right);
+        mvtest::pressFocusKey(Qt::Key_F2);
+        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(ed);
+        ed->selectAll();
+        if (inputMethod)
+            mvtest::typeWithInputMethod(ed, text);
+        else
+            mvtest::typeIntoFocus(text);
+        mvtest::pressFocusKey(Qt::Key_Return);
     }
 
     void clickCell(int row, int column)
@@ -465,6 +483,11 @@ private Q_SLOTS:
         auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(ed);
         QCOMPARE(ed->maxLength(), 8);
+        QToolTip::hideText();
+        ed->selectAll();
+        mvtest::typeIntoFocus(u"一二三四五六七八九"_s); // one key beyond the field's size
+        QCOMPARE(ed->text(), u"一二三四五六七八"_s);
+        QCOMPARE(QToolTip::text(), u"这里最多输入 8 个字符。"_s);
         mvtest::pressFocusKey(Qt::Key_Escape);
         mvtest::pressFocusKey(Qt::Key_Home);
         mvtest::pressFocusKey(Qt::Key_F2);
@@ -506,19 +529,61 @@ private Q_SLOTS:
         grid->setColumns(standardColumns());
         grid->setGridReadOnly(false);
         showGrid();
-        for (int i = 0; i < column; ++i)
-            mvtest::pressFocusKey(Qt::Key_Right);
-        mvtest::pressFocusKey(Qt::Key_F2);
-        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(ed);
-        ed->selectAll();
-        mvtest::typeIntoFocus(typed);
-        mvtest::pressFocusKey(Qt::Key_Return);
+        typeIntoCell(column, typed, false);
         QCOMPARE(rec.texts(), QStringList{message});
         QCOMPARE(rec.last().icon, QMessageBox::Critical);
         QCOMPARE(t->state(), DataSet::State::Browse);
         QCOMPARE(t->asDecimal(u"Amount"_s).toString(), u"0.1"_s);
         QCOMPARE(t->asInt(u"Qty"_s), 1);
+    }
+
+    // Cells read full-width digits and signs as ASCII and 年 月 日 in a date, typed or committed by
+    // the input method; grouping marks and impossible dates are refused quoting what was typed.
+    void cellsReadChineseInput_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::addColumn<QString>("stored"); // empty: refused with the message
+        QTest::addColumn<QString>("message");
+        QTest::newRow("decimal keys") << 0 << u"－１２．５"_s << false << u"-12.5"_s << QString();
+        QTest::newRow("integer committed") << 1 << u"＋１２"_s << true << u"12"_s << QString();
+        QTest::newRow("full-width grouping") << 0 << u"１，０００"_s << false << QString() << u"“１，０００”不是有效的数值。"_s;
+        QTest::newRow("date 年月日") << 2 << u"2027年1月5日"_s << false << u"2027-01-05"_s << QString();
+        QTest::newRow("date committed") << 2 << u"２０２７年１月５日"_s << true << u"2027-01-05"_s << QString();
+        QTest::newRow("date digits") << 2 << u"２０２７０１０５"_s << false << u"2027-01-05"_s << QString();
+        QTest::newRow("impossible date") << 2 << u"2027年2月30日"_s << false << QString() << u"“2027年2月30日”不是有效的日期。"_s;
+    }
+    void cellsReadChineseInput()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, inputMethod);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        mv::MemTable lines;
+        lines.addField(u"Amount"_s, FieldKind::Decimal, 0, u"数量"_s);
+        lines.addField(u"Qty"_s, FieldKind::Integer, 0, u"件数"_s);
+        lines.addField(u"Day"_s, FieldKind::DateTime, 0, u"日期"_s);
+        lines.createTable();
+        lines.append();
+        lines.setValue(u"Qty"_s, 1);
+        lines.post();
+        grid->setDataSet(&lines);
+        grid->setGridReadOnly(false);
+        mv::MessageRecorder rec;
+        showGrid();
+        typeIntoCell(column, typed, inputMethod);
+        const QString field = lines.field(column).name;
+        if (stored.isEmpty()) {
+            QCOMPARE(rec.texts(), QStringList{message});
+            QCOMPARE(lines.state(), DataSet::State::Browse);
+        } else {
+            QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+            const QVariant v = lines.value(field);
+            QCOMPARE(column == 2 ? v.toDateTime().date().toString(u"yyyy-MM-dd"_s) : lines.asDecimal(field).toString(), stored);
+        }
+        grid->setDataSet(nullptr);
     }
 
     void refusedPostKeepsTheRow_data()

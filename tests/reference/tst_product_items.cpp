@@ -498,6 +498,77 @@ private Q_SLOTS:
         QCOMPARE(w->DSet_ChengPinInfo->asString(u"ProductModel"_s), u"M1"_s);
     }
 
+    // 补贴金额 reads full-width digits and signs as typed in ASCII; a lone sign or point is refused
+    // as the grid refuses it, when the editor is left by Tab or by 确定, and the amount stays.
+    void finishedSubsidyAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("tab");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("full width") << u"１２．５"_s << true << QString() << u"12.5"_s;
+        QTest::newRow("lone minus, Tab") << u"-"_s << true << u"“-”不是有效的数值。"_s << u"3"_s;
+        QTest::newRow("lone point, 确定") << u"."_s << false << u"“.”不是有效的数值。"_s << u"3"_s;
+    }
+    void finishedSubsidyAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, tab);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        const QString s = insertSort(u"sal_tChengPinSort"_s, u"ChengPinSortKeyID"_s, QVariant(), u"整机"_s);
+        insertFinished(s, u"1"_s, u"M1"_s, u"甲"_s);
+        conn().exec(u"update sal_tChengPinInfo set SubsidyMoney = :m"_s, {{u"m"_s, QVariant::fromValue(mv::Decimal(3))}});
+        auto *w = openOn(&ShowChengPinInfoForm, JiChu_ChengPinInfo_Form, u"整机"_s);
+        QVERIFY(w);
+        mv::MessageRecorder rec;
+        bool stayed = false;
+        mv::DialogRunner::push([&](QDialog *d) {
+            auto *e = d->findChild<QLineEdit *>(u"cxDBTxt_SubsidyMoney"_s);
+            QVERIFY(e);
+            e->setFocus();
+            e->selectAll();
+            mvtest::typeKeys(e, typed);
+            QVERIFY(rec.isEmpty());
+            if (tab)
+                QTest::keyClick(e, Qt::Key_Tab);
+            QCOMPARE(rec.texts(), tab && !message.isEmpty() ? QStringList{message} : QStringList());
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+            stayed = d->isVisible();
+            if (stayed)
+                mvtest::clickEnabledButton(d, u"RzBt_Cancel"_s);
+        });
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
+        QCOMPARE(rec.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(stayed, !tab);
+        QCOMPARE(mv::Decimal::fromVariant(conn().scalar(u"select SubsidyMoney from sal_tChengPinInfo"_s)).toString(), stored);
+    }
+
+    // On a database made before decimals were kept as text, 补贴金额 takes 15 significant digits:
+    // one more is refused as it is typed, naming that limit. PostgreSQL keeps it exactly.
+    void finishedSubsidyOnAnOlderDatabase()
+    {
+        const bool older = db->makeDecimalsBinary();
+        const QString s = insertSort(u"sal_tChengPinSort"_s, u"ChengPinSortKeyID"_s, QVariant(), u"整机"_s);
+        insertFinished(s, u"1"_s, u"M1"_s, u"甲"_s);
+        auto *w = openOn(&ShowChengPinInfoForm, JiChu_ChengPinInfo_Form, u"整机"_s);
+        QVERIFY(w);
+        mv::MessageRecorder rec;
+        mv::DialogRunner::push([&](QDialog *d) {
+            retype(d, u"cxDBTxt_SubsidyMoney"_s, u"12345678901.23456"_s);
+            mvtest::clickEnabledButton(d, u"RzBt_Ok"_s);
+        });
+        mvtest::clickEnabledButton(w, u"BitBtn_Modify"_s);
+        const QString stored = mv::Decimal::fromVariant(conn().scalar(u"select SubsidyMoney from sal_tChengPinInfo"_s)).toString();
+        if (older) {
+            QCOMPARE(rec.texts(), QStringList{u"“12345678901.23456”超出范围：此数据库的数值最多保存 15 位有效数字。"_s});
+            QCOMPARE(stored, u"12345678901.2345"_s);
+        } else {
+            QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+            QCOMPARE(stored, u"12345678901.23456"_s);
+        }
+    }
+
     // The category went while the dialog was open: the save is refused by the database, the
     // user is told, and the browser shows no row that was not stored.
     void failedSaveLeavesNoRow_data()

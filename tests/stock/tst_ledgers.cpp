@@ -762,6 +762,55 @@ private Q_SLOTS:
         QVERIFY(!conn().inTransaction());
     }
 
+    void headerTakesChineseInput_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inputMethod");
+        for (const Ledger &l : ledgers()) {
+            QTest::newRow(qPrintable(l.caption + u" 年月日"_s)) << l.command << u"2027年1月5日"_s << false;
+            QTest::newRow(qPrintable(l.caption + u" full width, input method"_s)) << l.command << u"２０２７年１月５日"_s
+                                                                                   << true;
+        }
+    }
+
+    // A voucher date typed as a Chinese user types it is stored as the day it names, with no
+    // message while it is typed; a warehouse typed with blanks around its name is that warehouse.
+    void headerTakesChineseInput()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(bool, inputMethod);
+        const Ledger &l = ledger(command);
+        const Lookups k = insertLookups(conn(), l);
+        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1);
+        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
+                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        w->DateEditor->setFocus();
+        if (inputMethod)
+            mvtest::typeWithInputMethod(w->DateEditor, typed);
+        else
+            mvtest::typeKeys(w->DateEditor, typed);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(w->DateEditor->text(), typed);
+        QLineEdit *house = w->DBLCB_WareHouse->lineEdit();
+        w->DBLCB_WareHouse->setFocus();
+        house->selectAll();
+        mvtest::typeKeys(house, u" 一号库 "_s);
+        QCOMPARE(w->DBLCB_WareHouse->currentText(), u" 一号库 "_s);
+        click(w, u"SpBt_Save"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        const auto stored = [&](const QString &column) {
+            return conn().scalar(u"select %1 from %2 where %3 = :k"_s.arg(column, l.header, l.key), {{u"k"_s, key}});
+        };
+        QCOMPARE(stored(l.date).toDateTime(), QDate(2027, 1, 5).startOfDay());
+        QCOMPARE(stored(u"WareHouseKeyID"_s).toString(), k.wareHouse);
+        QCOMPARE(stored(u"WareHouseName"_s).toString(), u"一号库"_s);
+    }
+
     void failedLineEditSaysSaveFailed_data()
     {
         QTest::addColumn<QString>("button");

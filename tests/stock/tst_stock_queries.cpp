@@ -12,6 +12,7 @@
 #include "stock/Query_StockpileProductInfo_Frm.h"
 #include "stock/StockWindows.h"
 #include "support/UserInput.h"
+#include "support/WindowFixture.h"
 #include "support/XlsxReader.h"
 
 #include <QComboBox>
@@ -515,6 +516,40 @@ private Q_SLOTS:
         QCOMPARE(book.lastRow(), last + 2);
         // The export walks the rows: the last one is current afterwards.
         QCOMPARE(ds->recNo(), records - 1);
+    }
+
+    // A figure a worksheet number cannot hold exactly (more than 15 significant digits) goes into
+    // the sheet as the text the grid shows; the others stay numbers.
+    void exportKeepsFiguresAsShown()
+    {
+        const QString largest = u"99999999999999.999999"_s;
+        db->connection().exec(u"INSERT INTO sal_tProductInfo (ProductInfoKeyID, ProductSortKeyID, ProductNumber, ProductName, "
+                              "MeasureUnitName, Sequence) VALUES ('BIG', 'PS1', 'ZZ-BIG', '大数', '件', 99)"_s);
+        db->connection().exec(u"INSERT INTO sal_tWareHousingProduct (WareHousingProductKeyID, WareHousingManageKeyID, "
+                              "ProductInfoKeyID, ProductAmount, Sequence) VALUES ('BIGL', 'RH1', 'BIG', :a, 99)"_s,
+                              {{u"a"_s, QVariant::fromValue(mv::Decimal::fromString(largest))}});
+        mv::MessageRecorder messages;
+        TQuery_Stockpile_Form *w = openWindow(StockpileQueryKind::ProductInfo);
+        mv::DataSet *ds = w->Query_BaoBiao;
+        const int column = w->descriptor().stockColumn;
+        mvtest::clickButton(w, u"RzBitBtn_Excel"_s);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.lastText()));
+        XlsxBook book;
+        QString error;
+        QVERIFY2(book.open(opener.urls.value(0).toLocalFile(), &error), qPrintable(error));
+        int found = 0;
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            const XlsxCell amount = book.cell(XlsxBook::ref(4 + r, column));
+            if (ds->value(r, ds->fieldIndex(u"ProductName"_s)).toString() == u"大数"_s) {
+                ++found;
+                QCOMPARE(mvtest::cell(w->DBG_BaoBiao, r, column - 1), largest);
+                QCOMPARE(amount.kind, XlsxCell::Kind::Text);
+                QCOMPARE(amount.text, largest);
+            } else {
+                QCOMPARE(amount.kind, XlsxCell::Kind::Number);
+            }
+        }
+        QCOMPARE(found, 1);
     }
 
     void failingExportKeepsTheRows()

@@ -289,6 +289,53 @@ private Q_SLOTS:
         QCOMPARE(cell(g, 0, u"ProductAmount"_s).remove(u','), stored[0]);
     }
 
+    void olderDatabaseLimitIsRefusedInTheCell_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message"); // on a database that keeps numbers as binary doubles
+        for (const Ledger &l : ledgers()) {
+            const auto row = [&](const char *name) { return (l.caption + u": "_s + QString::fromUtf8(name)).toUtf8(); };
+            QTest::newRow(row("seventeen digits").constData())
+                << l.command << u"12345678901.234567"_s << QString()
+                << u"“12345678901.234567”超出范围：此数据库的数值最多保存 15 位有效数字。"_s;
+            QTest::newRow(row("amount of sixteen digits").constData())
+                << l.command << u"12345678.5"_s << u"1234567.123"_s << u"金额超出范围：此数据库的数值最多保存 15 位有效数字。"_s;
+        }
+    }
+
+    // A database made before decimals were kept as text holds 15 significant digits: more are
+    // refused when the cell is left, naming the limit, before the line is posted, and the line
+    // can be left and saved at once. PostgreSQL keeps them exactly.
+    void olderDatabaseLimitIsRefusedInTheCell()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        const bool older = db->makeDecimalsBinary();
+        const Ledger &l = ledger(command);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openVoucherWithOneLine(l);
+        QVERIFY(w);
+        const QString priceField = l.header.contains(u"WareHousing"_s) ? u"StockUnitPrice"_s : u"SalesUnitPrice"_s;
+        mv::DataGrid *g = w->DBG_Detail;
+        if (!price.isEmpty())
+            typeCell(g, 0, priceField, price);
+        typeCell(g, 0, u"ProductAmount"_s, quantity);
+        QCOMPARE(rec.texts(), older ? QStringList{message} : QStringList());
+        rec.clear();
+        click(w, u"SpBt_Save"_s); // nothing refused is left on the line
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QVERIFY(!w->DSet_Detail->isEditing());
+        const QVariant stored = conn().scalar(u"select ProductAmount from "_s + l.lineTable);
+        if (older)
+            QVERIFY(stored.isNull());
+        else
+            QCOMPARE(mv::Decimal::fromVariant(stored).toString(), quantity);
+    }
+
     void deleteLastLineUnlocks_data()
     {
         QTest::addColumn<QString>("command");

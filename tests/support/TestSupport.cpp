@@ -170,6 +170,18 @@ mv::ConnectionParams TestDb::params() const
     return p;
 }
 
+bool TestDb::makeDecimalsBinary()
+{
+    if (backend_ != mv::Backend::SQLite)
+        return false;
+    conn_.execRaw(u"PRAGMA writable_schema = ON"_s);
+    conn_.execRaw(u"UPDATE sqlite_master SET sql = replace(sql, 'DECIMALTEXT(', 'NUMERIC(') WHERE type = 'table'"_s);
+    conn_.execRaw(u"PRAGMA writable_schema = OFF"_s);
+    conn_.close();
+    conn_.open(params());
+    return conn_.decimalDigitLimit() == mv::Connection::MaxDoubleDigits;
+}
+
 TestAppFolder::TestAppFolder()
 {
     setHome(dir_.path(), &oldHome_);

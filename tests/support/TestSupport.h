@@ -40,6 +40,10 @@ public:
     QString sqlitePath() const;            // the SQLite file (Data/Korvane.db)
     QString pgDatabase() const { return pgDb_; }
     mv::ConnectionParams params() const;
+    // On SQLite, makes the database one of those made before decimals were kept as text (its
+    // decimal columns declared NUMERIC, so that they keep binary doubles) and opens it again;
+    // false on PostgreSQL, which has no such databases.
+    bool makeDecimalsBinary();
 
 private:
     mv::Backend backend_;
