@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,6 +12,9 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+
+struct pg_conn;
+struct sqlite3;
 
 namespace mv {
 
@@ -68,6 +72,22 @@ public:
 
     // How long SQLite waits for another writer before giving up.
     static constexpr int BusyTimeoutMs = 5000;
+
+    // Lost connections (PostgreSQL). Before a statement, a connection the server has ended is
+    // opened again with the same settings when no transaction is open (the statement never
+    // reached the server); inside a transaction the statement fails as ConnectionLost until the
+    // transaction has been rolled back.
+    void beforeStatement();
+    // After a statement failed: true when the connection had been lost and is open again, so that
+    // a read runs once more; a write whose fate is unknown, and work inside a transaction, throw
+    // ConnectionLost and are never sent again. False when the connection was not lost.
+    bool recoverAfterFailure(bool read, const QString &sql);
+    // Whether a statement only reads (select, show, values; with without a write).
+    static bool isReadStatement(const QString &sql);
+    // True when the server has ended or closed this libpq connection; asked without waiting for it.
+    static bool pgConnectionLost(pg_conn *c);
+    // PostgreSQL: the driver's libpq connection, asked for each time (a reopened one is new).
+    pg_conn *pgHandle() const;
 
     // Runs a statement with named parameters; returns the number of rows it changed. Here and in
     // execRaw, scalar and run, a statement sent outside a transaction that ends in a deadlock or a
@@ -132,6 +152,12 @@ Q_SIGNALS:
 
 private:
     void registerSqliteFunctions();
+    sqlite3 *sqliteHandle() const;
+    void pgSessionSettings();
+    void reopen();
+    DbError lostError(const QString &sql) const;
+    // Runs `send` (which throws DbError); once more after a lost connection was opened again.
+    void sendRecovering(bool read, const QString &sql, const std::function<void()> &send);
     static int significantDigits(const QString &decimalText);
     void openDriver(const QString &driver, const ConnectionParams &params, const std::function<void(QSqlDatabase &)> &setup);
 
@@ -146,6 +172,9 @@ private:
     bool decimalsAsDoubles_ = false;
     std::shared_ptr<rows::Pool> pool_;
     QHash<QString, QString> primaryKeys_;
+    bool open_ = false;
+    // The server connection was lost; the transaction open then fails until it is rolled back.
+    bool lost_ = false;
 };
 
 // The program's single connection.
