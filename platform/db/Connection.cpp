@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QUuid>
+#include <algorithm>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -160,6 +161,7 @@ void Connection::close()
     // The readers' statements and side connections end before the connection they belong to.
     pool_.reset();
     primaryKeys_.clear();
+    openReads_.clear();
     lost_ = false;
     open_ = false;
     if (!QSqlDatabase::contains(name_))
@@ -243,7 +245,7 @@ void Connection::begin(const QString &operation)
         ++depth_;
         return;
     }
-    beforeStatement();
+    beforeStatement(false);
     QSqlDatabase db = database();
     if (params_.backend == Backend::SQLite) {
         // A writer from the start: a second writer waits here for the busy timeout instead of
@@ -441,7 +443,7 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params, bool forw
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
     const bool read = isReadStatement(sql);
-    beforeStatement();
+    beforeStatement(read);
     QStringList names;
     const QString text = positionalSql(sql, &names);
     const QVariantList values = boundValues(names, params);
@@ -517,7 +519,7 @@ void Connection::execRaw(const QString &sql)
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
     const bool read = isReadStatement(sql);
-    beforeStatement();
+    beforeStatement(read);
     sendRecovering(read, sql.left(200), [&] {
         QSqlQuery q(database());
         sendOnce(q, sql.left(200), [&] { return q.exec(sql); });
@@ -587,6 +589,40 @@ QString Connection::latestRowBy(const QString &column) const
     return u" ORDER BY "_s + column + descNullsLast() + u" LIMIT 1"_s;
 }
 
+// ---------------------------------------------------------------- open reads
+
+void Connection::addOpenRead(const void *owner, std::function<void()> finish)
+{
+    openReads_.append({owner, std::move(finish)});
+}
+
+void Connection::removeOpenRead(const void *owner)
+{
+    openReads_.removeIf([owner](const OpenRead &r) { return r.owner == owner; });
+}
+
+void Connection::finishOpenReads()
+{
+    if (finishing_ || openReads_.isEmpty())
+        return;
+    finishing_ = true;
+    // Each read takes itself off the list as it ends; one that fails has closed its statement.
+    const QList<OpenRead> reads = openReads_;
+    for (const OpenRead &r : reads) {
+        if (std::none_of(openReads_.cbegin(), openReads_.cend(), [&](const OpenRead &o) { return o.owner == r.owner; }))
+            continue;
+        try {
+            r.finish();
+        } catch (const std::exception &e) {
+            dbLog(u"写入前读完列表时出错，列表未读完：%1"_s.arg(QString::fromUtf8(e.what())));
+        } catch (...) {
+            dbLog(u"写入前读完列表时出错，列表未读完"_s);
+        }
+        removeOpenRead(r.owner);
+    }
+    finishing_ = false;
+}
+
 // ---------------------------------------------------------------- lost connections
 
 bool Connection::isReadStatement(const QString &sql)
@@ -651,7 +687,7 @@ void Connection::reopen()
     dbLog(u"已重新连接数据库服务器 %1"_s.arg(where));
 }
 
-void Connection::beforeStatement()
+void Connection::beforeStatement(bool read)
 {
     if (params_.backend == Backend::PostgreSQL && (lost_ || pgConnectionLost(pgHandle()))) {
         if (!lost_)
@@ -663,6 +699,8 @@ void Connection::beforeStatement()
         }
         reopen();
     }
+    if (!read)
+        finishOpenReads();
 }
 
 bool Connection::recoverAfterFailure(bool read, const QString &sql)

@@ -73,11 +73,17 @@ public:
     // How long SQLite waits for another writer before giving up.
     static constexpr int BusyTimeoutMs = 5000;
 
+    // Reads left open in chunks on this connection (the rest of a dataset's rows), each finished
+    // (read to its end into its dataset) before a write or a transaction starts here: no write
+    // changes rows under an open statement, and no old snapshot holds the connection.
+    void addOpenRead(const void *owner, std::function<void()> finish);
+    void removeOpenRead(const void *owner);
+
     // Lost connections (PostgreSQL). Before a statement, a connection the server has ended is
     // opened again with the same settings when no transaction is open (the statement never
     // reached the server); inside a transaction the statement fails as ConnectionLost until the
-    // transaction has been rolled back.
-    void beforeStatement();
+    // transaction has been rolled back. Before a write the open reads are finished.
+    void beforeStatement(bool read);
     // After a statement failed: true when the connection had been lost and is open again, so that
     // a read runs once more; a write whose fate is unknown, and work inside a transaction, throw
     // ConnectionLost and are never sent again. False when the connection was not lost.
@@ -156,6 +162,7 @@ private:
     void pgSessionSettings();
     void reopen();
     DbError lostError(const QString &sql) const;
+    void finishOpenReads();
     // Runs `send` (which throws DbError); once more after a lost connection was opened again.
     void sendRecovering(bool read, const QString &sql, const std::function<void()> &send);
     static int significantDigits(const QString &decimalText);
@@ -175,6 +182,12 @@ private:
     bool open_ = false;
     // The server connection was lost; the transaction open then fails until it is rolled back.
     bool lost_ = false;
+    struct OpenRead {
+        const void *owner;
+        std::function<void()> finish;
+    };
+    QList<OpenRead> openReads_;
+    bool finishing_ = false;
 };
 
 // The program's single connection.

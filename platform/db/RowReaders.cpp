@@ -750,7 +750,7 @@ std::unique_ptr<Reader> open(Connection &c, const QString &sql, const SqlParams 
 {
     if (!c.isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
-    c.beforeStatement();
+    c.beforeStatement(true);
     if (directOn && c.backend() == Backend::SQLite)
         return std::make_unique<SqliteReader>(c, sql, params);
     // Inside a transaction the rows must be read where its changes are seen.
