@@ -4,6 +4,7 @@
 #include "Decimal.h"
 #include "RowReaders.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
+#include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <iterator>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -48,7 +51,35 @@ void sqlDatePart(sqlite3_context *ctx, int argc, sqlite3_value **argv, int from,
 void sqlYear(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sqlDatePart(ctx, argc, argv, 0, 4); }
 void sqlMonth(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sqlDatePart(ctx, argc, argv, 5, 2); }
 
+DbWaitHook &waitHook()
+{
+    static DbWaitHook hook;
+    return hook;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void tellWait(DbWait what)
+{
+    if (!waitHook())
+        return;
+    try {
+        waitHook()(what);
+    } catch (...) {
+        // What the screen shows of a wait must not change the statement's outcome.
+    }
+}
+
 } // namespace
+
+DbWaitHook setDbWaitHook(DbWaitHook hook)
+{
+    return std::exchange(waitHook(), std::move(hook));
+}
 
 Connection::Connection(const QString &name, QObject *parent)
     : QObject(parent), name_(name.isEmpty() ? u"mv-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces) : name)
@@ -96,6 +127,8 @@ void Connection::open(const ConnectionParams &params)
             // Lets the stock views sort their groups on several cores.
             exec(u"PRAGMA threads = 4"_s);
             registerSqliteFunctions();
+            // Our own wait in place of the driver's busy timeout, so that a wait can be shown.
+            sqlite3_busy_handler(sqliteHandle(), &Connection::sqliteBusy, this);
             // Reading the catalogue proves the file is a database at all.
             scalar(u"select count(*) from sqlite_master"_s);
             // A database made before decimals were kept as text converts bound text to binary
@@ -246,6 +279,7 @@ void Connection::begin(const QString &operation)
         return;
     }
     beforeStatement(false);
+    WaitScope wait(*this);
     QSqlDatabase db = database();
     if (params_.backend == Backend::SQLite) {
         // A writer from the start: a second writer waits here for the busy timeout instead of
@@ -282,6 +316,7 @@ void Connection::commit()
         dbLog(u"与数据库服务器的连接已断开，事务未能提交"_s);
         throw lostError(u"commit"_s);
     }
+    WaitScope wait(*this);
     QSqlDatabase db = database();
     if (!db.commit()) {
         const DbError e = DbError::fromSqlError(db.lastError(), u"commit"_s);
@@ -444,6 +479,7 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params, bool forw
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
     const bool read = isReadStatement(sql);
     beforeStatement(read);
+    WaitScope wait(*this);
     QStringList names;
     const QString text = positionalSql(sql, &names);
     const QVariantList values = boundValues(names, params);
@@ -520,6 +556,7 @@ void Connection::execRaw(const QString &sql)
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
     const bool read = isReadStatement(sql);
     beforeStatement(read);
+    WaitScope wait(*this);
     sendRecovering(read, sql.left(200), [&] {
         QSqlQuery q(database());
         sendOnce(q, sql.left(200), [&] { return q.exec(sql); });
@@ -587,6 +624,47 @@ QString Connection::orderBy(const QList<std::pair<QString, bool>> &keys) const
 QString Connection::latestRowBy(const QString &column) const
 {
     return u" ORDER BY "_s + column + descNullsLast() + u" LIMIT 1"_s;
+}
+
+// ---------------------------------------------------------------- waits for another writer
+
+Connection::WaitScope::~WaitScope()
+{
+    if (--c_.scopes_ > 0 || !c_.waitTold_)
+        return;
+    c_.waitTold_ = c_.longTold_ = false;
+    tellWait(DbWait::Ended);
+}
+
+int Connection::sqliteBusy(void *connection, int count)
+{
+    // SQLite's own schedule of sleeps, up to the busy timeout.
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto *c = static_cast<Connection *>(connection);
+    if (count == 0)
+        c->busySince_.start();
+    const qint64 waited = c->busySince_.elapsed();
+    if (waited >= BusyTimeoutMs)
+        return 0;
+    c->announceWait(waited);
+    const int delay = count < int(std::size(Delays)) ? Delays[count] : Delays[std::size(Delays) - 1];
+    QThread::msleep(ulong(std::min<qint64>(delay, BusyTimeoutMs - waited)));
+    return 1;
+}
+
+void Connection::announceWait(qint64 waitedMs)
+{
+    // Only statements of the program's own calls, on the thread of its windows.
+    if (scopes_ == 0 || !onMainThread())
+        return;
+    if (!waitTold_) {
+        waitTold_ = true;
+        tellWait(DbWait::Started);
+    }
+    if (!longTold_ && waitedMs >= LongWaitMs) {
+        longTold_ = true;
+        tellWait(DbWait::Long);
+    }
 }
 
 // ---------------------------------------------------------------- open reads

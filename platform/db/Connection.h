@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -21,6 +22,13 @@ namespace mv {
 namespace rows {
 class Pool;
 }
+
+// What the program shows while a statement on its main thread waits for another writer: the wait
+// began, it has lasted past Connection::LongWaitMs, it ended (the statement ran or gave up).
+enum class DbWait { Started, Long, Ended };
+using DbWaitHook = std::function<void(DbWait)>;
+// Installs the hook for every connection; returns the one it replaces.
+DbWaitHook setDbWaitHook(DbWaitHook hook);
 
 enum class Backend { None, SQLite, PostgreSQL };
 
@@ -70,8 +78,22 @@ public:
     // program's own database only: a file of another program is left as it is.
     void useWriteAheadLog();
 
-    // How long SQLite waits for another writer before giving up.
+    // How long SQLite waits for another writer before giving up, and when the wait is told as long.
     static constexpr int BusyTimeoutMs = 5000;
+    static constexpr int LongWaitMs = 1000;
+
+    // A statement runs inside a scope: a wait for another writer is told to the wait hook when it
+    // begins, and its end when the outermost scope ends (after the one more try, say).
+    class WaitScope {
+    public:
+        explicit WaitScope(Connection &c) : c_(c) { ++c_.scopes_; }
+        ~WaitScope();
+        WaitScope(const WaitScope &) = delete;
+        WaitScope &operator=(const WaitScope &) = delete;
+
+    private:
+        Connection &c_;
+    };
 
     // Reads left open in chunks on this connection (the rest of a dataset's rows), each finished
     // (read to its end into its dataset) before a write or a transaction starts here: no write
@@ -159,6 +181,8 @@ Q_SIGNALS:
 private:
     void registerSqliteFunctions();
     sqlite3 *sqliteHandle() const;
+    static int sqliteBusy(void *connection, int count);
+    void announceWait(qint64 waitedMs);
     void pgSessionSettings();
     void reopen();
     DbError lostError(const QString &sql) const;
@@ -188,6 +212,10 @@ private:
     };
     QList<OpenRead> openReads_;
     bool finishing_ = false;
+    int scopes_ = 0;
+    bool waitTold_ = false;
+    bool longTold_ = false;
+    QElapsedTimer busySince_;
 };
 
 // The program's single connection.

@@ -258,6 +258,7 @@ public:
         }
         // The statement runs now, as a query does when it is executed; busy past the timeout
         // outside a transaction it runs once more.
+        Connection::WaitScope wait(c);
         int rc = sqlite3_step(stmt_);
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && c.transactionDepth() == 0) {
             dbLog(u"%1（%2），语句已重新执行一次：%3"_s.arg(u"数据库忙"_s, QString::number(rc), sql.left(200)));
@@ -281,6 +282,7 @@ public:
         if (!stmt_)
             return false;
         if (!hasRow_) {
+            Connection::WaitScope wait(*conn_);
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_DONE) {
                 finish();
