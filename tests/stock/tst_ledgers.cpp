@@ -2,6 +2,7 @@
 #include "support/FailureLog.h"
 #include "PickerInput.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QAction>
@@ -24,6 +25,16 @@ class TestLedgers : public QObject {
     int count(const Ledger &l) { return conn().scalar(u"select count(*) from "_s + l.header).toInt(); }
 
     static QString thisMonth() { return QDate::currentDate().toString(u"yyyy-MM"_s); }
+
+    // A stored voucher V-1 with its type, warehouse and party; returns its key.
+    QString completeVoucher(const Ledger &l)
+    {
+        const Lookups k = insertLookups(conn(), l);
+        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
+        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
+                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        return key;
+    }
 
 private Q_SLOTS:
     void initTestCase_data() { mvtest::addBackendRows(); }
@@ -674,10 +685,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         const Ledger &l = ledger(command);
-        const Lookups k = insertLookups(conn(), l);
-        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
-        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
-                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        const QString key = completeVoucher(l);
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);
         QVERIFY(w);
@@ -697,6 +705,56 @@ private Q_SLOTS:
                  u"备"_s);
     }
 
+    void saveAfterTheServerEndedTheConnection_data()
+    {
+        QTest::addColumn<QString>("command");
+        addLedgerRows();
+    }
+
+    // The server ends the program's connection (a second connection ends its backend) while a
+    // ledger is open: the next 保存 stores the edit over a connection opened again, the log says
+    // so, and the window goes on.
+    void saveAfterTheServerEndedTheConnection()
+    {
+        QFETCH(QString, command);
+        if (db->backend() != mv::Backend::PostgreSQL)
+            QSKIP("a server connection is PostgreSQL's");
+        const Ledger &l = ledger(command);
+        const QString key = completeVoucher(l);
+        insertLine(conn(), l, key);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        auto *remark = child<QLineEdit>(w, u"cxDBTxt_Remark"_s);
+        mvtest::typeKeys(remark, u"备"_s);
+
+        const int pid = conn().scalar(u"select pg_backend_pid()"_s).toInt();
+        {
+            mv::Connection admin;
+            admin.open(db->params());
+            QVERIFY(admin.scalar(u"select pg_terminate_backend(:p)"_s, {{u"p"_s, pid}}).toBool());
+            QTRY_COMPARE(admin.scalar(u"select count(*) from pg_stat_activity where pid = :p"_s, {{u"p"_s, pid}}).toInt(), 0);
+        }
+        click(w, u"SpBt_Save"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        const auto stored = [&](const QString &column) {
+            return conn().scalar(u"select %1 from %2 where %3 = :k"_s.arg(column, l.header, l.key), {{u"k"_s, key}}).toString();
+        };
+        QCOMPARE(stored(u"Remark"_s), u"备"_s);
+        QVERIFY(conn().scalar(u"select pg_backend_pid()"_s).toInt() != pid);
+        QFile log(db->appDir() + u"/log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(u"已重新连接数据库服务器"_s));
+
+        // The window goes on: its lines, and the next edit and save.
+        QCOMPARE(w->DBG_Detail->model()->rowCount(), 1);
+        mvtest::typeKeys(remark, u"急"_s);
+        click(w, u"SpBt_Save"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(stored(u"Remark"_s), u"备急"_s);
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>浏览"_s);
+    }
+
     void failedLineEditSaysSaveFailed_data()
     {
         QTest::addColumn<QString>("button");
@@ -712,10 +770,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         const Ledger &l = ledger(u"BarBt_PeiJianRuKu"_s);
-        const Lookups k = insertLookups(conn(), l);
-        const QString key = insertVoucher(conn(), l, u"V-1"_s, QDate(2024, 5, 1), 1, u"WareHouseKeyID"_s, k.wareHouse);
-        conn().exec(u"update %1 set %2 = :t, %3 = :p where %4 = :k"_s.arg(l.header, l.typeKey, l.partyField, l.key),
-                    {{u"t"_s, k.type}, {u"p"_s, k.party}, {u"k"_s, key}});
+        const QString key = completeVoucher(l);
         insertLine(conn(), l, key);
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);
