@@ -4,11 +4,9 @@
 
 #include <QSqlQuery>
 #include <QTest>
-#include <chrono>
 #include <thread>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 // The server ends the program's connection (a restart, an administrator): the data layer opens it
 // again. Reads, and statements that never reached the server, run on the new one; a write whose
@@ -29,30 +27,8 @@ class TestLostConnection : public QObject {
     void insert(int k) { c().exec(u"insert into t_lost (k, name) values (:k, 'x')"_s, {{u"k"_s, k}}); }
     int backendPid() { return c().scalar(u"select pg_backend_pid()"_s).toInt(); }
 
-    // Ends the backend of the program's connection from a second one and waits until it is gone.
-    void endBackend()
-    {
-        const int pid = backendPid();
-        mv::Connection admin;
-        admin.open(db->params());
-        QVERIFY(admin.scalar(u"select pg_terminate_backend(:p)"_s, {{u"p"_s, pid}}).toBool());
-        QTRY_COMPARE(admin.scalar(u"select count(*) from pg_stat_activity where pid = :p"_s, {{u"p"_s, pid}}).toInt(), 0);
-    }
-    // The same from a thread, once the program's connection is running a statement that sleeps.
-    std::thread endBackendWhileItRuns()
-    {
-        const int pid = backendPid();
-        const mv::ConnectionParams params = db->params();
-        return std::thread([params, pid] {
-            mv::Connection admin;
-            admin.open(params);
-            const QString running = u"select count(*) from pg_stat_activity where pid = :p and state = 'active' "
-                                    "and wait_event = 'PgSleep'"_s;
-            for (int i = 0; i < 500 && admin.scalar(running, {{u"p"_s, pid}}).toInt() == 0; ++i)
-                std::this_thread::sleep_for(10ms);
-            admin.scalar(u"select pg_terminate_backend(:p)"_s, {{u"p"_s, pid}});
-        });
-    }
+    // Ends the backend of the program's connection from a second one.
+    void endBackend() { QVERIFY(mvtest::endPgBackend(db->params(), backendPid())); }
 
 private Q_SLOTS:
     void initTestCase_data() { mvtest::addBackendRows(); }
@@ -112,10 +88,10 @@ private Q_SLOTS:
                 insert(2);
                 t.commit();
             } else if (work == u"running read"_s) {
-                ender = endBackendWhileItRuns();
+                ender = mvtest::endPgBackendWhileItSleeps(db->params(), backendPid());
                 QCOMPARE(c().scalar(u"select 7 from pg_sleep(0.5)"_s).toInt(), 7);
             } else {
-                ender = endBackendWhileItRuns();
+                ender = mvtest::endPgBackendWhileItSleeps(db->params(), backendPid());
                 c().exec(u"insert into t_lost (k, name) select 1, 'x' from pg_sleep(1)"_s);
             }
         } catch (const mv::DbError &e) {

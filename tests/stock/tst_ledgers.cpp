@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace mvledger;
@@ -705,23 +706,33 @@ private Q_SLOTS:
                  u"备"_s);
     }
 
-    void saveAfterTheServerEndedTheConnection_data()
+    void saveAfterTheConnectionWasLost_data()
     {
         QTest::addColumn<QString>("command");
-        addLedgerRows();
+        QTest::addColumn<bool>("whileSaving");
+        for (const Ledger &l : ledgers())
+            QTest::newRow(qPrintable(l.caption + u": ended before 保存"_s)) << l.command << false;
+        QTest::newRow("原材料入库: ended while 保存 writes") << u"BarBt_PeiJianRuKu"_s << true;
     }
 
     // The server ends the program's connection (a second connection ends its backend) while a
-    // ledger is open: the next 保存 stores the edit over a connection opened again, the log says
-    // so, and the window goes on.
-    void saveAfterTheServerEndedTheConnection()
+    // ledger is open. Before 保存: the save stores the edit over a connection opened again, and
+    // the log says so. While 保存 writes the header: the save is not sent again, the user is told
+    // the connection was lost and the edit stays for the next 保存. The window goes on.
+    void saveAfterTheConnectionWasLost()
     {
         QFETCH(QString, command);
+        QFETCH(bool, whileSaving);
         if (db->backend() != mv::Backend::PostgreSQL)
             QSKIP("a server connection is PostgreSQL's");
         const Ledger &l = ledger(command);
         const QString key = completeVoucher(l);
         insertLine(conn(), l, key);
+        if (whileSaving) {
+            conn().execRaw(u"create function mv_slow() returns trigger language plpgsql as "
+                           "$$ begin perform pg_sleep(1); return new; end $$"_s);
+            conn().execRaw(u"create trigger mv_slow before update on %1 for each row execute function mv_slow()"_s.arg(l.header));
+        }
         mv::MessageRecorder rec;
         QPointer<TTaiZhang_Base_Form> w = openLedger(l);
         QVERIFY(w);
@@ -729,11 +740,17 @@ private Q_SLOTS:
         mvtest::typeKeys(remark, u"备"_s);
 
         const int pid = conn().scalar(u"select pg_backend_pid()"_s).toInt();
-        {
-            mv::Connection admin;
-            admin.open(db->params());
-            QVERIFY(admin.scalar(u"select pg_terminate_backend(:p)"_s, {{u"p"_s, pid}}).toBool());
-            QTRY_COMPARE(admin.scalar(u"select count(*) from pg_stat_activity where pid = :p"_s, {{u"p"_s, pid}}).toInt(), 0);
+        if (whileSaving) {
+            std::thread ender = mvtest::endPgBackendWhileItSleeps(db->params(), pid);
+            click(w, u"SpBt_Save"_s);
+            ender.join();
+            QCOMPARE(rec.texts(), QStringList{mv::DbError::connectionLostMessage()});
+            rec.clear();
+            QVERIFY(w->MT_Content->isEditing());
+            QCOMPARE(remark->text(), u"备"_s);
+            conn().execRaw(u"drop trigger mv_slow on %1"_s.arg(l.header));
+        } else {
+            QVERIFY(mvtest::endPgBackend(db->params(), pid));
         }
         click(w, u"SpBt_Save"_s);
         QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
