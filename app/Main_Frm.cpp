@@ -242,13 +242,46 @@ TMain_Form::TMain_Form(QWidget *parent) : QMainWindow(parent), ConnectMain(mv::C
     Timer_Login->setSingleShot(true);
     connect(Timer_Login, &QTimer::timeout, this, &TMain_Form::Timer_LoginTimer);
 
+    previousWaitHook_ = mv::setDbWaitHook([this](mv::DbWait wait) { showDatabaseWait(wait); });
+
     buildCommands();
     FormCreate();
     // Named once it is built: what its creation handler runs (the wizard) never reaches it half made.
     Main_Form = this;
 }
 
-TMain_Form::~TMain_Form() = default;
+TMain_Form::~TMain_Form()
+{
+    mv::setDbWaitHook(std::move(previousWaitHook_));
+    if (waiting_)
+        QApplication::restoreOverrideCursor();
+}
+
+void TMain_Form::showDatabaseWait(mv::DbWait wait)
+{
+    switch (wait) {
+    case mv::DbWait::Started:
+        waiting_ = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        break;
+    case mv::DbWait::Long:
+        hintBeforeWait_ = dxStatusBar_Main->panelText(1);
+        waitLineShown_ = true;
+        dxStatusBar_Main->setPanelText(1, DatabaseWaitText);
+        // The event loop stands still while the statement waits: the line is painted now.
+        if (QLabel *hint = dxStatusBar_Main->panel(1))
+            hint->repaint();
+        break;
+    case mv::DbWait::Ended:
+        if (waitLineShown_)
+            dxStatusBar_Main->setPanelText(1, hintBeforeWait_);
+        waitLineShown_ = false;
+        if (waiting_)
+            QApplication::restoreOverrideCursor();
+        waiting_ = false;
+        break;
+    }
+}
 
 void TMain_Form::buildCommands()
 {

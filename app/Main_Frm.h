@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "OpenWindows.h"
+#include "platform/db/Connection.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -105,10 +106,20 @@ private:
     void FormShow();
     void FormResize();
     bool FormCloseQuery();
+    // A statement waiting for another writer: the wait cursor at once, past a second a line in
+    // the status bar; both go when the statement has run or given up.
+    void showDatabaseWait(mv::DbWait wait);
 
+    mv::DbWaitHook previousWaitHook_;
+    bool waiting_ = false;
+    bool waitLineShown_ = false;
+    QString hintBeforeWait_;
     QHash<QString, QAction *> commands_;
     QHash<QString, QMenu *> groups_;
 };
+
+// The status bar's hint while a statement waits for another user's save.
+inline const QString DatabaseWaitText = QStringLiteral("提示信息：正在等待其他用户保存完毕，请稍候……");
 
 // The main window instance (created first by the program body).
 extern RegisteredWindow<TMain_Form> Main_Form;

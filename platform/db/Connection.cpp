@@ -2,14 +2,22 @@
 
 #include "DbLog.h"
 #include "Decimal.h"
+#include "RowReaders.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
+#include <QThread>
 #include <QUuid>
+#include <algorithm>
+#include <iterator>
+#include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace mv {
@@ -43,7 +51,35 @@ void sqlDatePart(sqlite3_context *ctx, int argc, sqlite3_value **argv, int from,
 void sqlYear(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sqlDatePart(ctx, argc, argv, 0, 4); }
 void sqlMonth(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sqlDatePart(ctx, argc, argv, 5, 2); }
 
+DbWaitHook &waitHook()
+{
+    static DbWaitHook hook;
+    return hook;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void tellWait(DbWait what)
+{
+    if (!waitHook())
+        return;
+    try {
+        waitHook()(what);
+    } catch (...) {
+        // What the screen shows of a wait must not change the statement's outcome.
+    }
+}
+
 } // namespace
+
+DbWaitHook setDbWaitHook(DbWaitHook hook)
+{
+    return std::exchange(waitHook(), std::move(hook));
+}
 
 Connection::Connection(const QString &name, QObject *parent)
     : QObject(parent), name_(name.isEmpty() ? u"mv-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces) : name)
@@ -63,7 +99,9 @@ QSqlDatabase Connection::database() const
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(name_) && database().isOpen();
+    // Open from open() to close(): the PostgreSQL driver calls itself closed once the server has
+    // ended the connection, which is then opened again at the next statement.
+    return open_ && QSqlDatabase::contains(name_);
 }
 
 void Connection::open(const ConnectionParams &params)
@@ -89,6 +127,8 @@ void Connection::open(const ConnectionParams &params)
             // Lets the stock views sort their groups on several cores.
             exec(u"PRAGMA threads = 4"_s);
             registerSqliteFunctions();
+            // Our own wait in place of the driver's busy timeout, so that a wait can be shown.
+            sqlite3_busy_handler(sqliteHandle(), &Connection::sqliteBusy, this);
             // Reading the catalogue proves the file is a database at all.
             scalar(u"select count(*) from sqlite_master"_s);
             // A database made before decimals were kept as text converts bound text to binary
@@ -111,9 +151,7 @@ void Connection::open(const ConnectionParams &params)
             db.setConnectOptions(u"connect_timeout=5"_s);
         });
         try {
-            exec(u"SET client_min_messages = warning"_s);
-            // Compiling the stock views' plans costs more than running them.
-            exec(u"SET jit = off"_s);
+            pgSessionSettings();
         } catch (...) {
             close();
             throw;
@@ -122,7 +160,15 @@ void Connection::open(const ConnectionParams &params)
         throw DbError(DbError::Kind::NotOpen, u"未设置数据库类型"_s);
     }
     depth_ = 0;
+    lost_ = false;
     Q_EMIT opened();
+}
+
+void Connection::pgSessionSettings()
+{
+    execRaw(u"SET client_min_messages = warning"_s);
+    // Compiling the stock views' plans costs more than running them.
+    execRaw(u"SET jit = off"_s);
 }
 
 void Connection::openDriver(const QString &driver, const ConnectionParams &params,
@@ -133,6 +179,7 @@ void Connection::openDriver(const QString &driver, const ConnectionParams &param
         setup(db);
         if (db.open()) {
             params_ = params;
+            open_ = true;
             return;
         }
         const DbError e = DbError::fromSqlError(db.lastError(), params.path.isEmpty() ? params.host + u'/' + params.database : params.path);
@@ -147,6 +194,9 @@ void Connection::close()
     // The readers' statements and side connections end before the connection they belong to.
     pool_.reset();
     primaryKeys_.clear();
+    openReads_.clear();
+    lost_ = false;
+    open_ = false;
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -192,12 +242,28 @@ void Connection::useWriteAheadLog()
         dbLog(u"数据库 %1 不能使用预写日志，仍用回滚日志（%2）"_s.arg(params_.path, mode));
 }
 
-void Connection::registerSqliteFunctions()
+sqlite3 *Connection::sqliteHandle() const
 {
     const QVariant h = database().driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         throw DbError(DbError::Kind::Other, u"SQLite handle unavailable"_s);
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+pg_conn *Connection::pgHandle() const
+{
+    if (params_.backend != Backend::PostgreSQL || !QSqlDatabase::contains(name_))
+        return nullptr;
+    const QSqlDatabase db = database();
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver names the type by its typedef or by its struct, depending on the Qt version.
+    const bool pg = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+    return pg ? *static_cast<PGconn *const *>(h.data()) : nullptr;
+}
+
+void Connection::registerSqliteFunctions()
+{
+    sqlite3 *handle = sqliteHandle();
     sqlite3_create_function(handle, "Year", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlYear, nullptr, nullptr);
     sqlite3_create_function(handle, "Month", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlMonth, nullptr, nullptr);
 }
@@ -212,6 +278,8 @@ void Connection::begin(const QString &operation)
         ++depth_;
         return;
     }
+    beforeStatement(false);
+    WaitScope wait(*this);
     QSqlDatabase db = database();
     if (params_.backend == Backend::SQLite) {
         // A writer from the start: a second writer waits here for the busy timeout instead of
@@ -223,8 +291,12 @@ void Connection::begin(const QString &operation)
                 throw busyError(e, operation);
             throw e;
         }
-    } else if (!db.transaction()) {
-        throw DbError::fromSqlError(db.lastError(), u"begin"_s);
+    } else {
+        // A BEGIN leaves nothing behind on a lost connection: it may go again.
+        sendRecovering(true, u"begin"_s, [&] {
+            if (!db.transaction())
+                throw DbError::fromSqlError(db.lastError(), u"begin"_s);
+        });
     }
     depth_ = 1;
 }
@@ -238,11 +310,23 @@ void Connection::commit()
         execRaw(u"RELEASE SAVEPOINT mv_sp"_s + QString::number(depth_));
         return;
     }
+    if (lost_ || pgConnectionLost(pgHandle())) {
+        lost_ = true;
+        depth_ = 0;
+        dbLog(u"与数据库服务器的连接已断开，事务未能提交"_s);
+        throw lostError(u"commit"_s);
+    }
+    WaitScope wait(*this);
     QSqlDatabase db = database();
     if (!db.commit()) {
         const DbError e = DbError::fromSqlError(db.lastError(), u"commit"_s);
         db.rollback();
         depth_ = 0;
+        if (pgConnectionLost(pgHandle())) {
+            lost_ = true;
+            dbLog(u"与数据库服务器的连接在提交时断开，事务是否已提交不能确定（%1）"_s.arg(e.text()));
+            throw lostError(u"commit"_s);
+        }
         throw e.isBusy() ? busyError(e, u"commit"_s) : e;
     }
     depth_ = 0;
@@ -252,6 +336,11 @@ void Connection::rollback()
 {
     if (depth_ == 0)
         return;
+    if (lost_) {
+        // Nothing of the transaction is left on the server; the next work opens a new connection.
+        --depth_;
+        return;
+    }
     if (depth_ > 1) {
         --depth_;
         const QString name = u"mv_sp"_s + QString::number(depth_);
@@ -260,7 +349,8 @@ void Connection::rollback()
             execRaw(u"RELEASE SAVEPOINT "_s + name);
         } catch (const DbError &) {
             // The outer transaction is unusable without its savepoint: end it as a whole.
-            database().rollback();
+            if (!lost_)
+                database().rollback();
             depth_ = 0;
         }
         return;
@@ -388,21 +478,31 @@ QSqlQuery Connection::run(const QString &sql, const SqlParams &params, bool forw
 {
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
-    QSqlQuery q(database());
-    q.setForwardOnly(forwardOnly);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const bool read = isReadStatement(sql);
+    beforeStatement(read);
+    WaitScope wait(*this);
     QStringList names;
     const QString text = positionalSql(sql, &names);
-    if (names.isEmpty()) {
-        sendOnce(q, sql, [&] { return q.exec(text); });
-        return q;
-    }
-    if (!q.prepare(text))
-        throw statementError(q.lastError(), sql);
-    for (const QVariant &v : boundValues(names, params))
-        q.addBindValue(v);
-    sendOnce(q, sql, [&] { return q.exec(); });
-    return q;
+    const QVariantList values = boundValues(names, params);
+    QSqlQuery out;
+    sendRecovering(read, sql, [&] {
+        // A new query each time, the failed one gone before the connection opens again: a
+        // statement prepared on a lost connection is gone with it.
+        QSqlQuery q(database());
+        q.setForwardOnly(forwardOnly);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (names.isEmpty()) {
+            sendOnce(q, sql, [&] { return q.exec(text); });
+        } else {
+            if (!q.prepare(text))
+                throw statementError(q.lastError(), sql);
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            sendOnce(q, sql, [&] { return q.exec(); });
+        }
+        out = std::move(q);
+    });
+    return out;
 }
 
 QVariantList Connection::boundValues(const QStringList &names, const SqlParams &params) const
@@ -455,8 +555,13 @@ void Connection::execRaw(const QString &sql)
 {
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
-    QSqlQuery q(database());
-    sendOnce(q, sql.left(200), [&] { return q.exec(sql); });
+    const bool read = isReadStatement(sql);
+    beforeStatement(read);
+    WaitScope wait(*this);
+    sendRecovering(read, sql.left(200), [&] {
+        QSqlQuery q(database());
+        sendOnce(q, sql.left(200), [&] { return q.exec(sql); });
+    });
 }
 
 int Connection::exec(const QString &sql, const SqlParams &params)
@@ -512,6 +617,193 @@ QString Connection::orderBy(const QList<std::pair<QString, bool>> &keys) const
 QString Connection::latestRowBy(const QString &column) const
 {
     return u" ORDER BY "_s + column + descNullsLast() + u" LIMIT 1"_s;
+}
+
+// ---------------------------------------------------------------- waits for another writer
+
+Connection::WaitScope::~WaitScope()
+{
+    if (--c_.scopes_ > 0 || !c_.waitTold_)
+        return;
+    c_.waitTold_ = c_.longTold_ = false;
+    tellWait(DbWait::Ended);
+}
+
+int Connection::sqliteBusy(void *connection, int count)
+{
+    // SQLite's own schedule of sleeps, up to the busy timeout.
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto *c = static_cast<Connection *>(connection);
+    if (count == 0)
+        c->busySince_.start();
+    const qint64 waited = c->busySince_.elapsed();
+    if (waited >= BusyTimeoutMs)
+        return 0;
+    c->announceWait(waited);
+    const int delay = count < int(std::size(Delays)) ? Delays[count] : Delays[std::size(Delays) - 1];
+    QThread::msleep(ulong(std::min<qint64>(delay, BusyTimeoutMs - waited)));
+    return 1;
+}
+
+void Connection::announceWait(qint64 waitedMs)
+{
+    // Only statements of the program's own calls, on the thread of its windows.
+    if (scopes_ == 0 || !onMainThread())
+        return;
+    if (!waitTold_) {
+        waitTold_ = true;
+        tellWait(DbWait::Started);
+    }
+    if (!longTold_ && waitedMs >= LongWaitMs) {
+        longTold_ = true;
+        tellWait(DbWait::Long);
+    }
+}
+
+// ---------------------------------------------------------------- open reads
+
+void Connection::addOpenRead(const void *owner, std::function<void()> finish)
+{
+    openReads_.append({owner, std::move(finish)});
+}
+
+void Connection::removeOpenRead(const void *owner)
+{
+    openReads_.removeIf([owner](const OpenRead &r) { return r.owner == owner; });
+}
+
+void Connection::finishOpenReads()
+{
+    if (finishing_ || openReads_.isEmpty())
+        return;
+    finishing_ = true;
+    // Each read takes itself off the list as it ends; one that fails has closed its statement.
+    const QList<OpenRead> reads = openReads_;
+    for (const OpenRead &r : reads) {
+        if (std::none_of(openReads_.cbegin(), openReads_.cend(), [&](const OpenRead &o) { return o.owner == r.owner; }))
+            continue;
+        try {
+            r.finish();
+        } catch (const std::exception &e) {
+            dbLog(u"写入前读完列表时出错，列表未读完：%1"_s.arg(QString::fromUtf8(e.what())));
+        } catch (...) {
+            dbLog(u"写入前读完列表时出错，列表未读完"_s);
+        }
+        removeOpenRead(r.owner);
+    }
+    finishing_ = false;
+}
+
+// ---------------------------------------------------------------- lost connections
+
+bool Connection::isReadStatement(const QString &sql)
+{
+    static const QRegularExpression lead(u"^[\\s(]*(select|show|values|with)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writes(u"\\b(insert|update|delete|merge|into)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = lead.match(sql);
+    if (!m.hasMatch())
+        return false;
+    // "select ... into" makes a table; a "with" may carry a write.
+    return !writes.match(sql).hasMatch();
+}
+
+bool Connection::pgConnectionLost(pg_conn *c)
+{
+    if (!c)
+        return false;
+    if (PQstatus(c) == CONNECTION_BAD)
+        return true;
+    const PGTransactionStatusType status = PQtransactionStatus(c);
+    if (status == PQTRANS_ACTIVE || status == PQTRANS_UNKNOWN)
+        return false; // a result on its way: its reader will hear of a loss
+    // Between statements the server sends nothing unasked but the error it gives before it ends
+    // the session, and the close itself.
+    const int fd = PQsocket(c);
+    if (fd < 0)
+        return true;
+    for (int i = 0; i < 3; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, i == 0 ? 0 : 50) <= 0)
+            return false;
+        if (!PQconsumeInput(c) || PQstatus(c) == CONNECTION_BAD)
+            return true;
+    }
+    return PQstatus(c) == CONNECTION_BAD;
+}
+
+DbError Connection::lostError(const QString &sql) const
+{
+    const pg_conn *h = pgHandle();
+    const QString why = h ? QString::fromUtf8(PQerrorMessage(h)).trimmed() : QString();
+    return DbError(DbError::Kind::ConnectionLost,
+                   u"与数据库服务器的连接已断开%1 [%2]"_s.arg(why.isEmpty() ? QString() : u"："_s + why, sql.left(200)));
+}
+
+void Connection::reopen()
+{
+    QSqlDatabase db = database();
+    const QString where = params_.host + u'/' + params_.database;
+    // The same driver object opens again, so that queries made on it before stay usable.
+    db.close();
+    if (!db.open()) {
+        lost_ = true;
+        const QString why = db.lastError().text();
+        dbLog(u"不能重新连接数据库服务器 %1：%2"_s.arg(where, why));
+        throw DbError(DbError::Kind::ConnectionLost, u"不能重新连接数据库服务器 %1：%2"_s.arg(where, why));
+    }
+    lost_ = false;
+    pgSessionSettings();
+    if (pool_)
+        rows::serverReached(*pool_);
+    dbLog(u"已重新连接数据库服务器 %1"_s.arg(where));
+}
+
+void Connection::beforeStatement(bool read)
+{
+    if (params_.backend == Backend::PostgreSQL && (lost_ || pgConnectionLost(pgHandle()))) {
+        if (!lost_)
+            dbLog(u"与数据库服务器的连接已断开：%1"_s.arg(QString::fromUtf8(PQerrorMessage(pgHandle())).trimmed()));
+        lost_ = true;
+        if (depth_ > 0) {
+            dbLog(u"连接断开时有未完成的事务，事务中的操作已取消，未重新执行"_s);
+            throw lostError(u"transaction"_s);
+        }
+        reopen();
+    }
+    if (!read)
+        finishOpenReads();
+}
+
+bool Connection::recoverAfterFailure(bool read, const QString &sql)
+{
+    if (!pgConnectionLost(pgHandle()))
+        return false;
+    const QString why = QString::fromUtf8(PQerrorMessage(pgHandle())).trimmed();
+    const DbError lost = lostError(sql);
+    lost_ = true;
+    if (depth_ > 0) {
+        dbLog(u"与数据库服务器的连接在事务中断开（%1），事务中的操作已取消，未重新执行：%2"_s.arg(why, sql.left(200)));
+        throw lost;
+    }
+    if (!read) {
+        dbLog(u"与数据库服务器的连接在写入时断开（%1），写入是否已执行不能确定，未重新执行：%2"_s.arg(why, sql.left(200)));
+        throw lost;
+    }
+    dbLog(u"与数据库服务器的连接在读取时断开（%1）"_s.arg(why));
+    reopen();
+    dbLog(u"读取语句在新连接上重新执行一次：%1"_s.arg(sql.left(200)));
+    return true;
+}
+
+void Connection::sendRecovering(bool read, const QString &sql, const std::function<void()> &send)
+{
+    try {
+        send();
+    } catch (const DbError &) {
+        if (!recoverAfterFailure(read, sql))
+            throw;
+        send();
+    }
 }
 
 Connection &ConnectMain()

@@ -2,7 +2,9 @@
 
 #include "DbError.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,11 +14,21 @@
 #include <functional>
 #include <memory>
 
+struct pg_conn;
+struct sqlite3;
+
 namespace mv {
 
 namespace rows {
 class Pool;
 }
+
+// What the program shows while a statement on its main thread waits for another writer: the wait
+// began, it has lasted past Connection::LongWaitMs, it ended (the statement ran or gave up).
+enum class DbWait { Started, Long, Ended };
+using DbWaitHook = std::function<void(DbWait)>;
+// Installs the hook for every connection; returns the one it replaces.
+DbWaitHook setDbWaitHook(DbWaitHook hook);
 
 enum class Backend { None, SQLite, PostgreSQL };
 
@@ -66,8 +78,44 @@ public:
     // program's own database only: a file of another program is left as it is.
     void useWriteAheadLog();
 
-    // How long SQLite waits for another writer before giving up.
+    // How long SQLite waits for another writer before giving up, and when the wait is told as long.
     static constexpr int BusyTimeoutMs = 5000;
+    static constexpr int LongWaitMs = 1000;
+
+    // A statement runs inside a scope: a wait for another writer is told to the wait hook when it
+    // begins, and its end when the outermost scope ends (after the one more try, say).
+    class WaitScope {
+    public:
+        explicit WaitScope(Connection &c) : c_(c) { ++c_.scopes_; }
+        ~WaitScope();
+        WaitScope(const WaitScope &) = delete;
+        WaitScope &operator=(const WaitScope &) = delete;
+
+    private:
+        Connection &c_;
+    };
+
+    // Reads left open in chunks on this connection (the rest of a dataset's rows), each finished
+    // (read to its end into its dataset) before a write or a transaction starts here: no write
+    // changes rows under an open statement, and no old snapshot holds the connection.
+    void addOpenRead(const void *owner, std::function<void()> finish);
+    void removeOpenRead(const void *owner);
+
+    // Lost connections (PostgreSQL). Before a statement, a connection the server has ended is
+    // opened again with the same settings when no transaction is open (the statement never
+    // reached the server); inside a transaction the statement fails as ConnectionLost until the
+    // transaction has been rolled back. Before a write the open reads are finished.
+    void beforeStatement(bool read);
+    // After a statement failed: true when the connection had been lost and is open again, so that
+    // a read runs once more; a write whose fate is unknown, and work inside a transaction, throw
+    // ConnectionLost and are never sent again. False when the connection was not lost.
+    bool recoverAfterFailure(bool read, const QString &sql);
+    // Whether a statement only reads (select, show, values; with without a write).
+    static bool isReadStatement(const QString &sql);
+    // True when the server has ended or closed this libpq connection; asked without waiting for it.
+    static bool pgConnectionLost(pg_conn *c);
+    // PostgreSQL: the driver's libpq connection, asked for each time (a reopened one is new).
+    pg_conn *pgHandle() const;
 
     // Runs a statement with named parameters; returns the number of rows it changed. Here and in
     // execRaw, scalar and run, a statement sent outside a transaction that ends in a deadlock or a
@@ -135,6 +183,15 @@ Q_SIGNALS:
 
 private:
     void registerSqliteFunctions();
+    sqlite3 *sqliteHandle() const;
+    static int sqliteBusy(void *connection, int count);
+    void announceWait(qint64 waitedMs);
+    void pgSessionSettings();
+    void reopen();
+    DbError lostError(const QString &sql) const;
+    void finishOpenReads();
+    // Runs `send` (which throws DbError); once more after a lost connection was opened again.
+    void sendRecovering(bool read, const QString &sql, const std::function<void()> &send);
     void openDriver(const QString &driver, const ConnectionParams &params, const std::function<void(QSqlDatabase &)> &setup);
 
     // Sends a statement; one that the server ended in a deadlock or serialization failure outside
@@ -148,6 +205,19 @@ private:
     bool decimalsAsDoubles_ = false;
     std::shared_ptr<rows::Pool> pool_;
     QHash<QString, QString> primaryKeys_;
+    bool open_ = false;
+    // The server connection was lost; the transaction open then fails until it is rolled back.
+    bool lost_ = false;
+    struct OpenRead {
+        const void *owner;
+        std::function<void()> finish;
+    };
+    QList<OpenRead> openReads_;
+    bool finishing_ = false;
+    int scopes_ = 0;
+    bool waitTold_ = false;
+    bool longTold_ = false;
+    QElapsedTimer busySince_;
 };
 
 // The program's single connection.

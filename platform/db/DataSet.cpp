@@ -27,8 +27,22 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-// A read left open: its statement, stepping on as rows are asked for.
+// A read left open: its statement, stepping on as rows are asked for. The connection knows of it
+// while it lives, and reads the rest into the dataset before it writes.
 struct DataSet::PendingRead {
+    PendingRead(DataSet &ds, std::unique_ptr<rows::Reader> r) : conn(&ds.connection()), reader(std::move(r))
+    {
+        conn->addOpenRead(this, [&ds] { ds.fetchAll(); });
+    }
+    ~PendingRead()
+    {
+        if (conn)
+            conn->removeOpenRead(this);
+    }
+    PendingRead(const PendingRead &) = delete;
+    PendingRead &operator=(const PendingRead &) = delete;
+
+    QPointer<Connection> conn;
     std::unique_ptr<rows::Reader> reader;
     stored::ExactFigures exact;
 };
@@ -229,8 +243,7 @@ void DataSet::readRows()
     const bool inChunks = chunked && untyped.isEmpty();
     reader->start(kinds, known, inChunks);
     if (inChunks) {
-        pending_ = std::make_unique<PendingRead>();
-        pending_->reader = std::move(reader);
+        pending_ = std::make_unique<PendingRead>(*this, std::move(reader));
         pending_->exact = exact;
         readMore(fetchChunk_);
         return;

@@ -16,6 +16,11 @@ QString DbError::busyMessage()
     return u"数据库正忙（其他用户正在保存），请稍后再试！"_s;
 }
 
+QString DbError::connectionLostMessage()
+{
+    return u"与数据库服务器的连接已断开，本次操作未能完成（或不能确认已完成），请核对后重试！"_s;
+}
+
 DbError DbError::fromSqlError(const QSqlError &e, const QString &context)
 {
     const QString code = e.nativeErrorCode();
@@ -32,6 +37,9 @@ DbError DbError::fromSqlError(const QSqlError &e, const QString &context)
         return DbError(Kind::Busy, text, code);
     if (code == u"40P01" || code == u"40001")
         return DbError(Kind::Conflict, text, code);
+    // Connection exceptions, and the server shutting down or ending this session.
+    if (code.startsWith(u"08") || code == u"57P01" || code == u"57P02" || code == u"57P03")
+        return DbError(Kind::ConnectionLost, text, code);
     if (code.startsWith(u"23")) { // PostgreSQL integrity class
         if (code == u"23503")
             kind = Kind::ReferenceViolation;

@@ -10,7 +10,7 @@ namespace mv {
 // referenced) is told apart from other errors by isReferenceViolation().
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { Other, ReferenceViolation, UniqueViolation, OtherConstraint, NotOpen, NoRowChanged, Busy, Conflict };
+    enum class Kind { Other, ReferenceViolation, UniqueViolation, OtherConstraint, NotOpen, NoRowChanged, Busy, Conflict, ConnectionLost };
 
     DbError(Kind kind, const QString &text, const QString &nativeCode = {});
     // Classifies a driver error by its native code (SQLite result code, PostgreSQL SQLSTATE).
@@ -28,6 +28,11 @@ public:
     bool isConflict() const { return kind_ == Kind::Conflict; }
     // What the user is told when the database was busy.
     static QString busyMessage();
+    // The connection to the database server was lost (PostgreSQL 08xxx, 57P01-57P03, or a socket
+    // the server closed). The next work runs on a new connection; what this one did is not known
+    // to have happened.
+    bool isConnectionLost() const { return kind_ == Kind::ConnectionLost; }
+    static QString connectionLostMessage();
     bool isConstraint() const
     {
         return kind_ == Kind::ReferenceViolation || kind_ == Kind::UniqueViolation || kind_ == Kind::OtherConstraint;

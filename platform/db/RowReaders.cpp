@@ -117,7 +117,8 @@ public:
             return nullptr;
         while (!idle_.isEmpty()) {
             PGconn *c = idle_.takeLast();
-            if (PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE)
+            // One kept idle that the server has ended since (a restart) is dropped.
+            if (!Connection::pgConnectionLost(c) && PQtransactionStatus(c) == PQTRANS_IDLE)
                 return c;
             PQfinish(c);
         }
@@ -156,6 +157,7 @@ public:
             PQfinish(c);
     }
     QHash<Oid, QString> tables; // the names of the tables that columns come from
+    void serverReached() { refused_ = false; }
 
 private:
     bool refused_ = false;
@@ -163,6 +165,11 @@ private:
     QList<PGconn *> idle_;
     QSet<Held *> live_;
 };
+
+void serverReached(Pool &pool)
+{
+    pool.serverReached();
+}
 
 namespace {
 
@@ -251,6 +258,7 @@ public:
         }
         // The statement runs now, as a query does when it is executed; busy past the timeout
         // outside a transaction it runs once more.
+        Connection::WaitScope wait(c);
         int rc = sqlite3_step(stmt_);
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && c.transactionDepth() == 0) {
             dbLog(u"%1（%2），语句已重新执行一次：%3"_s.arg(u"数据库忙"_s, QString::number(rc), sql.left(200)));
@@ -274,6 +282,7 @@ public:
         if (!stmt_)
             return false;
         if (!hasRow_) {
+            Connection::WaitScope wait(*conn_);
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_DONE) {
                 finish();
@@ -743,6 +752,7 @@ std::unique_ptr<Reader> open(Connection &c, const QString &sql, const SqlParams 
 {
     if (!c.isOpen())
         throw DbError(DbError::Kind::NotOpen, u"数据库未连接"_s);
+    c.beforeStatement(true);
     if (directOn && c.backend() == Backend::SQLite)
         return std::make_unique<SqliteReader>(c, sql, params);
     // Inside a transaction the rows must be read where its changes are seen.
@@ -751,12 +761,20 @@ std::unique_ptr<Reader> open(Connection &c, const QString &sql, const SqlParams 
             if (PGconn *pg = poolOf(c)->take())
                 return std::make_unique<PgReader>(c, pg, false, sql, params);
         } else if (!streamed) {
-            // The program's connection, where its driver has no result of its own open.
-            const QVariant h = c.database().driver()->handle();
-            PGconn *pg = h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0 ? *static_cast<PGconn *const *>(h.data()) : nullptr;
-            const PGTransactionStatusType status = pg ? PQtransactionStatus(pg) : PQTRANS_UNKNOWN;
-            if (pg && PQstatus(pg) == CONNECTION_OK && (status == PQTRANS_IDLE || status == PQTRANS_INTRANS))
-                return std::make_unique<PgReader>(c, pg, true, sql, params);
+            // The program's connection, where its driver has no result of its own open. Its
+            // handle is asked for each time: a lost connection opened again has a new one.
+            for (int attempt = 0;; ++attempt) {
+                PGconn *pg = c.pgHandle();
+                const PGTransactionStatusType status = pg ? PQtransactionStatus(pg) : PQTRANS_UNKNOWN;
+                if (!pg || PQstatus(pg) != CONNECTION_OK || (status != PQTRANS_IDLE && status != PQTRANS_INTRANS))
+                    break;
+                try {
+                    return std::make_unique<PgReader>(c, pg, true, sql, params);
+                } catch (const DbError &) {
+                    if (attempt > 0 || !c.recoverAfterFailure(true, sql))
+                        throw;
+                }
+            }
         }
     }
     // The Qt driver's streamed PostgreSQL result is dropped when another statement runs, so a

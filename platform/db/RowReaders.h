@@ -55,6 +55,10 @@ protected:
 // connection (PostgreSQL reads them over a side connection of its own, outside a transaction).
 std::unique_ptr<Reader> open(Connection &c, const QString &sql, const SqlParams &params, bool streamed);
 
+// The server answers again after a lost connection was opened anew: side connections may be
+// asked for again.
+void serverReached(Pool &pool);
+
 // Off: every statement is read through the Qt driver (to compare the two).
 void setDirectReads(bool on);
 

@@ -79,6 +79,11 @@ void ErrorReport::failed(const std::exception &e, const QString &message, Failur
         showBox(DbError::busyMessage(), QMessageBox::Warning);
         return;
     }
+    // The server ended the connection: the user learns it, and that the work may not be done.
+    if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->isConnectionLost()) {
+        showBox(DbError::connectionLostMessage(), QMessageBox::Warning);
+        return;
+    }
     showBox(message, style.icon);
 }
 

@@ -16,9 +16,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace mvframe;
@@ -427,6 +431,63 @@ private Q_SLOTS:
             for (int i = 0; i < bar->buttonCount(h); ++i)
                 QVERIFY2(bar->button(h, i)->isVisible(), qPrintable(bar->button(h, i)->text()));
         }
+    }
+
+    void waitForAnotherWriterShows_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("lineShown");
+        QTest::newRow("a short wait: the cursor only") << 300 << false;
+        QTest::newRow("past a second: the status line too") << 1600 << true;
+    }
+
+    // A statement that waits for another program's write lock shows the wait cursor at once and,
+    // past a second, a line in the status bar; both go once it has run.
+    void waitForAnotherWriterShows()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(bool, lineShown);
+        makeDefault();
+        struct Seen {
+            mv::DbWait wait;
+            bool waitCursor;
+            QString hint;
+        };
+        QList<Seen> seen;
+        const mv::DbWaitHook shown = mv::setDbWaitHook({});
+        mv::setDbWaitHook([&](mv::DbWait w) {
+            shown(w);
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            seen.append({w, cursor && cursor->shape() == Qt::WaitCursor, main->dxStatusBar_Main->panelText(1)});
+        });
+        const auto restore = qScopeGuard([&] { mv::setDbWaitHook(shown); });
+        std::promise<void> locked;
+        std::thread other([params = main->ConnectMain.params(), holdMs, &locked] {
+            mv::Connection writer;
+            writer.open(params);
+            mv::Transaction t(writer);
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            t.commit();
+        });
+        locked.get_future().wait();
+        main->ConnectMain.exec(u"update Sys_Users set UserZhangHao = UserZhangHao"_s);
+        other.join();
+
+        QList<mv::DbWait> order;
+        for (const Seen &s : std::as_const(seen))
+            order << s.wait;
+        QCOMPARE(order, lineShown ? (QList<mv::DbWait>{mv::DbWait::Started, mv::DbWait::Long, mv::DbWait::Ended})
+                                  : (QList<mv::DbWait>{mv::DbWait::Started, mv::DbWait::Ended}));
+        QVERIFY(seen.first().waitCursor);
+        QCOMPARE(seen.first().hint, u"提示信息："_s);
+        if (lineShown) {
+            QVERIFY(seen[1].waitCursor);
+            QCOMPARE(seen[1].hint, DatabaseWaitText);
+        }
+        QVERIFY(!seen.last().waitCursor);
+        QCOMPARE(seen.last().hint, u"提示信息："_s);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void menus()

@@ -229,13 +229,15 @@ private Q_SLOTS:
         QCOMPARE(ds.recordCount(), 3);
         QVERIFY(ds.canFetchMore());
         QCOMPARE(mv::ConnectMain().scalar(u"select count(*) from sal_tWareHouse"_s).toInt(), 7);
-        insertWareHouse(u"K0"_s, u"00"_s, u"库0"_s, 0); // after the statement began: not among its rows
         ds.moveTo(2);
         ds.next(); // past the rows read: reads on
         QCOMPARE(ds.asString(u"WareHouseKeyID"_s), u"K4"_s);
         QCOMPARE(ds.recordCount(), 6);
         QCOMPARE(fetched.count(), 1);
         QCOMPARE(fetched.at(0), (QVariantList{3, 5}));
+        // A write on the connection reads the rest first: what it adds is not among the rows.
+        insertWareHouse(u"K0"_s, u"00"_s, u"库0"_s, 0);
+        QCOMPARE(ds.recordCount(), 7);
         QVERIFY(ds.locate(u"WareHouseName"_s, u"库7"_s));
         QCOMPARE(ds.recNo(), 6);
         QVERIFY(!ds.canFetchMore());

@@ -207,12 +207,14 @@ private Q_SLOTS:
             QCOMPARE(ds->recordCount(), 10);
             QVERIFY(ds->canFetchMore());
         }
-        c.exec(u"update sal_tWareHouse set WareHouseName = 'x' where Sequence = 0"_s);
         a->fetchMore(20);
         QCOMPARE(a->recordCount(), 30);
         a.reset(); // left before its end
-        b.fetchAll();
+        // A write reads the rest of the open read first.
+        c.exec(u"update sal_tWareHouse set WareHouseName = 'x' where Sequence = 0"_s);
         QCOMPARE(b.recordCount(), 2500);
+        QVERIFY(!b.canFetchMore());
+        b.fetchAll();
         QCOMPARE(b.value(2499, 1).toInt(), 2499);
         for (int round = 0; round < 3; ++round) {
             DataSet again;
@@ -295,6 +297,85 @@ private Q_SLOTS:
         QVERIFY(c.scalar(others).toInt() >= 1);
         QTest::qWait(100);
         QCOMPARE(read(), 2);
+    }
+
+    void writesFinishOpenReads_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("delete of a row not read yet") << u"delete"_s;
+        QTest::newRow("insert") << u"insert"_s;
+        QTest::newRow("transaction begun") << u"transaction"_s;
+        QTest::newRow("post of another dataset") << u"post"_s;
+    }
+
+    // A write on the connection, or a transaction begun on it, first reads the rest of each list
+    // still read in chunks: the list holds the rows as they were before the write, all of them.
+    void writesFinishOpenReads()
+    {
+        QFETCH(QString, write);
+        mv::Connection &c = mv::ConnectMain();
+        QStringList keys;
+        for (int i = 1; i <= 9; ++i) {
+            keys << u"K%1"_s.arg(i);
+            c.exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence) "
+                   "values (:k, :k, '库', :s)"_s,
+                   {{u"k"_s, keys.last()}, {u"s"_s, i}});
+        }
+        DataSet list;
+        list.setSql(u"select WareHouseKeyID from sal_tWareHouse order by Sequence"_s);
+        list.setFetchChunk(2);
+        list.open();
+        QVERIFY(list.canFetchMore());
+        const QString insert = u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence) "
+                               "values ('K0', '00', '库', 0)"_s;
+        if (write == u"delete"_s) {
+            c.exec(u"delete from sal_tWareHouse where WareHouseKeyID = 'K8'"_s);
+        } else if (write == u"insert"_s) {
+            c.exec(insert);
+        } else if (write == u"transaction"_s) {
+            mv::Transaction t(c);
+            QVERIFY(!list.canFetchMore());
+            c.exec(insert);
+            t.commit();
+        } else {
+            DataSet one;
+            one.setSql(u"select * from sal_tWareHouse where WareHouseKeyID = 'K1'"_s);
+            one.open();
+            QVERIFY(list.canFetchMore()); // a read leaves the list as it is
+            one.setValue(u"WareHouseName"_s, u"新"_s);
+            one.post();
+        }
+        QVERIFY(!list.canFetchMore());
+        QStringList read;
+        for (int r = 0; r < list.recordCount(); ++r)
+            read << list.value(r, 0).toString();
+        QCOMPARE(read, keys);
+    }
+
+    // Another program writes while a list is still read: this connection's next save goes
+    // through at once, not held back by the old snapshot of the open read.
+    void saveAfterAnotherProgramWrote()
+    {
+        mv::Connection &c = mv::ConnectMain();
+        twoWarehouses();
+        c.useWriteAheadLog(); // as on the program's own database
+        DataSet list;
+        list.setSql(u"select WareHouseKeyID from sal_tWareHouse order by Sequence"_s);
+        list.setFetchChunk(1);
+        list.open();
+        QVERIFY(list.canFetchMore());
+        mv::Connection other;
+        other.open(c.params());
+        other.exec(u"insert into sal_tWareHouse (WareHouseKeyID, WareHouseNumber, WareHouseName, Sequence) "
+                   "values ('K3', '03', '库', 3)"_s);
+        {
+            mv::Transaction t(c, u"保存"_s);
+            c.exec(u"update sal_tWareHouse set WareHouseName = '新' where WareHouseKeyID = 'K3'"_s);
+            t.commit();
+        }
+        QCOMPARE(list.recordCount(), 2);
+        QVERIFY(!list.canFetchMore());
+        QCOMPARE(other.scalar(u"select WareHouseName from sal_tWareHouse where WareHouseKeyID = 'K3'"_s).toString(), u"新"_s);
     }
 
     // Inside a transaction a read in chunks sees the transaction's own changes.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace mvledger;
@@ -809,6 +810,72 @@ private Q_SLOTS:
         QCOMPARE(stored(l.date).toDateTime(), QDate(2027, 1, 5).startOfDay());
         QCOMPARE(stored(u"WareHouseKeyID"_s).toString(), k.wareHouse);
         QCOMPARE(stored(u"WareHouseName"_s).toString(), u"一号库"_s);
+    }
+
+    void saveAfterTheConnectionWasLost_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("whileSaving");
+        for (const Ledger &l : ledgers())
+            QTest::newRow(qPrintable(l.caption + u": ended before 保存"_s)) << l.command << false;
+        QTest::newRow("原材料入库: ended while 保存 writes") << u"BarBt_PeiJianRuKu"_s << true;
+    }
+
+    // The server ends the program's connection (a second connection ends its backend) while a
+    // ledger is open. Before 保存: the save stores the edit over a connection opened again, and
+    // the log says so. While 保存 writes the header: the save is not sent again, the user is told
+    // the connection was lost and the edit stays for the next 保存. The window goes on.
+    void saveAfterTheConnectionWasLost()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, whileSaving);
+        if (db->backend() != mv::Backend::PostgreSQL)
+            QSKIP("a server connection is PostgreSQL's");
+        const Ledger &l = ledger(command);
+        const QString key = insertCompleteVoucher(l);
+        insertLine(conn(), l, key);
+        if (whileSaving) {
+            conn().execRaw(u"create function mv_slow() returns trigger language plpgsql as "
+                           "$$ begin perform pg_sleep(1); return new; end $$"_s);
+            conn().execRaw(u"create trigger mv_slow before update on %1 for each row execute function mv_slow()"_s.arg(l.header));
+        }
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        auto *remark = child<QLineEdit>(w, u"cxDBTxt_Remark"_s);
+        mvtest::typeKeys(remark, u"备"_s);
+
+        const int pid = conn().scalar(u"select pg_backend_pid()"_s).toInt();
+        if (whileSaving) {
+            std::thread ender = mvtest::endPgBackendWhileItSleeps(db->params(), pid);
+            click(w, u"SpBt_Save"_s);
+            ender.join();
+            QCOMPARE(rec.texts(), QStringList{mv::DbError::connectionLostMessage()});
+            rec.clear();
+            QVERIFY(w->MT_Content->isEditing());
+            QCOMPARE(remark->text(), u"备"_s);
+            conn().execRaw(u"drop trigger mv_slow on %1"_s.arg(l.header));
+        } else {
+            QVERIFY(mvtest::endPgBackend(db->params(), pid));
+        }
+        click(w, u"SpBt_Save"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        const auto stored = [&](const QString &column) {
+            return conn().scalar(u"select %1 from %2 where %3 = :k"_s.arg(column, l.header, l.key), {{u"k"_s, key}}).toString();
+        };
+        QCOMPARE(stored(u"Remark"_s), u"备"_s);
+        QVERIFY(conn().scalar(u"select pg_backend_pid()"_s).toInt() != pid);
+        QFile log(db->appDir() + u"/log/KorvaneLog"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".txt"_s);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(u"已重新连接数据库服务器"_s));
+
+        // The window goes on: its lines, and the next edit and save.
+        QCOMPARE(w->DBG_Detail->model()->rowCount(), 1);
+        mvtest::typeKeys(remark, u"急"_s);
+        click(w, u"SpBt_Save"_s);
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(stored(u"Remark"_s), u"备急"_s);
+        QCOMPARE(headerCaption(w), u"<"_s + l.caption + u"信息>浏览"_s);
     }
 
     void failedLineEditSaysSaveFailed_data()

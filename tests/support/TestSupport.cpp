@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUuid>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +121,34 @@ void dropPgDatabase(const QString &name)
     } catch (const mv::DbError &e) {
         qWarning("drop %s: %s", qPrintable(name), qPrintable(e.text()));
     }
+}
+
+bool endPgBackend(const mv::ConnectionParams &params, int pid)
+{
+    mv::Connection admin;
+    admin.open(params);
+    const mv::SqlParams p{{u"p"_s, pid}};
+    if (!admin.scalar(u"select pg_terminate_backend(:p)"_s, p).toBool())
+        return false;
+    for (int i = 0; i < 500; ++i) {
+        if (admin.scalar(u"select count(*) from pg_stat_activity where pid = :p"_s, p).toInt() == 0)
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+std::thread endPgBackendWhileItSleeps(const mv::ConnectionParams &params, int pid)
+{
+    return std::thread([params, pid] {
+        mv::Connection admin;
+        admin.open(params);
+        const mv::SqlParams p{{u"p"_s, pid}};
+        const QString sleeping = u"select count(*) from pg_stat_activity where pid = :p and wait_event = 'PgSleep'"_s;
+        for (int i = 0; i < 500 && admin.scalar(sleeping, p).toInt() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        admin.scalar(u"select pg_terminate_backend(:p)"_s, p);
+    });
 }
 
 void addBackendRows()

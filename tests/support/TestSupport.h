@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <thread>
 
 // Fixtures shared by the suites: a fresh application folder and a fresh database made from the
 // shipped schema, on SQLite or on the test PostgreSQL cluster.
@@ -21,6 +22,12 @@ mv::ConnectionParams pgParams(const QString &database);
 // Makes a new, empty-of-data database from schema/postgresql.sql; returns its name.
 QString createPgDatabase();
 void dropPgDatabase(const QString &name);
+
+// Ends the server process `pid` of a connection (as an administrator or a restart does) from a
+// connection of its own; true once it is gone.
+bool endPgBackend(const mv::ConnectionParams &params, int pid);
+// The same from a thread, once that process sleeps in a statement (pg_sleep); join it after.
+std::thread endPgBackendWhileItSleeps(const mv::ConnectionParams &params, int pid);
 
 // Adds the global rows "sqlite" and "postgresql" (column "backend") for initTestCase_data().
 void addBackendRows();
