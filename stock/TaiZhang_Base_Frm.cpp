@@ -1,5 +1,7 @@
 #include "TaiZhang_Base_Frm.h"
 
+#include <utility>
+
 #include "app/DM_Frm.h"
 #include "app/EditDialogs.h"
 #include "app/Sys_Functions.h"
@@ -16,6 +18,7 @@
 #include "reference/Choose_ProductInfo_Frm.h"
 
 #include <QEvent>
+#include <utility>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -98,7 +101,22 @@ bool TTaiZhang_Base_Form::event(QEvent *e)
 
 void TTaiZhang_Base_Form::FormActivate()
 {
-    guarded([this] { reopenLookupLists(); });
+    if (activating_) {
+        activationSwallowed_ = true;
+        return;
+    }
+    if (std::exchange(skipNextActivation_, false))
+        return;
+    activating_ = true;
+    activationSwallowed_ = false;
+    bool done = false;
+    guarded([this, &done] {
+        reopenLookupLists();
+        done = true;
+    });
+    activating_ = false;
+    // Where the box closed before the activation it gives back came, that one is passed over.
+    skipNextActivation_ = !done && !activationSwallowed_;
     activatedOnce_ = true;
 }
 

@@ -188,5 +188,10 @@ private:
     QList<QWidget *> editors_;
     int pressRow_ = -2;         // list row when the mouse went down on it
     bool activatedOnce_ = false;
+    // A failed reload's box gives the activation back as it closes; that activation is not a
+    // reload of its own, or the boxes would follow one another while the database is out of reach.
+    bool activating_ = false;
+    bool activationSwallowed_ = false;
+    bool skipNextActivation_ = false;
     bool subWindowHooked_ = false;
 };

@@ -676,6 +676,37 @@ private Q_SLOTS:
         QVERIFY(rec.count() == 1);
     }
 
+    // A reload at activation that the database refuses says so once: the box's closing gives the
+    // window its activation back, which must not start the same failure again and again.
+    void failedActivationSaysSoOnce()
+    {
+        const Ledger &l = ledger(u"BarBt_ChengPinRuKu"_s);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Base_Form> w = openLedger(l);
+        QVERIFY(w);
+        insertLookups(conn(), l);
+        conn().exec(u"alter table sal_tWareHouse rename to mv_moved"_s);
+        auto *other = new QWidget;
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::qWait(50);
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        rec.clear();
+        // Once the database answers again, the next activation reloads the lists.
+        conn().exec(u"alter table mv_moved rename to sal_tWareHouse"_s);
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        delete other;
+        QVERIFY2(rec.isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QVERIFY(w->DBLCB_WareHouse->findText(u"一号库"_s) >= 0);
+    }
+
     void saveFailureKeepsEdits_data()
     {
         QTest::addColumn<QString>("command");
