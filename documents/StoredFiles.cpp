@@ -284,8 +284,26 @@ TLabelEditDelegate::TLabelEditDelegate(Handler handler, QObject *parent)
 {
 }
 
+QWidget *TLabelEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    editors_.removeAll(nullptr);
+    editors_.append(editor);
+    return editor;
+}
+
 void TLabelEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     if (auto *line = qobject_cast<QLineEdit *>(editor); line && handler_)
         handler_(index, line->text());
+}
+
+void TLabelEditDelegate::release()
+{
+    handler_ = nullptr;
+    for (const QPointer<QWidget> &editor : std::as_const(editors_))
+        if (editor)
+            Q_EMIT closeEditor(editor, RevertModelCache);
+    editors_.clear();
 }

@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 
 #include <QIcon>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -66,8 +68,13 @@ class TLabelEditDelegate : public QStyledItemDelegate {
 public:
     using Handler = std::function<void(const QModelIndex &index, const QString &text)>;
     TLabelEditDelegate(Handler handler, QObject *parent);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // For an owner being freed: no text reaches the handler any more, and an open edit ends as
+    // Esc ends it.
+    void release();
 
 private:
     Handler handler_;
+    mutable QList<QPointer<QWidget>> editors_;
 };

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "RegisterRows.h"
+#include "app/MainWindowFixture.h"
 #include "app/Sys_Functions.h"
 #include "documents/DocumentWindows.h"
 #include "documents/StoredFiles.h"
@@ -25,7 +26,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +77,7 @@ class TestDocumentManager : public QObject {
     Q_OBJECT
 
     std::unique_ptr<mvtest::TestDb> db;
+    std::unique_ptr<TMain_Form> main; // only where the window is to be inside it
     mvtest::FileOpener shell;
 
     mv::Connection &conn() { return db->connection(); }
@@ -142,13 +146,20 @@ class TestDocumentManager : public QObject {
         mvtest::clickEnabledButton(w, u"RzBitBtn_Paste"_s);
     }
 
-    // Types into the label editor that is open in `view` and ends the edit with Enter.
-    static void typeLabel(QWidget *view, const QString &text)
+    // The label editor open in `view`, or null.
+    static QLineEdit *openLabelEditor(QWidget *view)
     {
         QLineEdit *editor = nullptr;
         for (QLineEdit *open : view->findChildren<QLineEdit *>())
             if (open->isVisible())
                 editor = open; // a closed editor may still wait for its deletion
+        return editor;
+    }
+
+    // Types into the label editor that is open in `view` and ends the edit with Enter.
+    static void typeLabel(QWidget *view, const QString &text)
+    {
+        QLineEdit *editor = openLabelEditor(view);
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
@@ -182,6 +193,8 @@ private Q_SLOTS:
         mv::DialogRunner::clear();
         for (TBase_Form *f : TBase_Form::openForms())
             delete f;
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         db.reset();
     }
 
@@ -716,6 +729,46 @@ private Q_SLOTS:
         QCOMPARE(regtest::count(conn(), u"Experience_Catalog"_s), 3);
         QCOMPARE(regtest::count(conn(), u"Experience_File"_s), 1);
         QVERIFY(w->RzTv_Catalog->findItems(u"甲一"_s, Qt::MatchRecursive).isEmpty());
+    }
+
+    // A new folder's name editor still open as the window is freed, on its own or inside the
+    // main window: the window goes without a fault, and the name being typed is dropped as Esc
+    // drops it, the folder keeping the name it was made with.
+    void closesWithTheNameEditorOpen_data()
+    {
+        QTest::addColumn<bool>("inMainWindow");
+        QTest::newRow("own window freed") << false;
+        QTest::newRow("freed in the main window") << true;
+    }
+
+    void closesWithTheNameEditorOpen()
+    {
+        QFETCH(bool, inMainWindow);
+        folder(1, 0, u"甲"_s);
+        mv::MessageRecorder rec;
+        if (inMainWindow)
+            main = mvframe::makeMainWindow(*db);
+        QPointer<TSys_FileManage_Form> w = openFromMenu();
+        QVERIFY(w);
+        if (!inMainWindow)
+            w->show();
+        QVERIFY(mvtest::activate(w->window()));
+
+        mvtest::clickEnabledButton(w, u"SpBt_TreeAdd"_s);
+        QLineEdit *editor = openLabelEditor(w->RzTv_Catalog);
+        QVERIFY(editor);
+        editor->selectAll();
+        mvtest::typeKeys(editor, u"半"_s);
+        delete w;
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QStringList folders;
+        QSqlQuery rows = conn().run(u"select Name from Experience_Catalog order by ID"_s);
+        while (rows.next())
+            folders << rows.value(0).toString();
+        QCOMPARE(folders, (QStringList{u"甲"_s, u"新添目录"_s}));
+        QVERIFY(rec.isEmpty());
     }
 };
 
