@@ -63,6 +63,8 @@ int FileItemId(const QListWidgetItem *item);
 
 // An item delegate that hands the text typed into an in-place editor to a handler instead of
 // writing it itself: the handler stores it and changes the item when the store succeeds.
+// Enter, or the focus going elsewhere while the window stays, ends the edit with the text; an
+// editor that goes with its window (closed, or the program ending) ends as Esc does, unstored.
 class TLabelEditDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -73,6 +75,9 @@ public:
     // For an owner being freed: no text reaches the handler any more, and an open edit ends as
     // Esc ends it.
     void release();
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     Handler handler_;
