@@ -19,7 +19,16 @@ TCategoryFiles_Form::TCategoryFiles_Form(const QString &newCategoryName, QWidget
 {
 }
 
-TCategoryFiles_Form::~TCategoryFiles_Form() = default;
+TCategoryFiles_Form::~TCategoryFiles_Form()
+{
+    // The label handlers reach into this window and its tree engine, which are gone by the time
+    // the views lose their editors: an edit still open is dropped here, unstored.
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(RzTv_Catalog),
+                                    static_cast<QAbstractItemView *>(LV_ManageFile)}) {
+        if (auto *labels = view ? qobject_cast<TLabelEditDelegate *>(view->itemDelegate()) : nullptr)
+            labels->release();
+    }
+}
 
 bool TCategoryFiles_Form::isRoot(const QTreeWidgetItem *node) const
 {

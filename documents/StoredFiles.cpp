@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -284,8 +286,64 @@ TLabelEditDelegate::TLabelEditDelegate(Handler handler, QObject *parent)
 {
 }
 
+QWidget *TLabelEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    editors_.removeAll(nullptr);
+    editors_.append(editor);
+    return editor;
+}
+
 void TLabelEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     if (auto *line = qobject_cast<QLineEdit *>(editor); line && handler_)
         handler_(index, line->text());
+}
+
+void TLabelEditDelegate::release()
+{
+    handler_ = nullptr;
+    // A closed editor is hidden by its view and waits for its deletion.
+    for (const QPointer<QWidget> &editor : std::as_const(editors_))
+        if (editor && !editor->isHidden())
+            Q_EMIT closeEditor(editor, RevertModelCache);
+    editors_.clear();
+}
+
+bool TLabelEditDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (!editor)
+        return QStyledItemDelegate::eventFilter(object, event);
+    switch (event->type()) {
+    case QEvent::Hide:
+        // The view itself is hidden (its window closing or being freed), not only the editor
+        // scrolled out of sight: the name is unfinished, so nothing is stored.
+        if (!event->spontaneous() && editor->parentWidget() && !editor->parentWidget()->isVisible()) {
+            Q_EMIT closeEditor(editor, RevertModelCache);
+            return false;
+        }
+        break;
+    case QEvent::FocusOut:
+        // The window is no longer the active one: either the user went to another window, and
+        // the edit ends with its text once the loop turns, or the window is closing, and its
+        // hide, which may come only after this, drops the edit first.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason) {
+            QTimer::singleShot(0, editor, [self = QPointer(this), editor] {
+                if (!self || !editor->isVisible() || editor->hasFocus())
+                    return;
+                Q_EMIT self->commitData(editor);
+                Q_EMIT self->closeEditor(editor, NoHint);
+                // Back in the window, the keys go to the view again.
+                if (QWidget *viewport = editor->parentWidget())
+                    viewport->setFocus();
+            });
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

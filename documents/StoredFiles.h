@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 
 #include <QIcon>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -61,13 +63,23 @@ int FileItemId(const QListWidgetItem *item);
 
 // An item delegate that hands the text typed into an in-place editor to a handler instead of
 // writing it itself: the handler stores it and changes the item when the store succeeds.
+// Enter, or the focus going elsewhere while the window stays, ends the edit with the text; an
+// editor that goes with its window (closed, or the program ending) ends as Esc does, unstored.
 class TLabelEditDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using Handler = std::function<void(const QModelIndex &index, const QString &text)>;
     TLabelEditDelegate(Handler handler, QObject *parent);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // For an owner being freed: no text reaches the handler any more, and an open edit ends as
+    // Esc ends it.
+    void release();
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     Handler handler_;
+    mutable QList<QPointer<QWidget>> editors_;
 };

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "RegisterRows.h"
+#include "app/MainWindowFixture.h"
 #include "app/Sys_Functions.h"
 #include "documents/DocumentWindows.h"
 #include "documents/StoredFiles.h"
@@ -25,7 +26,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +77,7 @@ class TestDocumentManager : public QObject {
     Q_OBJECT
 
     std::unique_ptr<mvtest::TestDb> db;
+    std::unique_ptr<TMain_Form> main; // only where the window is to be inside it
     mvtest::FileOpener shell;
 
     mv::Connection &conn() { return db->connection(); }
@@ -142,13 +146,20 @@ class TestDocumentManager : public QObject {
         mvtest::clickEnabledButton(w, u"RzBitBtn_Paste"_s);
     }
 
-    // Types into the label editor that is open in `view` and ends the edit with Enter.
-    static void typeLabel(QWidget *view, const QString &text)
+    // The label editor open in `view`, or null.
+    static QLineEdit *openLabelEditor(QWidget *view)
     {
         QLineEdit *editor = nullptr;
         for (QLineEdit *open : view->findChildren<QLineEdit *>())
             if (open->isVisible())
                 editor = open; // a closed editor may still wait for its deletion
+        return editor;
+    }
+
+    // Types into the label editor that is open in `view` and ends the edit with Enter.
+    static void typeLabel(QWidget *view, const QString &text)
+    {
+        QLineEdit *editor = openLabelEditor(view);
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
@@ -182,6 +193,8 @@ private Q_SLOTS:
         mv::DialogRunner::clear();
         for (TBase_Form *f : TBase_Form::openForms())
             delete f;
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         db.reset();
     }
 
@@ -716,6 +729,89 @@ private Q_SLOTS:
         QCOMPARE(regtest::count(conn(), u"Experience_Catalog"_s), 3);
         QCOMPARE(regtest::count(conn(), u"Experience_File"_s), 1);
         QVERIFY(w->RzTv_Catalog->findItems(u"甲一"_s, Qt::MatchRecursive).isEmpty());
+    }
+
+    // A label editor still open as the window goes, by its close box, with the main window, at
+    // the program's end or freed at once: the window goes without a fault, and the name being
+    // typed is dropped as Esc drops it. A new folder keeps the name it was made with, a folder
+    // or document being renamed its old one. Going to another window still ends the edit with
+    // the name typed.
+    void closesWithTheNameEditorOpen_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("inMainWindow");
+        QTest::addColumn<QString>("ending");
+
+        const QString folder = u"new folder"_s;
+        QTest::newRow("new folder, close box") << folder << true << u"close box"_s;
+        QTest::newRow("new folder, main window closed") << folder << true << u"main window closed"_s;
+        QTest::newRow("new folder, program ends") << folder << true << u"program ends"_s;
+        QTest::newRow("new folder, own window closed") << folder << false << u"closed"_s;
+        QTest::newRow("new folder, own window freed") << folder << false << u"freed"_s;
+        QTest::newRow("new folder, freed in the main window") << folder << true << u"freed"_s;
+        QTest::newRow("folder renamed, close box") << u"folder renamed"_s << true << u"close box"_s;
+        QTest::newRow("document renamed, close box") << u"document renamed"_s << true << u"close box"_s;
+        QTest::newRow("new folder, another window") << folder << true << u"another window"_s;
+    }
+
+    void closesWithTheNameEditorOpen()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, inMainWindow);
+        QFETCH(QString, ending);
+        folder(1, 0, u"甲"_s);
+        storedFile(1, 1, u"old"_s, u".doc"_s);
+        mv::MessageRecorder rec;
+        if (inMainWindow)
+            main = mvframe::makeMainWindow(*db);
+        QPointer<TSys_FileManage_Form> w = openFromMenu();
+        QVERIFY(w);
+        if (!inMainWindow)
+            w->show();
+        QVERIFY(mvtest::activate(w->window()));
+
+        QWidget *view = w->RzTv_Catalog;
+        if (edit == u"new folder"_s) {
+            mvtest::clickEnabledButton(w, u"SpBt_TreeAdd"_s);
+        } else if (edit == u"folder renamed"_s) {
+            mvtest::clickEnabledButton(w, u"SpBt_TreeReName"_s);
+        } else {
+            view = w->LV_ManageFile;
+            clickItem(w, 0);
+            QTest::keyClick(w->LV_ManageFile, Qt::Key_F2);
+        }
+        QLineEdit *editor = openLabelEditor(view);
+        QVERIFY(editor);
+        editor->selectAll();
+        mvtest::typeKeys(editor, u"半"_s);
+
+        if (ending == u"close box"_s)
+            w->mdiFrame()->close();
+        else if (ending == u"main window closed"_s)
+            QVERIFY(main->close());
+        else if (ending == u"closed"_s)
+            QVERIFY(w->close());
+        else if (ending == u"freed"_s)
+            delete w;
+        else if (ending == u"another window"_s) {
+            QWidget other;
+            other.show();
+            QVERIFY(mvtest::activate(&other));
+            QTRY_VERIFY(!openLabelEditor(view));
+        }
+        // The program frees the main window as its loop ends.
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+
+        QStringList folders;
+        QSqlQuery rows = conn().run(u"select Name from Experience_Catalog order by ID"_s);
+        while (rows.next())
+            folders << rows.value(0).toString();
+        const QString made = ending == u"another window"_s ? u"半"_s : u"新添目录"_s;
+        QCOMPARE(folders, edit == u"new folder"_s ? (QStringList{u"甲"_s, made}) : QStringList{u"甲"_s});
+        QCOMPARE(conn().scalar(u"select FileName from Experience_File where FileID = 1"_s).toString(), u"old"_s);
+        QVERIFY(rec.isEmpty());
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -589,6 +590,30 @@ private Q_SLOTS:
         QCOMPARE(rec.lastText(), u"警告： 丙 目录下的所有记录将被删除！"_s);
         QCOMPARE(regtest::count(conn(), cat), 1);
         QCOMPARE(w->RzTv_Catalog->topLevelItem(0)->childCount(), 1);
+    }
+
+    // A new category's name editor, blanked, still open as the window is closed: the blank name
+    // is dropped as Esc drops it, never refused with a message under the closing window, and the
+    // category keeps the name it was made with.
+    void closesWithTheNameEditorOpen_data() { kinds_data(); }
+    void closesWithTheNameEditorOpen()
+    {
+        QFETCH(QString, book);
+        k = kindOf(book);
+        regtest::insertCategory(conn(), u"J_"_s + k.kind + u"Type"_s, 1, 0, u"甲"_s);
+        mv::MessageRecorder rec;
+        QPointer<TTaiZhang_Register_Form> w = openFromMenu();
+        QVERIFY(w);
+        w->TreeAddItem->trigger();
+        auto *editor = w->RzTv_Catalog->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QVERIFY(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QCOMPARE(conn().scalar(u"select Name from J_%1Type where ID = 2"_s.arg(k.kind)).toString(), u"新添分类"_s);
+        QVERIFY(rec.isEmpty());
     }
 
     // Files: added through the dialog with the extension in lower case, opened through the
