@@ -2,9 +2,13 @@
 #include "RowReaders.h"
 #include "StoredValues.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QMetaMethod>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace mv {
 
@@ -157,6 +161,8 @@ void DataSet::close()
     if (!isActive())
         return;
     pending_.reset();
+    failure_.reset();
+    ++readGeneration_;
     rows_.clear();
     saved_.clear();
     cur_ = -1;
@@ -172,6 +178,8 @@ void DataSet::close()
 void DataSet::readRows()
 {
     pending_.reset();
+    failure_.reset();
+    ++readGeneration_;
     // In chunks the statement stays open and steps on as rows are asked for.
     const bool chunked = fetchChunk_ > 0;
     std::unique_ptr<rows::Reader> reader = rows::open(*conn_, sql_, params_, chunked);
@@ -229,6 +237,12 @@ void DataSet::readRows()
         pending_ = std::make_unique<PendingRead>();
         pending_->reader = std::move(reader);
         readMore(fetchChunk_);
+        if (failure_) { // the open fails as a whole read would
+            const DbError e = *failure_;
+            failure_.reset();
+            rows_.clear();
+            throw e;
+        }
         return;
     }
     const int width = int(fields_.size());
@@ -259,23 +273,34 @@ void DataSet::readRows()
     calcRows(0);
 }
 
-int DataSet::readMore(int limit)
+int DataSet::readMore(int limit, qint64 budgetNs)
 {
     if (!pending_)
         return 0;
     rows::Reader &reader = *pending_->reader;
     const int width = int(fields_.size());
     const int first = int(rows_.size());
+    QElapsedTimer clock;
+    if (budgetNs > 0)
+        clock.start();
     int count = 0;
     bool more = true;
-    while (count < limit) {
-        Row r;
-        r.reserve(width);
-        if (!(more = reader.next(r)))
-            break;
-        r.resize(width);
-        rows_.append(std::move(r));
-        ++count;
+    try {
+        while (count < limit) {
+            Row r;
+            r.reserve(width);
+            if (!(more = reader.next(r)))
+                break;
+            r.resize(width);
+            rows_.append(std::move(r));
+            // The clock is read now and then: it costs more than a row.
+            if (++count % 64 == 0 && budgetNs > 0 && clock.nsecsElapsed() >= budgetNs)
+                break;
+        }
+    } catch (const DbError &e) {
+        // The reader has ended itself: the rows read so far are all there will be.
+        pending_.reset();
+        failure_ = std::make_unique<DbError>(e);
     }
     if (!more)
         pending_.reset();
@@ -296,22 +321,61 @@ bool DataSet::canFetchMore() const
     return pending_ != nullptr;
 }
 
-void DataSet::fetchMore(int rows)
+void DataSet::fetchSome(int rows, qint64 budgetNs, bool throwing)
 {
     if (!pending_ || !isActive())
         return;
     const int first = int(rows_.size());
-    const int count = readMore(std::max(rows, 1));
+    const int count = readMore(std::max(rows, 1), budgetNs);
     if (count > 0)
         Q_EMIT rowsFetched(first, first + count - 1);
+    if (failure_) {
+        const DbError e = *failure_;
+        Q_EMIT readFailed(e, throwing);
+        if (throwing)
+            throw e;
+        return;
+    }
     if (!pending_)
         Q_EMIT allRowsFetched();
+}
+
+void DataSet::fetchMore(int rows)
+{
+    fetchSome(rows, 0, true);
 }
 
 void DataSet::fetchAll()
 {
     while (pending_)
         fetchMore(std::max(fetchChunk_, 4096));
+    if (failure_)
+        throw *failure_;
+}
+
+namespace {
+// Reading a turn of the background read: about a third of a frame, so that a key, a paint or
+// another request never waits long.
+constexpr qint64 TurnNs = 6'000'000;
+} // namespace
+
+void DataSet::fetchInBackground()
+{
+    if (!pending_ || backgroundGeneration_ == readGeneration_)
+        return;
+    backgroundGeneration_ = readGeneration_;
+    const int generation = readGeneration_;
+    const auto turn = [this, generation](const auto &self) -> void {
+        if (generation != readGeneration_ || !pending_)
+            return;
+        fetchSome(std::numeric_limits<int>::max(), TurnNs, false);
+        if (failure_ && generation == readGeneration_
+            && !isSignalConnected(QMetaMethod::fromSignal(&DataSet::readFailed)))
+            throw *failure_;
+        if (generation == readGeneration_ && pending_)
+            QTimer::singleShot(0, this, [self] { self(self); });
+    };
+    QTimer::singleShot(0, this, [turn] { turn(turn); });
 }
 
 void DataSet::detectUpdateTable()
