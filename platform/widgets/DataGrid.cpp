@@ -152,6 +152,16 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new DataSetMode
         if (readOnly_ && index.isValid())
             Q_EMIT recordDoubleClicked(model_->dataSetRow(index.row()));
     });
+    // Whether a report of new rows adds them below the last row in sight; any other change of
+    // the rows lays the view out whole.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int) {
+        const int bottom = rowAt(viewport()->height() - 1);
+        appendedOutOfSight_ = bottom >= 0 && first > bottom && first == model_->rowCount();
+    });
+    const auto layOutWhole = [this] { appendedOutOfSight_ = false; };
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, layOutWhole);
+    connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, layOutWhole);
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, layOutWhole);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::dataChangedInSet);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::dataChangedInSet);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::dataChangedInSet);
@@ -176,9 +186,9 @@ void DataGrid::setDataSet(DataSet *ds)
         dsConns_ << connect(ds, &DataSet::rowsReset, this, [this] {
             applyWidths();
             syncFromDataSet();
-            fetchInBackground();
+            readOn();
         });
-        dsConns_ << connect(ds, &DataSet::allRowsFetched, this, &DataGrid::dataChangedInSet);
+        dsConns_ << connect(ds, &DataSet::allRowsFetched, this, &DataGrid::allRead);
         dsConns_ << connect(ds, &DataSet::rowInserted, this, &DataGrid::syncFromDataSet);
         dsConns_ << connect(ds, &DataSet::rowRemoved, this, &DataGrid::syncFromDataSet);
         // Whether a new record holds more than its insert defaults (set before its first scroll).
@@ -196,25 +206,34 @@ void DataGrid::setDataSet(DataSet *ds)
     }
     applyWidths();
     syncFromDataSet();
-    fetchInBackground();
+    readOn();
 }
 
-void DataGrid::fetchInBackground()
+// ---------------------------------------------------------------- reading the rest
+
+void DataGrid::readOn()
 {
-    // Small enough for a few milliseconds, so that a paint or a key is never kept waiting long.
-    constexpr int Chunk = 1000;
     DataSet *ds = dataSet();
-    if (fetchScheduled_ || !ds || !ds->canFetchMore())
+    if (!ds || !ds->canFetchMore())
+        allRead();
+    else
+        ds->fetchInBackground();
+}
+
+void DataGrid::allRead()
+{
+    footer_->invalidate();
+}
+
+void DataGrid::doItemsLayout()
+{
+    // Rows added below the last one in sight change the scroll bar only: the rows shown stay.
+    if (appendedOutOfSight_) {
+        appendedOutOfSight_ = false;
+        updateGeometries();
         return;
-    fetchScheduled_ = true; // one chain of chunks, whatever opens the dataset again meanwhile
-    QTimer::singleShot(0, this, [this] {
-        fetchScheduled_ = false;
-        DataSet *ds = dataSet();
-        if (!ds || !ds->canFetchMore())
-            return;
-        ds->fetchMore(Chunk);
-        fetchInBackground();
-    });
+    }
+    QTableView::doItemsLayout();
 }
 
 DataSet *DataGrid::dataSet() const
@@ -406,6 +425,8 @@ void DataGrid::syncFromDataSet()
     if (syncing_ || !ds || !selectionModel())
         return;
     const int m = model_->modelRow(ds->recNo());
+    if (m >= model_->rowCount())
+        model_->reportFetched();
     if (m < 0 || m >= model_->rowCount()) {
         return;
     }

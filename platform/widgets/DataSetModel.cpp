@@ -5,6 +5,7 @@
 #include "GridCells.h"
 
 #include <QScopedValueRollback>
+#include <QTimerEvent>
 
 namespace mv {
 
@@ -76,7 +77,7 @@ void DataSetModel::attach()
             Q_EMIT dataChanged(index(m, 0), index(m, int(columns_.size()) - 1));
     });
     conns_ << connect(ds_, &DataSet::rowInserted, this, [this](int r) {
-        if (!ds_ || rows_ + 1 != ds_->recordCount() || r < 0 || r > rows_) {
+        if (!ds_ || rows_ + 1 > ds_->recordCount() || r < 0 || r > rows_) {
             resetFromDataSet();
             return;
         }
@@ -85,18 +86,22 @@ void DataSetModel::attach()
         ++rows_;
         pendingInsert_ = -1;
         endInsertRows();
+        reportFetched();
     });
-    conns_ << connect(ds_, &DataSet::rowsFetched, this, [this](int first, int last) {
-        if (!ds_ || first != rows_ || last + 1 != ds_->recordCount() || pendingInsert_ >= 0 || pendingRemove_ >= 0) {
+    conns_ << connect(ds_, &DataSet::rowsFetched, this, [this](int first, int) {
+        if (!ds_ || first < rows_ || pendingInsert_ >= 0 || pendingRemove_ >= 0) {
             resetFromDataSet();
             return;
         }
-        beginInsertRows({}, first, last);
-        rows_ = last + 1;
-        endInsertRows();
+        // The views hear of new rows at most once a frame: each report lays them out again.
+        if (!lastReport_.isValid() || lastReport_.elapsed() >= FrameMs)
+            reportFetched();
+        else if (!frame_.isActive())
+            frame_.start(int(FrameMs - lastReport_.elapsed()), this);
     });
+    conns_ << connect(ds_, &DataSet::allRowsFetched, this, &DataSetModel::reportFetched);
     conns_ << connect(ds_, &DataSet::rowRemoved, this, [this](int r) {
-        if (!ds_ || rows_ - 1 != ds_->recordCount() || r < 0 || r >= rows_) {
+        if (!ds_ || rows_ - 1 > ds_->recordCount() || r < 0 || r >= rows_) {
             resetFromDataSet();
             return;
         }
@@ -105,6 +110,7 @@ void DataSetModel::attach()
         --rows_;
         pendingRemove_ = -1;
         endRemoveRows();
+        reportFetched();
     });
     // The row indicator follows the current record and its state.
     auto indicator = [this] {
@@ -115,8 +121,28 @@ void DataSetModel::attach()
     conns_ << connect(ds_, &DataSet::stateChanged, this, indicator);
 }
 
+void DataSetModel::reportFetched()
+{
+    frame_.stop();
+    if (!ds_ || resetting_ || pendingInsert_ >= 0 || pendingRemove_ >= 0 || !ds_->isActive() || ds_->recordCount() <= rows_)
+        return;
+    lastReport_.start();
+    beginInsertRows({}, rows_, ds_->recordCount() - 1);
+    rows_ = ds_->recordCount();
+    endInsertRows();
+}
+
+void DataSetModel::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == frame_.timerId())
+        reportFetched();
+    else
+        QAbstractTableModel::timerEvent(e);
+}
+
 void DataSetModel::resetFromDataSet()
 {
+    frame_.stop();
     const QScopedValueRollback<bool> resetting(resetting_, true);
     beginResetModel();
     pendingInsert_ = pendingRemove_ = -1;
@@ -368,7 +394,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const
 {
     // Not while a reset is being reported: rows inserted then would reach views mid-reset.
-    return !parent.isValid() && !resetting_ && ds_ && ds_->isActive() && ds_->canFetchMore();
+    return !parent.isValid() && !resetting_ && ds_ && ds_->isActive()
+           && (ds_->canFetchMore() || ds_->recordCount() > rows_);
 }
 
 void DataSetModel::fetchMore(const QModelIndex &parent)
@@ -376,8 +403,18 @@ void DataSetModel::fetchMore(const QModelIndex &parent)
     // Views ask when their last row comes into sight: a few screens more are not enough for a
     // drag of the scroll bar, and each report of new rows has its own cost in the views.
     constexpr int AtLeast = 8192;
-    if (canFetchMore(parent))
+    if (!canFetchMore(parent))
+        return;
+    if (ds_->recordCount() > rows_) { // read already, not yet reported
+        reportFetched();
+        return;
+    }
+    try {
         ds_->fetchMore(std::max(ds_->fetchChunk(), AtLeast));
+    } catch (const std::exception &e) {
+        // The views ask on their own: nobody else is there to tell.
+        ErrorReport::failed(e, OperationFailedText);
+    }
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const

@@ -47,6 +47,44 @@ class TestWidgetsGridDb : public QObject {
         return {number, name};
     }
 
+    // Warehouses 1..n, sequence i each.
+    void insertWareHouses(int n)
+    {
+        mv::Transaction t(mv::ConnectMain());
+        for (int i = 1; i <= n; ++i)
+            insertWareHouse(u"K%1"_s.arg(i, 3, 10, QChar(u'0')), u"%1"_s.arg(i, 3, 10, QChar(u'0')), u"库%1"_s.arg(i), i);
+        t.commit();
+    }
+
+    // The numbers, names and sequences of the warehouses in order, read in chunks of `chunk`;
+    // with `more` columns as stored (which is the order they were added in): a sort would compute
+    // those for every row before the first.
+    static void openInChunks(DataSet &ds, int chunk, const QString &more = {})
+    {
+        ds.setSql(u"select WareHouseNumber, WareHouseName, Sequence"_s + more + u" from sal_tWareHouse"_s
+                  + (more.isEmpty() ? u" order by Sequence"_s : QString()));
+        ds.setFetchChunk(chunk);
+        ds.open();
+    }
+
+    // A grid counting the warehouses and summing their sequences in its footer.
+    QList<GridColumn> footerColumns()
+    {
+        QList<GridColumn> cols = columns();
+        cols[0].footer = GridColumn::Footer::Count;
+        GridColumn seq;
+        seq.field = u"Sequence"_s;
+        seq.footer = GridColumn::Footer::Sum;
+        cols << seq;
+        return cols;
+    }
+
+    static void waitForTheLastRow(DataSet &ds)
+    {
+        QTRY_VERIFY(!ds.canFetchMore());
+        QCoreApplication::processEvents();
+    }
+
 private Q_SLOTS:
     void initTestCase_data() { mvtest::addBackendRows(); }
     void init()
@@ -119,6 +157,48 @@ private Q_SLOTS:
         for (int turns = 0; turns < 100 && ds.canFetchMore(); ++turns)
             QCoreApplication::processEvents();
         QCOMPARE(grid.model()->rowCount(), 9);
+    }
+
+    // The end of a read in chunks is seen only by a fetch that reads nothing more when the last
+    // chunk took the last row exactly; the footer painted blank before must still show the figures.
+    void footerSumWhenTheLastChunkEndsTheRows_data()
+    {
+        QTest::addColumn<int>("laterChunks");
+        QTest::addColumn<bool>("inBackground");
+        for (const int chunks : {0, 1, 3}) {
+            QTest::addRow("%d later chunks, asked for", chunks) << chunks << false;
+            QTest::addRow("%d later chunks, in the background", chunks) << chunks << true;
+        }
+    }
+    void footerSumWhenTheLastChunkEndsTheRows()
+    {
+        QFETCH(int, laterChunks);
+        QFETCH(bool, inBackground);
+        constexpr int Chunk = 4;
+        const int n = Chunk * (1 + laterChunks);
+        insertWareHouses(n);
+        DataSet ds;
+        openInChunks(ds, Chunk);
+        DataGrid grid;
+        grid.setColumns(footerColumns());
+        grid.setFooterVisible(true);
+        grid.resize(400, 300);
+        if (inBackground) {
+            grid.show();
+            grid.setDataSet(&ds);
+            waitForTheLastRow(ds);
+        } else {
+            grid.setDataSet(&ds);
+            while (ds.canFetchMore()) {
+                grid.footer()->grab(); // painted between chunks: the footer has no figures yet
+                QCOMPARE(grid.footer()->text(2), QString());
+                ds.fetchMore(Chunk);
+            }
+        }
+        grid.footer()->grab();
+        QCOMPARE(grid.footer()->text(2), QString::number(n * (n + 1) / 2));
+        QCOMPARE(grid.footer()->text(0), QString::number(n));
+        QCOMPARE(grid.model()->rowCount(), n);
     }
 
     void typedCellsArePostedWhenTheRowIsLeft()
