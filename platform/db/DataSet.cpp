@@ -285,9 +285,10 @@ int DataSet::readMore(int limit, qint64 budgetNs)
         clock.start();
     int count = 0;
     bool more = true;
+    Row r;
     try {
         while (count < limit) {
-            Row r;
+            r.clear();
             r.reserve(width);
             if (!(more = reader.next(r)))
                 break;
@@ -298,6 +299,12 @@ int DataSet::readMore(int limit, qint64 budgetNs)
                 break;
         }
     } catch (const DbError &e) {
+        // A reader that reads ahead fails after giving a whole row: that row was read.
+        if (r.size() == reader.columns().size()) {
+            r.resize(width);
+            rows_.append(std::move(r));
+            ++count;
+        }
         // The reader has ended itself: the rows read so far are all there will be.
         pending_.reset();
         failure_ = std::make_unique<DbError>(e);

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -189,6 +190,7 @@ void DataGrid::setDataSet(DataSet *ds)
             readOn();
         });
         dsConns_ << connect(ds, &DataSet::allRowsFetched, this, &DataGrid::allRead);
+        dsConns_ << connect(ds, &DataSet::readFailed, this, &DataGrid::readFailed);
         dsConns_ << connect(ds, &DataSet::rowInserted, this, &DataGrid::syncFromDataSet);
         dsConns_ << connect(ds, &DataSet::rowRemoved, this, &DataGrid::syncFromDataSet);
         // Whether a new record holds more than its insert defaults (set before its first scroll).
@@ -214,6 +216,7 @@ void DataGrid::setDataSet(DataSet *ds)
 void DataGrid::readOn()
 {
     DataSet *ds = dataSet();
+    showIncomplete(ds && ds->isIncomplete());
     if (!ds || !ds->canFetchMore())
         allRead();
     else
@@ -223,6 +226,42 @@ void DataGrid::readOn()
 void DataGrid::allRead()
 {
     footer_->invalidate();
+}
+
+void DataGrid::readFailed(const DbError &error, bool thrown)
+{
+    showIncomplete(true);
+    // The caller of the read that failed reports it; a failure of the background read has no caller.
+    if (!thrown)
+        ErrorReport::failed(error, OperationFailedText);
+    allRead();
+}
+
+void DataGrid::showIncomplete(bool on)
+{
+    if (!on) {
+        if (notice_ && notice_->text() == noticeText_)
+            notice_->setText(noticeBefore_);
+        notice_ = nullptr;
+        return;
+    }
+    if (notice_)
+        return;
+    // The status bar nearest the grid: of its window, else of the window around that.
+    for (QWidget *w = parentWidget(); w && !notice_; w = w->parentWidget()) {
+        for (PanelStatusBar *bar : w->findChildren<PanelStatusBar *>(Qt::FindDirectChildrenOnly)) {
+            if (!bar->isHidden() && bar->panelCount() > 0) {
+                notice_ = bar->panel(bar->panelCount() > 1 ? 1 : 0);
+                break;
+            }
+        }
+    }
+    if (!notice_)
+        return;
+    noticeBefore_ = notice_->text();
+    // A panel with a title of its own ("提示信息：") keeps it.
+    noticeText_ = (noticeBefore_.endsWith(u'：') ? noticeBefore_ : QString()) + IncompleteListText;
+    notice_->setText(noticeText_);
 }
 
 void DataGrid::doItemsLayout()
@@ -347,7 +386,8 @@ bool DataGrid::isFooterVisible() const
 
 QString DataGrid::footerText(int column) const
 {
-    if (DataSet *ds = dataSet())
+    // An incomplete list has no figures: there is nothing more to read.
+    if (DataSet *ds = dataSet(); ds && !ds->isIncomplete())
         ds->fetchAll();
     return footer_->text(column);
 }

@@ -11,10 +11,14 @@
 #include <QTableView>
 #include <functional>
 
+class QLabel;
 
 namespace mv {
 
 class GridFooter;
+
+// What the status bar says while a grid shows a list whose reading failed midway.
+inline const QString IncompleteListText = QStringLiteral("列表不完整：读取中途出错，未列出全部记录");
 
 // One column of a data grid. Titles may hold "\n" for several lines.
 struct GridColumn {
@@ -204,6 +208,9 @@ private:
     // while the footer waits for the last row.
     void readOn();
     void allRead();
+    void readFailed(const DbError &error, bool thrown);
+    // Says in the nearest status bar that the list is incomplete, or takes that back.
+    void showIncomplete(bool on);
     // Runs a dataset operation, giving a failure to the error handler; false when it failed.
     bool guarded(const std::function<void()> &op);
     DataSetModel *model_;
@@ -218,6 +225,9 @@ private:
     bool newRowFresh_ = false;  // a new record still taking its insert defaults
     bool newRowTouched_ = false; // the new record was changed after its defaults
     bool appendedOutOfSight_ = false; // the rows just reported are all below the view
+    QPointer<QLabel> notice_;         // the status bar panel telling that the list is incomplete
+    QString noticeBefore_;
+    QString noticeText_;
     std::function<void(const std::exception &)> errorHandler_;
     QList<QMetaObject::Connection> dsConns_;
     void deleteCurrentRow();

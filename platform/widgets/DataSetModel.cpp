@@ -100,6 +100,7 @@ void DataSetModel::attach()
             frame_.start(int(FrameMs - lastReport_.elapsed()), this);
     });
     conns_ << connect(ds_, &DataSet::allRowsFetched, this, &DataSetModel::reportFetched);
+    conns_ << connect(ds_, &DataSet::readFailed, this, &DataSetModel::reportFetched);
     conns_ << connect(ds_, &DataSet::rowRemoved, this, [this](int r) {
         if (!ds_ || rows_ - 1 > ds_->recordCount() || r < 0 || r >= rows_) {
             resetFromDataSet();

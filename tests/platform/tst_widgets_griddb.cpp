@@ -1,7 +1,10 @@
 #include "platform/db/DbError.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/GridFooter.h"
 #include "platform/widgets/Messages.h"
+#include "support/FailureLog.h"
 #include "support/TestSupport.h"
 #include "support/UserInput.h"
 
@@ -9,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using mv::DataGrid;
@@ -199,6 +203,63 @@ private Q_SLOTS:
         QCOMPARE(grid.footer()->text(2), QString::number(n * (n + 1) / 2));
         QCOMPARE(grid.footer()->text(0), QString::number(n));
         QCOMPARE(grid.model()->rowCount(), n);
+    }
+
+    // A read that fails after its first rows: the failure is reported once; the rows read stay
+    // shown, with no figure in the footer, and the status bar says that the list is incomplete.
+    // Every call that needs every row refuses with the error; a new read that succeeds clears it.
+    void aReadThatFailsMidwayLeavesTheListIncomplete()
+    {
+        insertWareHouses(8);
+        const bool pg = mv::ConnectMain().backend() == mv::Backend::PostgreSQL;
+        // An error at the sixth row: SQLite's abs of the smallest integer, PostgreSQL's division by zero.
+        const QString failing = pg ? u", 1 / (Sequence - 6) as Bad"_s
+                                   : u", abs(-9223372036854775807 - (Sequence = 6)) as Bad"_s;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *grid = new DataGrid(&window);
+        layout->addWidget(grid);
+        auto *bar = new mv::PanelStatusBar(&window);
+        bar->addPanel(100);
+        bar->addPanel(0);
+        bar->setPanelText(1, u"就绪"_s);
+        layout->addWidget(bar);
+        grid->setColumns(footerColumns());
+        grid->setFooterVisible(true);
+        DataSet ds;
+        ds.addField(u"Bad"_s, mv::FieldKind::Integer);
+        openInChunks(ds, 3, failing);
+        QCOMPARE(ds.recordCount(), 3);
+        mv::MessageRecorder rec;
+        mvtest::FailureLog log;
+        grid->setDataSet(&ds);
+        window.show();
+        QTRY_VERIFY(ds.isIncomplete());
+        QCoreApplication::processEvents();
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        QCOMPARE(rec.lastText(), mv::OperationFailedText);
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(!ds.canFetchMore());
+        QCOMPARE(ds.recordCount(), 5);
+        QCOMPARE(grid->model()->rowCount(), 5);
+        QVERIFY(window.isVisible());
+        QCOMPARE(grid->footerText(0), QString());
+        QCOMPARE(grid->footerText(2), QString());
+        QCOMPARE(bar->panelText(1), mv::IncompleteListText);
+        QVERIFY(ds.readError());
+        QVERIFY_THROWS_EXCEPTION(mv::DbError, ds.fetchAll());
+        QVERIFY_THROWS_EXCEPTION(mv::DbError, ds.last());
+        QCOMPARE(ds.recordCount(), 5);
+        QCOMPARE(rec.count(), 1);
+
+        // Read again without the failing column: whole, and the status bar as before.
+        ds.close();
+        ds.clearFields();
+        openInChunks(ds, 3);
+        QVERIFY(!ds.isIncomplete());
+        QCOMPARE(bar->panelText(1), u"就绪"_s);
+        QCOMPARE(grid->footerText(2), u"36"_s);
     }
 
     void typedCellsArePostedWhenTheRowIsLeft()
