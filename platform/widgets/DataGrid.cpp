@@ -163,6 +163,16 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new DataSetMode
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, layOutWhole);
     connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, layOutWhole);
     connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, layOutWhole);
+    // The scroll bar taken to its end waits for the last row, then shows it.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar *bar = verticalScrollBar();
+        const bool atEnd = action == QAbstractSlider::SliderToMaximum
+                           || (action == QAbstractSlider::SliderMove && bar->sliderPosition() >= bar->maximum());
+        DataSet *ds = dataSet();
+        scrollToEnd_ = atEnd && ds && ds->canFetchMore();
+        if (scrollToEnd_)
+            awaitLastRow();
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::dataChangedInSet);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::dataChangedInSet);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::dataChangedInSet);
@@ -217,6 +227,7 @@ void DataGrid::readOn()
 {
     DataSet *ds = dataSet();
     showIncomplete(ds && ds->isIncomplete());
+    // A move waiting for rows of a result that is gone moves in the new one.
     if (!ds || !ds->canFetchMore())
         allRead();
     else
@@ -226,6 +237,21 @@ void DataGrid::readOn()
 void DataGrid::allRead()
 {
     footer_->invalidate();
+    if (scrollToEnd_) {
+        scrollToEnd_ = false;
+        // After the scroll bar's own move, which may still be under way (its end read at once).
+        QTimer::singleShot(0, this, [this] {
+            executeDelayedItemsLayout();
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        });
+    }
+    // The keys typed while the rest was read, the move to the last row first, as if typed now.
+    std::vector<std::unique_ptr<QKeyEvent>> held;
+    held.swap(heldKeys_);
+    for (const std::unique_ptr<QKeyEvent> &e : held) {
+        QWidget *to = QApplication::focusWidget();
+        QCoreApplication::sendEvent(to ? to : this, e.get());
+    }
 }
 
 void DataGrid::readFailed(const DbError &error, bool thrown)
@@ -235,6 +261,15 @@ void DataGrid::readFailed(const DbError &error, bool thrown)
     if (!thrown)
         ErrorReport::failed(error, OperationFailedText);
     allRead();
+}
+
+void DataGrid::awaitLastRow()
+{
+    DataSet *ds = dataSet();
+    if (ds && ds->canFetchMore())
+        ds->fetchInBackground();
+    else
+        allRead();
 }
 
 void DataGrid::showIncomplete(bool on)
@@ -542,12 +577,23 @@ bool DataGrid::guarded(const std::function<void()> &op)
 
 void DataGrid::keyPressEvent(QKeyEvent *e)
 {
+    DataSet *ds = dataSet();
+    // Ctrl+End goes to the last row of the result, not of the rows read so far: it waits for the
+    // rest, and so do the keys typed after it.
+    const bool toEnd = e->key() == Qt::Key_End && e->modifiers().testFlag(Qt::ControlModifier)
+                       && state() != QAbstractItemView::EditingState && ds && ds->canFetchMore();
+    if (!heldKeys_.empty() || toEnd) {
+        heldKeys_.emplace_back(e->clone());
+        e->accept();
+        if (toEnd && heldKeys_.size() == 1)
+            awaitLastRow();
+        return;
+    }
     if (e->matches(QKeySequence::Find)) {
         showFindDialog();
         e->accept();
         return;
     }
-    DataSet *ds = dataSet();
     if (ds && ds->isActive() && state() != QAbstractItemView::EditingState && ops_
         && e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_Delete) {
         if (allows(Operation::Delete))

@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QKeyEvent;
 class QLabel;
 
 namespace mv {
@@ -209,6 +212,8 @@ private:
     void readOn();
     void allRead();
     void readFailed(const DbError &error, bool thrown);
+    // Reads the rest for a move to the end (Ctrl+End, the scroll bar), which allRead then makes.
+    void awaitLastRow();
     // Says in the nearest status bar that the list is incomplete, or takes that back.
     void showIncomplete(bool on);
     // Runs a dataset operation, giving a failure to the error handler; false when it failed.
@@ -225,6 +230,8 @@ private:
     bool newRowFresh_ = false;  // a new record still taking its insert defaults
     bool newRowTouched_ = false; // the new record was changed after its defaults
     bool appendedOutOfSight_ = false; // the rows just reported are all below the view
+    bool scrollToEnd_ = false;        // the scroll bar went to its end before the last row was read
+    std::vector<std::unique_ptr<QKeyEvent>> heldKeys_; // typed while Ctrl+End waits for the last row
     QPointer<QLabel> notice_;         // the status bar panel telling that the list is incomplete
     QString noticeBefore_;
     QString noticeText_;

@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -203,6 +204,53 @@ private Q_SLOTS:
         QCOMPARE(grid.footer()->text(2), QString::number(n * (n + 1) / 2));
         QCOMPARE(grid.footer()->text(0), QString::number(n));
         QCOMPARE(grid.model()->rowCount(), n);
+    }
+
+    // Ctrl+End goes to the last row of the whole result, and the keys typed before it is there
+    // wait for it; End alone stays in the row, and the scroll bar taken to its end shows the last row.
+    void aMoveToTheEndReadsTheRestFirst()
+    {
+        constexpr int N = 60;
+        insertWareHouses(N);
+        DataSet ds;
+        openInChunks(ds, 10); // more rows than the grid shows: its scroll bars stay as they are
+        DataGrid grid;
+        grid.setColumns(footerColumns());
+        grid.setFooterVisible(true);
+        grid.resize(600, 200);
+        grid.setDataSet(&ds);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        // Read again: the keys come before the event loop turns again, so before the rest.
+        ds.close();
+        ds.open();
+        QCOMPARE(grid.currentIndex().column(), 0);
+        QTest::keyClick(&grid, Qt::Key_End);
+        QCOMPARE(grid.currentIndex().row(), 0);
+        QCOMPARE(grid.currentIndex().column(), 2);
+        QVERIFY(ds.canFetchMore());
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_Up); // typed before the last row is read
+        QVERIFY(ds.canFetchMore());
+        waitForTheLastRow(ds);
+        QCOMPARE(ds.recordCount(), N);
+        QCOMPARE(ds.recNo(), N - 2);
+        QCOMPARE(ds.asString(u"WareHouseName"_s), u"库%1"_s.arg(N - 1));
+        QCOMPARE(grid.currentIndex().row(), N - 2);
+        QCOMPARE(grid.footerText(2), QString::number(N * (N + 1) / 2));
+
+        ds.close();
+        ds.open();
+        QVERIFY(ds.canFetchMore());
+        QScrollBar *bar = grid.verticalScrollBar();
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        waitForTheLastRow(ds);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QCOMPARE(grid.model()->rowCount(), N);
+        const int footerTop = grid.viewport()->height() - grid.footer()->heightHint();
+        QCOMPARE(grid.rowAt(footerTop - 1), N - 1);
     }
 
     // A read that fails after its first rows: the failure is reported once; the rows read stay
