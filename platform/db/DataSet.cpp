@@ -237,11 +237,9 @@ void DataSet::readRows()
         pending_ = std::make_unique<PendingRead>();
         pending_->reader = std::move(reader);
         readMore(fetchChunk_);
-        if (failure_) { // the open fails as a whole read would
-            const DbError e = *failure_;
-            failure_.reset();
+        if (const std::unique_ptr<DbError> e = std::move(failure_)) { // the open fails as a whole read would
             rows_.clear();
-            throw e;
+            throw *e;
         }
         return;
     }
@@ -360,12 +358,6 @@ void DataSet::fetchAll()
         throw *failure_;
 }
 
-namespace {
-// Reading a turn of the background read: about a third of a frame, so that a key, a paint or
-// another request never waits long.
-constexpr qint64 TurnNs = 6'000'000;
-} // namespace
-
 void DataSet::fetchInBackground()
 {
     if (!pending_ || backgroundGeneration_ == readGeneration_)
@@ -375,7 +367,7 @@ void DataSet::fetchInBackground()
     const auto turn = [this, generation](const auto &self) -> void {
         if (generation != readGeneration_ || !pending_)
             return;
-        fetchSome(std::numeric_limits<int>::max(), TurnNs, false);
+        fetchSome(std::numeric_limits<int>::max(), BackgroundTurnNs, false);
         if (failure_ && generation == readGeneration_
             && !isSignalConnected(QMetaMethod::fromSignal(&DataSet::readFailed)))
             throw *failure_;

@@ -246,6 +246,9 @@ private:
     int fetchChunk_ = 0;
     std::unique_ptr<PendingRead> pending_;
     std::unique_ptr<DbError> failure_;
+    // Reading a turn of the background read: about a third of a frame, so that a key, a paint or
+    // another request never waits long.
+    static constexpr qint64 BackgroundTurnNs = 6'000'000;
     int readGeneration_ = 0;       // counts the reads started, so that a chain ends with its read
     int backgroundGeneration_ = -1; // the read the background chain is on
 };
