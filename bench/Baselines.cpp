@@ -283,7 +283,8 @@ namespace {
 
 // Watches a window as the user sees it: the first paint of the grid's rows, every paint of them,
 // the paint of its footer once every row is there, and the longest turn of the event loop (the
-// gap between two ticks of a zero-interval timer) from the first rows painted on.
+// gap between two ticks of a zero-interval timer) from the first rows painted on, with and without
+// the turn that painted them.
 class ScreenWatch : public QObject {
 public:
     ScreenWatch(QAbstractItemView *view, QWidget *footer, qint64 expectedRows, const std::function<bool()> &footerReady)
@@ -331,8 +332,13 @@ private:
     void tick()
     {
         const double now = clock_.nsecsElapsed() / 1e6;
-        if (out_.firstRowsMs >= 0 && lastTick_ >= 0)
+        if (out_.firstRowsMs >= 0 && lastTick_ >= 0) {
             out_.longestTurnMs = std::max(out_.longestTurnMs, now - lastTick_);
+            // The turn that painted the first rows ends the wait for them.
+            if (afterFirstPaint_)
+                out_.longestReadingTurnMs = std::max(out_.longestReadingTurnMs, now - lastTick_);
+            afterFirstPaint_ = true;
+        }
         lastTick_ = now;
         if (footerPainted_ && out_.wholeMs < 0) {
             out_.wholeMs = elapsedMs(*since_);
@@ -350,6 +356,7 @@ private:
     QEventLoop loop_;
     double lastTick_ = -1;
     bool footerPainted_ = false;
+    bool afterFirstPaint_ = false;
     WindowTimes out_;
 };
 
@@ -391,6 +398,7 @@ WindowTimes bestWindow(int repeat, const std::function<void()> &command,
             best.paints = w.paints;
         }
         best.longestTurnMs = std::max(best.longestTurnMs, w.longestTurnMs);
+        best.longestReadingTurnMs = std::max(best.longestReadingTurnMs, w.longestReadingTurnMs);
         best.rows = w.rows;
     }
     return best;

@@ -36,6 +36,7 @@ struct WindowTimes {
     double wholeMs = -1;      // the grid holds `rows` rows and its footer is painted with them
     qint64 rows = 0;
     double longestTurnMs = 0; // the longest turn of the event loop from the first rows painted on
+    double longestReadingTurnMs = 0; // the same after the turn that painted the first rows
     int paints = 0;           // paints of the grid's rows until then
 };
 

@@ -112,9 +112,9 @@ void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
         std::printf("%-10s %7d vouchers | the window did not show its %lld rows (%lld held)\n", name, vouchers, cr.rows, w.rows);
     else
         std::printf("%-10s %7d vouchers | window first rows painted %7.1f ms (%5.2fx C first row) | whole with footer "
-                    "%7.1f ms (%5.2fx C all rows) | longest turn %5.1f ms, %d paints\n",
+                    "%7.1f ms (%5.2fx C all rows) | longest turn %5.1f ms, after the first paint %5.1f ms, %d paints\n",
                     name, vouchers, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs,
-                    w.longestTurnMs, w.paints);
+                    w.longestTurnMs, w.longestReadingTurnMs, w.paints);
     std::printf("%-10s %7d vouchers | number: month with vouchers %7.1f us, month without %7.1f us\n", name, vouchers,
                 filled, empty);
     std::fflush(stdout);

@@ -85,9 +85,9 @@ void printTimes(const char *caption, const char *what, const bench::WindowTimes 
         return;
     }
     std::printf("  %-8s %-13s first rows painted %8.1f ms (%5.2fx C first row) | whole with footer %8.1f ms"
-                " (%5.2fx C all rows) | longest turn %5.1f ms, %d paints\n",
+                " (%5.2fx C all rows) | longest turn %5.1f ms, after the first paint %5.1f ms, %d paints\n",
                 caption, what, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs,
-                w.longestTurnMs, w.paints);
+                w.longestTurnMs, w.longestReadingTurnMs, w.paints);
 }
 
 template <class Form>
