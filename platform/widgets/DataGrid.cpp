@@ -201,6 +201,8 @@ void DataGrid::setDataSet(DataSet *ds)
         });
         dsConns_ << connect(ds, &DataSet::allRowsFetched, this, &DataGrid::allRead);
         dsConns_ << connect(ds, &DataSet::readFailed, this, &DataGrid::readFailed);
+        // Keys held for the last row of a dataset that goes away are not held for ever.
+        dsConns_ << connect(ds, &QObject::destroyed, this, &DataGrid::allRead);
         dsConns_ << connect(ds, &DataSet::rowInserted, this, &DataGrid::syncFromDataSet);
         dsConns_ << connect(ds, &DataSet::rowRemoved, this, &DataGrid::syncFromDataSet);
         // Whether a new record holds more than its insert defaults (set before its first scroll).
