@@ -2,11 +2,15 @@
 
 #include "LedgerGenerator.h"
 #include "platform/db/DbError.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridFooter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QSqlDriver>
 #include <QStringList>
@@ -277,22 +281,83 @@ CRead readWithCLibrary(mv::Connection &c, const QString &sql, const mv::SqlParam
 
 namespace {
 
-// Notes the first paint of the viewport while the grid holds rows.
-class PaintWatch : public QObject {
+// Watches a window as the user sees it: the first paint of the grid's rows, every paint of them,
+// the paint of its footer once every row is there, and the longest turn of the event loop (the
+// gap between two ticks of a zero-interval timer) from the first rows painted on, with and without
+// the turn that painted them.
+class ScreenWatch : public QObject {
 public:
-    explicit PaintWatch(QAbstractItemView *view) : view_(view) { view->viewport()->installEventFilter(this); }
-    bool painted = false;
+    ScreenWatch(QAbstractItemView *view, QWidget *footer, qint64 expectedRows, const std::function<bool()> &footerReady)
+        : view_(view), footer_(footer), expected_(expectedRows), footerReady_(footerReady)
+    {
+        view->viewport()->installEventFilter(this);
+        if (footer)
+            footer->installEventFilter(this);
+        clock_.start();
+        ticks_.setInterval(0);
+        QObject::connect(&ticks_, &QTimer::timeout, this, [this] { tick(); });
+    }
+    // Runs the event loop until the footer is painted over every row, or `giveUpMs` have passed.
+    WindowTimes run(const QElapsedTimer &sinceCommand, qint64 giveUpMs)
+    {
+        since_ = &sinceCommand;
+        ticks_.start();
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, &loop_, &QEventLoop::quit);
+        giveUp.start(int(std::max<qint64>(1, giveUpMs - sinceCommand.elapsed())));
+        loop_.exec();
+        ticks_.stop();
+        out_.rows = rows();
+        return out_;
+    }
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && view_->model() && view_->model()->rowCount() > 0)
-            painted = true;
+        if (e->type() != QEvent::Paint)
+            return false;
+        if (o == view_->viewport() && rows() > 0) {
+            ++out_.paints;
+            if (out_.firstRowsMs < 0)
+                out_.firstRowsMs = elapsedMs(*since_);
+        } else if (o == footer_ && out_.firstRowsMs >= 0 && rows() >= expected_ && footerReady_()) {
+            footerPainted_ = true; // timed at the next tick, once the paint is done
+        }
         return false;
     }
 
 private:
+    qint64 rows() const { return view_->model() ? view_->model()->rowCount() : 0; }
+    void tick()
+    {
+        const double now = clock_.nsecsElapsed() / 1e6;
+        if (out_.firstRowsMs >= 0 && lastTick_ >= 0) {
+            out_.longestTurnMs = std::max(out_.longestTurnMs, now - lastTick_);
+            // The turn that painted the first rows ends the wait for them.
+            if (afterFirstPaint_)
+                out_.longestReadingTurnMs = std::max(out_.longestReadingTurnMs, now - lastTick_);
+            afterFirstPaint_ = true;
+        }
+        lastTick_ = now;
+        if (footerPainted_ && out_.wholeMs < 0) {
+            out_.wholeMs = elapsedMs(*since_);
+            loop_.quit();
+        }
+    }
+
     QAbstractItemView *view_;
+    QWidget *footer_;
+    qint64 expected_;
+    std::function<bool()> footerReady_;
+    const QElapsedTimer *since_ = nullptr;
+    QElapsedTimer clock_;
+    QTimer ticks_;
+    QEventLoop loop_;
+    double lastTick_ = -1;
+    bool footerPainted_ = false;
+    bool afterFirstPaint_ = false;
+    WindowTimes out_;
 };
 
 } // namespace
@@ -301,40 +366,18 @@ WindowTimes timeWindow(const std::function<void()> &command, const std::function
                        qint64 expectedRows, const std::function<bool()> &footerReady)
 {
     constexpr qint64 GiveUpMs = 600000;
-    WindowTimes out;
     QElapsedTimer t;
     t.start();
     command();
     QAbstractItemView *view = grid();
-    PaintWatch watch(view);
-    const auto more = [&] {
-        QAbstractItemModel *m = view->model();
-        if (m && m->canFetchMore({}))
-            m->fetchMore({});
-        else
-            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    };
-    const auto rows = [&] { return view->model() ? view->model()->rowCount() : 0; };
-    while (!watch.painted && t.elapsed() < GiveUpMs) {
-        if (rows() > 0) {
-            // A grid on a page not shown is painted as a user would get it onto the screen.
-            if (view->isVisible())
-                view->viewport()->update();
-            else
-                view->viewport()->grab();
-            QApplication::processEvents();
-            continue;
-        }
-        more();
-    }
-    if (!watch.painted)
-        return out;
-    out.firstRowsMs = elapsedMs(t);
-    while ((rows() < expectedRows || !footerReady()) && t.elapsed() < GiveUpMs)
-        more();
-    out.rows = rows();
-    if (out.rows >= expectedRows && footerReady())
-        out.wholeMs = elapsedMs(t);
+    // The grid reads on by itself; the benchmark only lets the event loop run, as a user waits.
+    if (!view->isVisible())
+        view->window()->show();
+    auto *dataGrid = qobject_cast<mv::DataGrid *>(view);
+    ScreenWatch watch(view, dataGrid ? static_cast<QWidget *>(dataGrid->footer()) : nullptr, expectedRows, footerReady);
+    WindowTimes out = watch.run(t, GiveUpMs);
+    if (out.rows < expectedRows)
+        out.wholeMs = -1;
     return out;
 }
 
@@ -350,8 +393,12 @@ WindowTimes bestWindow(int repeat, const std::function<void()> &command,
             return w;
         if (best.firstRowsMs < 0 || w.firstRowsMs < best.firstRowsMs)
             best.firstRowsMs = w.firstRowsMs;
-        if (best.wholeMs < 0 || w.wholeMs < best.wholeMs)
+        if (best.wholeMs < 0 || w.wholeMs < best.wholeMs) {
             best.wholeMs = w.wholeMs;
+            best.paints = w.paints;
+        }
+        best.longestTurnMs = std::max(best.longestTurnMs, w.longestTurnMs);
+        best.longestReadingTurnMs = std::max(best.longestReadingTurnMs, w.longestReadingTurnMs);
         best.rows = w.rows;
     }
     return best;

@@ -32,19 +32,22 @@ CRead readWithCLibrary(mv::Connection &c, const QString &sql, const mv::SqlParam
 void closeCLibrary();
 
 struct WindowTimes {
-    double firstRowsMs = -1; // the grid has rows and has painted them
-    double wholeMs = -1;     // the grid holds `rows` rows and its footer is shown
+    double firstRowsMs = -1;  // the grid has rows and has painted them
+    double wholeMs = -1;      // the grid holds `rows` rows and its footer is painted with them
     qint64 rows = 0;
+    double longestTurnMs = 0; // the longest turn of the event loop from the first rows painted on
+    double longestReadingTurnMs = 0; // the same after the turn that painted the first rows
+    int paints = 0;           // paints of the grid's rows until then
 };
 
-// Runs `command` and waits, fetching as a scrolling user would make the grid fetch, until the grid
-// that `grid` returns (once the command has made it) holds rows and has painted, then until it
-// holds `expectedRows` and `footerReady` says its footer is there. Gives up after ten minutes
-// (both times stay -1 then).
+// Runs `command`, shows the window of the grid that `grid` returns (once the command has made
+// it) and runs the event loop, the grid reading on by itself as it does for a user, until the grid
+// has painted rows, then until it holds `expectedRows`, `footerReady` says its footer is there and
+// the footer has painted. Gives up after ten minutes (the time not reached stays -1 then).
 WindowTimes timeWindow(const std::function<void()> &command, const std::function<QAbstractItemView *()> &grid,
                        qint64 expectedRows, const std::function<bool()> &footerReady);
 
-// The best of `repeat` runs of timeWindow, each followed by `close`.
+// The best of `repeat` runs of timeWindow, each followed by `close`; the longest turn of all.
 WindowTimes bestWindow(int repeat, const std::function<void()> &command,
                        const std::function<QAbstractItemView *()> &grid, qint64 expectedRows,
                        const std::function<bool()> &footerReady, const std::function<void()> &close);

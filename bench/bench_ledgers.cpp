@@ -1,6 +1,7 @@
 // Times the raw-material stock-in ledger (原材料入库) over a growing voucher list: its command run
-// and its list page chosen, until the list grid has painted its first rows and until it holds the
-// whole list with its footer, against the window's own list statement, with its ORDER BY, read
+// and its list page chosen, the event loop running as the user waits, until the list grid has
+// painted its first rows and until it has painted its footer over the whole list (with the longest
+// turn of the event loop meanwhile), against the window's own list statement, with its ORDER BY, read
 // through the C library (sqlite3, libpq): time to its first row and to every column of every row.
 // The same statement read through the Qt driver and read into the data layer are timed as well;
 // and the next voucher number of a month with vouchers and of a month without, which should not
@@ -111,8 +112,9 @@ void measure(mv::Connection &c, const char *name, int vouchers, int repeat)
         std::printf("%-10s %7d vouchers | the window did not show its %lld rows (%lld held)\n", name, vouchers, cr.rows, w.rows);
     else
         std::printf("%-10s %7d vouchers | window first rows painted %7.1f ms (%5.2fx C first row) | whole with footer "
-                    "%7.1f ms (%5.2fx C all rows)\n",
-                    name, vouchers, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs);
+                    "%7.1f ms (%5.2fx C all rows) | longest turn %5.1f ms, after the first paint %5.1f ms, %d paints\n",
+                    name, vouchers, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs,
+                    w.longestTurnMs, w.longestReadingTurnMs, w.paints);
     std::printf("%-10s %7d vouchers | number: month with vouchers %7.1f us, month without %7.1f us\n", name, vouchers,
                 filled, empty);
     std::fflush(stdout);

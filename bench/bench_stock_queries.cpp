@@ -1,7 +1,8 @@
 // Times the stock-on-hand lists, their worksheet and their printed list over a generated ledger:
 //  - the window opened by its command (原材料库存, 成品库存: the window made, its five filter
-//    lists, its first search) and a search of its own (执行查询), each until the grid has painted
-//    its first rows and until it holds the whole result with its footer sum, against the window's
+//    lists, its first search) and a search of its own (执行查询), the event loop running as the
+//    user waits, each until the grid has painted its first rows and until it has painted its
+//    footer sum over the whole result, with the longest turn of the event loop meanwhile, against the window's
 //    own statement, with its ORDER BY, read through the C library (sqlite3, libpq): time to its
 //    first row and to every column of every row; the same read through the Qt driver as well;
 //  - the resident memory of a process of its own that opens 成品库存 over the same database;
@@ -84,8 +85,9 @@ void printTimes(const char *caption, const char *what, const bench::WindowTimes 
         return;
     }
     std::printf("  %-8s %-13s first rows painted %8.1f ms (%5.2fx C first row) | whole with footer %8.1f ms"
-                " (%5.2fx C all rows)\n",
-                caption, what, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs);
+                " (%5.2fx C all rows) | longest turn %5.1f ms, after the first paint %5.1f ms, %d paints\n",
+                caption, what, w.firstRowsMs, w.firstRowsMs / cr.firstRowMs, w.wholeMs, w.wholeMs / cr.allRowsMs,
+                w.longestTurnMs, w.longestReadingTurnMs, w.paints);
 }
 
 template <class Form>

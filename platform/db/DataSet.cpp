@@ -2,9 +2,9 @@
 #include "RowReaders.h"
 #include "StoredValues.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 namespace mv {
 
@@ -26,35 +26,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 
 } // namespace
-
-// A read left open: its statement, stepping on as rows are asked for. The connection knows of it
-// while it lives, and reads the rest into the dataset before it writes.
-struct DataSet::PendingRead {
-    PendingRead(DataSet &ds, std::unique_ptr<rows::Reader> r) : conn(&ds.connection()), reader(std::move(r))
-    {
-        conn->addOpenRead(this, [&ds] { ds.fetchAll(); });
-    }
-    ~PendingRead()
-    {
-        if (conn)
-            conn->removeOpenRead(this);
-    }
-    PendingRead(const PendingRead &) = delete;
-    PendingRead &operator=(const PendingRead &) = delete;
-
-    QPointer<Connection> conn;
-    std::unique_ptr<rows::Reader> reader;
-    stored::ExactFigures exact;
-};
-
-DataSet::DataSet(QObject *parent) : DataSet(ConnectMain(), parent) {}
-
-DataSet::DataSet(Connection &connection, QObject *parent) : QObject(parent), conn_(&connection)
-{
-    Decimal::registerMetaType();
-}
-
-DataSet::~DataSet() = default;
 
 void DataSet::setSql(const QString &sql)
 {
@@ -171,7 +142,8 @@ void DataSet::close()
 {
     if (!isActive())
         return;
-    pending_.reset();
+    endRead();
+    ++readGeneration_;
     rows_.clear();
     saved_.clear();
     cur_ = -1;
@@ -182,155 +154,6 @@ void DataSet::close()
     setState(State::Inactive);
     Q_EMIT rowsReset();
     Q_EMIT afterClose();
-}
-
-void DataSet::readRows()
-{
-    pending_.reset();
-    // In chunks the statement stays open and steps on as rows are asked for.
-    const bool chunked = fetchChunk_ > 0;
-    std::unique_ptr<rows::Reader> reader = rows::open(*conn_, sql_, params_, chunked);
-    const QVector<rows::Column> &cols = reader->columns();
-    const int n = int(cols.size());
-    QVector<FieldDef> fields(n);
-    QVector<bool> known(n, false);
-    for (int i = 0; i < n; ++i) {
-        FieldDef &d = fields[i];
-        d.name = cols[i].name;
-        d.originTable = cols[i].table;
-        d.size = cols[i].size;
-        d.kind = cols[i].kind;
-        known[i] = cols[i].known;
-    }
-    // Overrides declared for named columns, and calculated fields.
-    for (const FieldDef &decl : std::as_const(declared_)) {
-        bool matched = false;
-        for (int i = 0; i < n; ++i) {
-            FieldDef &d = fields[i];
-            if (d.name.compare(decl.name, Qt::CaseInsensitive) != 0)
-                continue;
-            matched = true;
-            if (!decl.label.isEmpty())
-                d.label = decl.label;
-            if (decl.size > 0)
-                d.size = decl.size;
-            d.visible = decl.visible;
-            d.readOnly = decl.readOnly;
-            d.displayFormat = decl.displayFormat;
-            if (!known[i]) {
-                d.kind = decl.kind;
-                known[i] = true;
-            }
-        }
-        if (!matched && decl.calculated)
-            fields.append(decl);
-    }
-    stored::ExactFigures exact;
-    exact.start(fields, known);
-    fields_ = fields;
-
-    QVector<FieldKind> kinds(n);
-    for (int i = 0; i < n; ++i)
-        kinds[i] = fields_[i].kind;
-    // Values go into their stored form as they are read, except in columns without a declared
-    // type (expressions): those take the kind of their values, known only after the last row,
-    // so such a result is read whole.
-    QVector<int> untyped;
-    for (int i = 0; i < n; ++i) {
-        if (!known[i])
-            untyped.append(i);
-    }
-    const bool inChunks = chunked && untyped.isEmpty();
-    reader->start(kinds, known, inChunks);
-    if (inChunks) {
-        pending_ = std::make_unique<PendingRead>(*this, std::move(reader));
-        pending_->exact = exact;
-        readMore(fetchChunk_);
-        return;
-    }
-    const int width = int(fields_.size());
-    for (;;) {
-        Row r;
-        r.reserve(width);
-        if (!reader->next(r))
-            break;
-        exact.apply(r);
-        for (const int i : std::as_const(untyped)) {
-            const QVariant &v = r[i];
-            if (v.isNull())
-                continue;
-            bool k = false;
-            const FieldKind vk = stored::kindFromMetaType(v.metaType().id(), &k);
-            if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
-                fields_[i].kind = vk;
-        }
-        r.resize(width); // the calculated fields
-        rows_.append(std::move(r));
-    }
-    if (!untyped.isEmpty()) {
-        stored::DateTimeReader dates;
-        for (Row &r : rows_) {
-            for (const int i : std::as_const(untyped))
-                r[i] = stored::storedForm(fields_[i].kind, std::move(r[i]), dates);
-        }
-    }
-    calcRows(0);
-}
-
-int DataSet::readMore(int limit)
-{
-    if (!pending_)
-        return 0;
-    rows::Reader &reader = *pending_->reader;
-    const int width = int(fields_.size());
-    const int first = int(rows_.size());
-    int count = 0;
-    bool more = true;
-    while (count < limit) {
-        Row r;
-        r.reserve(width);
-        if (!(more = reader.next(r)))
-            break;
-        pending_->exact.apply(r);
-        r.resize(width);
-        rows_.append(std::move(r));
-        ++count;
-    }
-    if (!more)
-        pending_.reset();
-    calcRows(first);
-    return count;
-}
-
-void DataSet::calcRows(int from)
-{
-    if (calcFields && std::any_of(fields_.cbegin(), fields_.cend(), [](const FieldDef &d) { return d.calculated; })) {
-        for (int i = from; i < rows_.size(); ++i)
-            runCalc(i);
-    }
-}
-
-bool DataSet::canFetchMore() const
-{
-    return pending_ != nullptr;
-}
-
-void DataSet::fetchMore(int rows)
-{
-    if (!pending_ || !isActive())
-        return;
-    const int first = int(rows_.size());
-    const int count = readMore(std::max(rows, 1));
-    if (count > 0)
-        Q_EMIT rowsFetched(first, first + count - 1);
-    if (!pending_)
-        Q_EMIT allRowsFetched();
-}
-
-void DataSet::fetchAll()
-{
-    while (pending_)
-        fetchMore(std::max(fetchChunk_, 4096));
 }
 
 void DataSet::detectUpdateTable()

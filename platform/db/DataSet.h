@@ -99,9 +99,20 @@ public:
     // Chunks need the kind of every column, declared or from its type.
     void setFetchChunk(int rows) { fetchChunk_ = std::max(rows, 0); }
     int fetchChunk() const { return fetchChunk_; }
+    // No more to read: every row read, or the read failed (see isIncomplete).
     bool canFetchMore() const;
+    // Throws the read's DbError when it fails; the rows read before it stay.
     void fetchMore(int rows);
+    // Throws the read's DbError when it fails, or failed before: the rows are not all there.
     void fetchAll();
+    // Reads the rest between other events, a few milliseconds at a time, each turn's rows reported
+    // at once; ends by itself when the dataset closes or opens again. A failure is not thrown: it
+    // goes to readFailed (to the event loop when nothing receives that).
+    void fetchInBackground();
+    // The read in chunks failed midway: the rows held are not the whole result.
+    bool isIncomplete() const { return failure_ != nullptr; }
+    // Its error (null unless isIncomplete()).
+    const DbError *readError() const { return failure_.get(); }
     // In-memory tables: drop all rows.
     void emptyTable();
 
@@ -182,6 +193,9 @@ Q_SIGNALS:
     void rowRemoved(int row);
     void rowsFetched(int first, int last); // appended by fetchMore()
     void allRowsFetched();                 // a read in chunks has read its last row
+    // A read in chunks failed after the rows read before the failure were reported; `thrown`:
+    // the error went to the caller of the call that read (else the background read ended on it).
+    void readFailed(const mv::DbError &error, bool thrown);
 
 protected:
     // An open memory table: its rows replaced by these, a value for each field in order.
@@ -191,13 +205,17 @@ private:
     using Row = QVector<QVariant>;
     struct PendingRead;
     // Reads up to `limit` more rows of the open read; the number read.
-    int readMore(int limit);
+    int readMore(int limit, qint64 budgetNs = 0);
+    // fetchMore's work: reads, reports the rows, and on a failure marks the read failed.
+    void fetchSome(int rows, qint64 budgetNs, bool throwing);
     void calcRows(int from);
     void setState(State s);
     // A new empty record at the end or before the current one, in insert state.
     void addRow(bool atEnd);
     void scrolled(bool force = false);
     void readRows();
+    // Ends the read left open and forgets a failed one.
+    void endRead();
     void detectUpdateTable();
     void runCalc(int row);
     void writeInsert(Row &row);
@@ -229,6 +247,12 @@ private:
     int lastScrolled_ = -2;
     int fetchChunk_ = 0;
     std::unique_ptr<PendingRead> pending_;
+    std::unique_ptr<DbError> failure_;
+    // Reading a turn of the background read: about a third of a frame, so that a key, a paint or
+    // another request never waits long.
+    static constexpr qint64 BackgroundTurnNs = 6'000'000;
+    int readGeneration_ = 0;       // counts the reads started, so that a chain ends with its read
+    int backgroundGeneration_ = -1; // the read the background chain is on
 };
 
 // The in-memory table of the dialogs: declared fields, no SQL, never written to the database.

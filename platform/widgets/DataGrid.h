@@ -5,13 +5,23 @@
 #include "platform/db/DataSet.h"
 
 #include <QAbstractTableModel>
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+class QLabel;
 
 namespace mv {
 
 class GridFooter;
+
+// What the status bar says while a grid shows a list whose reading failed midway.
+inline const QString IncompleteListText = QStringLiteral("列表不完整：读取中途出错，未列出全部记录");
 
 // One column of a data grid. Titles may hold "\n" for several lines.
 struct GridColumn {
@@ -76,8 +86,15 @@ public:
     // Tells the views that the titles (sort markers) changed.
     void titlesChanged();
     bool hasOwnColumns() const { return ownColumns_; }
+    // Tells the views now of the rows the dataset has read since the last report (which they
+    // otherwise hear of at the end of the frame).
+    void reportFetched();
+
+protected:
+    void timerEvent(QTimerEvent *e) override;
 
 private:
+    static constexpr qint64 FrameMs = 16;
     int columnField(int column) const;
     bool validIndex(const QModelIndex &index) const;
     void attach();
@@ -90,6 +107,8 @@ private:
     int pendingInsert_ = -1;    // dataset row being reported as inserted
     int pendingRemove_ = -1;    // dataset row being reported as removed
     bool resetting_ = false;    // a reset is being reported
+    QBasicTimer frame_;         // the end of the frame in which rows were last reported
+    QElapsedTimer lastReport_;
     QList<QMetaObject::Connection> conns_;
 };
 
@@ -176,6 +195,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
+    void doItemsLayout() override;
 
 private:
     void syncFromDataSet();
@@ -187,9 +207,15 @@ private:
     void reportError(const std::exception &e);
     void flushSortMarking();
     void dataChangedInSet();
-    // Reads the rest of a dataset read in chunks, a chunk at a time between other events, so
-    // that the window answers while the footer waits for the last row.
-    void fetchInBackground();
+    // A dataset read in chunks is read on between other events, so that the window answers
+    // while the footer waits for the last row.
+    void readOn();
+    void allRead();
+    void readFailed(const DbError &error, bool thrown);
+    // Reads the rest for a move to the end (Ctrl+End, the scroll bar), which allRead then makes.
+    void awaitLastRow();
+    // Says in the nearest status bar that the list is incomplete, or takes that back.
+    void showIncomplete(bool on);
     // Runs a dataset operation, giving a failure to the error handler; false when it failed.
     bool guarded(const std::function<void()> &op);
     DataSetModel *model_;
@@ -203,7 +229,12 @@ private:
     bool resync_ = false;       // a refused move: the view goes back to the dataset's record
     bool newRowFresh_ = false;  // a new record still taking its insert defaults
     bool newRowTouched_ = false; // the new record was changed after its defaults
-    bool fetchScheduled_ = false; // the next chunk of the background read is on its way
+    bool appendedOutOfSight_ = false; // the rows just reported are all below the view
+    bool scrollToEnd_ = false;        // the scroll bar went to its end before the last row was read
+    std::vector<std::unique_ptr<QKeyEvent>> heldKeys_; // typed while Ctrl+End waits for the last row
+    QPointer<QLabel> notice_;         // the status bar panel telling that the list is incomplete
+    QString noticeBefore_;
+    QString noticeText_;
     std::function<void(const std::exception &)> errorHandler_;
     QList<QMetaObject::Connection> dsConns_;
     void deleteCurrentRow();

@@ -51,15 +51,16 @@ QString GridFooter::compute(int column, const GridColumn &col) const
     case GridColumn::Footer::Text:
         return col.footerText;
     case GridColumn::Footer::Count:
-        // Counts and sums wait for the last row of a dataset read in chunks.
-        if (ds && ds->canFetchMore())
+        // Counts and sums wait for the last row of a dataset read in chunks, and have none when
+        // the read failed before it.
+        if (ds && (ds->canFetchMore() || ds->isIncomplete()))
             return {};
         return QString::number(ds && ds->isActive() ? ds->recordCount() : 0) + col.footerText;
     case GridColumn::Footer::Sum:
         break;
     }
     const int fi = grid_->dataModel()->fieldOf(column);
-    if (!ds || fi < 0 || ds->canFetchMore())
+    if (!ds || fi < 0 || ds->canFetchMore() || ds->isIncomplete())
         return {};
     // Exact decimal sum over all records, whatever is on screen.
     Decimal sum;

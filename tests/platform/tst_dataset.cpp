@@ -263,6 +263,55 @@ private Q_SLOTS:
         QCOMPARE(ds.recordCount(), 8);
     }
 
+    // Columns that are expressions (without a declared type on SQLite) with their kind declared,
+    // read in chunks as the lists read them: each value as the test computes it from what it
+    // stored, in every chunk, whether asked for or read in the background.
+    void expressionColumnsReadInChunks_data()
+    {
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("asked for") << false;
+        QTest::newRow("in the background") << true;
+    }
+    void expressionColumnsReadInChunks()
+    {
+        QFETCH(bool, inBackground);
+        constexpr int N = 23;
+        for (int i = 1; i <= N; ++i)
+            insertWareHouse(u"K%1"_s.arg(i, 2, 10, QChar(u'0')), u"%1"_s.arg(i), u"库%1"_s.arg(i), i);
+        DataSet ds;
+        ds.setSql(u"select WareHouseKeyID, Sequence * 3 as Triple, Sequence * 0.25 as Quarter, "
+                  "WareHouseName || '号' as Label, case when Sequence % 2 = 0 then null else Sequence end as Odd "
+                  "from sal_tWareHouse order by Sequence"_s);
+        ds.addField(u"Triple"_s, FieldKind::Integer);
+        ds.addField(u"Quarter"_s, FieldKind::Decimal);
+        ds.addField(u"Label"_s, FieldKind::String);
+        ds.addField(u"Odd"_s, FieldKind::Integer);
+        ds.setFetchChunk(5);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 5);
+        QVERIFY(ds.canFetchMore());
+        if (inBackground) {
+            ds.fetchInBackground();
+            QTRY_VERIFY(!ds.canFetchMore());
+        } else {
+            while (ds.canFetchMore())
+                ds.fetchMore(5);
+        }
+        QVERIFY(!ds.isIncomplete());
+        QCOMPARE(ds.recordCount(), N);
+        QCOMPARE(ds.field(u"Quarter"_s).kind, FieldKind::Decimal);
+        for (int r = 0; r < N; ++r) {
+            const int i = r + 1;
+            QCOMPARE(ds.value(r, 1).toLongLong(), qlonglong(3 * i));
+            QCOMPARE(ds.value(r, 1).metaType(), ds.value(0, 1).metaType());
+            QCOMPARE(Decimal::fromVariant(ds.value(r, 2)).toString(), QString::number(i * 0.25));
+            QCOMPARE(ds.value(r, 3).toString(), u"库%1号"_s.arg(i));
+            QCOMPARE(ds.value(r, 4).isNull(), i % 2 == 0);
+            if (i % 2 != 0)
+                QCOMPARE(ds.value(r, 4).toInt(), i);
+        }
+    }
+
     void updateOfVanishedRowFails()
     {
         insertWareHouse(u"K1"_s, u"01"_s, u"一号库"_s, 1);

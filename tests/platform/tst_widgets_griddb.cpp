@@ -1,14 +1,19 @@
 #include "platform/db/DbError.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/GridFooter.h"
 #include "platform/widgets/Messages.h"
+#include "support/FailureLog.h"
 #include "support/TestSupport.h"
 #include "support/UserInput.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using mv::DataGrid;
@@ -45,6 +50,44 @@ class TestWidgetsGridDb : public QObject {
         name.title = u"仓库名称"_s;
         name.width = 200;
         return {number, name};
+    }
+
+    // Warehouses 1..n, sequence i each.
+    void insertWareHouses(int n)
+    {
+        mv::Transaction t(mv::ConnectMain());
+        for (int i = 1; i <= n; ++i)
+            insertWareHouse(u"K%1"_s.arg(i, 3, 10, QChar(u'0')), u"%1"_s.arg(i, 3, 10, QChar(u'0')), u"库%1"_s.arg(i), i);
+        t.commit();
+    }
+
+    // The numbers, names and sequences of the warehouses in order, read in chunks of `chunk`;
+    // with `more` columns as stored (which is the order they were added in): a sort would compute
+    // those for every row before the first.
+    static void openInChunks(DataSet &ds, int chunk, const QString &more = {})
+    {
+        ds.setSql(u"select WareHouseNumber, WareHouseName, Sequence"_s + more + u" from sal_tWareHouse"_s
+                  + (more.isEmpty() ? u" order by Sequence"_s : QString()));
+        ds.setFetchChunk(chunk);
+        ds.open();
+    }
+
+    // A grid counting the warehouses and summing their sequences in its footer.
+    QList<GridColumn> footerColumns()
+    {
+        QList<GridColumn> cols = columns();
+        cols[0].footer = GridColumn::Footer::Count;
+        GridColumn seq;
+        seq.field = u"Sequence"_s;
+        seq.footer = GridColumn::Footer::Sum;
+        cols << seq;
+        return cols;
+    }
+
+    static void waitForTheLastRow(DataSet &ds)
+    {
+        QTRY_VERIFY(!ds.canFetchMore());
+        QCoreApplication::processEvents();
     }
 
 private Q_SLOTS:
@@ -119,6 +162,152 @@ private Q_SLOTS:
         for (int turns = 0; turns < 100 && ds.canFetchMore(); ++turns)
             QCoreApplication::processEvents();
         QCOMPARE(grid.model()->rowCount(), 9);
+    }
+
+    // The end of a read in chunks is seen only by a fetch that reads nothing more when the last
+    // chunk took the last row exactly; the footer painted blank before must still show the figures.
+    void footerSumWhenTheLastChunkEndsTheRows_data()
+    {
+        QTest::addColumn<int>("laterChunks");
+        QTest::addColumn<bool>("inBackground");
+        for (const int chunks : {0, 1, 3}) {
+            QTest::addRow("%d later chunks, asked for", chunks) << chunks << false;
+            QTest::addRow("%d later chunks, in the background", chunks) << chunks << true;
+        }
+    }
+    void footerSumWhenTheLastChunkEndsTheRows()
+    {
+        QFETCH(int, laterChunks);
+        QFETCH(bool, inBackground);
+        constexpr int Chunk = 4;
+        const int n = Chunk * (1 + laterChunks);
+        insertWareHouses(n);
+        DataSet ds;
+        openInChunks(ds, Chunk);
+        DataGrid grid;
+        grid.setColumns(footerColumns());
+        grid.setFooterVisible(true);
+        grid.resize(400, 300);
+        if (inBackground) {
+            grid.show();
+            grid.setDataSet(&ds);
+            waitForTheLastRow(ds);
+        } else {
+            grid.setDataSet(&ds);
+            while (ds.canFetchMore()) {
+                grid.footer()->grab(); // painted between chunks: the footer has no figures yet
+                QCOMPARE(grid.footer()->text(2), QString());
+                ds.fetchMore(Chunk);
+            }
+        }
+        grid.footer()->grab();
+        QCOMPARE(grid.footer()->text(2), QString::number(n * (n + 1) / 2));
+        QCOMPARE(grid.footer()->text(0), QString::number(n));
+        QCOMPARE(grid.model()->rowCount(), n);
+    }
+
+    // Ctrl+End goes to the last row of the whole result, and the keys typed before it is there
+    // wait for it; End alone stays in the row, and the scroll bar taken to its end shows the last row.
+    void aMoveToTheEndReadsTheRestFirst()
+    {
+        constexpr int N = 60;
+        insertWareHouses(N);
+        DataSet ds;
+        openInChunks(ds, 10); // more rows than the grid shows: its scroll bars stay as they are
+        DataGrid grid;
+        grid.setColumns(footerColumns());
+        grid.setFooterVisible(true);
+        grid.resize(600, 200);
+        grid.setDataSet(&ds);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        // Read again: the keys come before the event loop turns again, so before the rest.
+        ds.close();
+        ds.open();
+        QCOMPARE(grid.currentIndex().column(), 0);
+        QTest::keyClick(&grid, Qt::Key_End);
+        QCOMPARE(grid.currentIndex().row(), 0);
+        QCOMPARE(grid.currentIndex().column(), 2);
+        QVERIFY(ds.canFetchMore());
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_Up); // typed before the last row is read
+        QVERIFY(ds.canFetchMore());
+        waitForTheLastRow(ds);
+        QCOMPARE(ds.recordCount(), N);
+        QCOMPARE(ds.recNo(), N - 2);
+        QCOMPARE(ds.asString(u"WareHouseName"_s), u"库%1"_s.arg(N - 1));
+        QCOMPARE(grid.currentIndex().row(), N - 2);
+        QCOMPARE(grid.footerText(2), QString::number(N * (N + 1) / 2));
+
+        ds.close();
+        ds.open();
+        QVERIFY(ds.canFetchMore());
+        QScrollBar *bar = grid.verticalScrollBar();
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        waitForTheLastRow(ds);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QCOMPARE(grid.model()->rowCount(), N);
+        const int footerTop = grid.viewport()->height() - grid.footer()->heightHint();
+        QCOMPARE(grid.rowAt(footerTop - 1), N - 1);
+    }
+
+    // A read that fails after its first rows: the failure is reported once; the rows read stay
+    // shown, with no figure in the footer, and the status bar says that the list is incomplete.
+    // Every call that needs every row refuses with the error; a new read that succeeds clears it.
+    void aReadThatFailsMidwayLeavesTheListIncomplete()
+    {
+        insertWareHouses(8);
+        const bool pg = mv::ConnectMain().backend() == mv::Backend::PostgreSQL;
+        // An error at the sixth row: SQLite's abs of the smallest integer, PostgreSQL's division by zero.
+        const QString failing = pg ? u", 1 / (Sequence - 6) as Bad"_s
+                                   : u", abs(-9223372036854775807 - (Sequence = 6)) as Bad"_s;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *grid = new DataGrid(&window);
+        layout->addWidget(grid);
+        auto *bar = new mv::PanelStatusBar(&window);
+        bar->addPanel(100);
+        bar->addPanel(0);
+        bar->setPanelText(1, u"就绪"_s);
+        layout->addWidget(bar);
+        grid->setColumns(footerColumns());
+        grid->setFooterVisible(true);
+        DataSet ds;
+        ds.addField(u"Bad"_s, mv::FieldKind::Integer);
+        openInChunks(ds, 3, failing);
+        QCOMPARE(ds.recordCount(), 3);
+        mv::MessageRecorder rec;
+        mvtest::FailureLog log;
+        grid->setDataSet(&ds);
+        window.show();
+        QTRY_VERIFY(ds.isIncomplete());
+        QCoreApplication::processEvents();
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last().icon, QMessageBox::Critical);
+        QCOMPARE(rec.lastText(), mv::OperationFailedText);
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(!ds.canFetchMore());
+        QCOMPARE(ds.recordCount(), 5);
+        QCOMPARE(grid->model()->rowCount(), 5);
+        QVERIFY(window.isVisible());
+        QCOMPARE(grid->footerText(0), QString());
+        QCOMPARE(grid->footerText(2), QString());
+        QCOMPARE(bar->panelText(1), mv::IncompleteListText);
+        QVERIFY(ds.readError());
+        QVERIFY_THROWS_EXCEPTION(mv::DbError, ds.fetchAll());
+        QVERIFY_THROWS_EXCEPTION(mv::DbError, ds.last());
+        QCOMPARE(ds.recordCount(), 5);
+        QCOMPARE(rec.count(), 1);
+
+        // Read again without the failing column: whole, and the status bar as before.
+        ds.close();
+        ds.clearFields();
+        openInChunks(ds, 3);
+        QVERIFY(!ds.isIncomplete());
+        QCOMPARE(bar->panelText(1), u"就绪"_s);
+        QCOMPARE(grid->footerText(2), u"36"_s);
     }
 
     void typedCellsArePostedWhenTheRowIsLeft()
