@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QStringList>
+#include <bit>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
@@ -47,7 +48,8 @@ void readSqliteRow(sqlite3_stmt *s)
             sink = sink + quint64(sqlite3_column_int64(s, i));
             break;
         case SQLITE_FLOAT:
-            sink = sink + quint64(sqlite3_column_double(s, i));
+            // Its bits: a negative or huge figure has no unsigned value.
+            sink = sink + std::bit_cast<quint64>(sqlite3_column_double(s, i));
             break;
         case SQLITE_TEXT:
             fold(sqlite3_column_text(s, i), sqlite3_column_bytes(s, i));

@@ -382,8 +382,6 @@ std::string onHand(const Balance &b, const std::string &row, const std::string &
     return s;
 }
 
-std::string figureTag(const ViewColumn &c) { return c.column == OnHand ? "onhand" : measure(c.column).tag; }
-
 std::string columnAlias(const ViewColumn &c) { return c.alias.empty() ? c.column : c.alias; }
 
 // The column beside a figure that holds its exact text where the figure's number cannot.
