@@ -9,18 +9,17 @@
 namespace balances {
 
 // A quantity or value a balance row keeps, with the sign it takes in the stock on hand (0: it
-// is no part of it) and the short name the views' working columns go by.
+// is no part of it).
 struct Measure {
     std::string column;
     int onHandSign;
-    std::string tag;
 };
 
 inline const std::vector<Measure> measures = {
-    {"WareHousingAmount", +1, "in"},
-    {"DeliveryAmount", -1, "out"},
-    {"RetreatLibraryAmount", +1, "ret"},
-    {"StockTotalPrice", 0, "price"},
+    {"WareHousingAmount", +1},
+    {"DeliveryAmount", -1},
+    {"RetreatLibraryAmount", +1},
+    {"StockTotalPrice", 0},
 };
 
 // The catalogue a key column names, and the alias the views join it under.
