@@ -92,18 +92,18 @@ void DataSet::readRows()
     }
     stored::ExactFigures exact;
     exact.start(fields, known);
-    fields_ = fields;
+    fields_ = exact.keptFields(fields);
 
     QVector<FieldKind> kinds(n);
     for (int i = 0; i < n; ++i)
-        kinds[i] = fields_[i].kind;
+        kinds[i] = fields[i].kind;
     // Values go into their stored form as they are read, except in columns without a declared
     // type (expressions): those take the kind of their values, known only after the last row,
-    // so such a result is read whole.
+    // so such a result is read whole. (Indexes of the rows as kept.)
     QVector<int> untyped;
     for (int i = 0; i < n; ++i) {
         if (!known[i])
-            untyped.append(i);
+            untyped.append(exact.keptIndex(i));
     }
     const bool inChunks = chunked && untyped.isEmpty();
     reader->start(kinds, known, inChunks);

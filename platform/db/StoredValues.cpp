@@ -1,5 +1,7 @@
 #include "StoredValues.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <cstring>
 #include <ctime>
@@ -183,6 +185,7 @@ void ExactFigures::start(QVector<FieldDef> &fields, QVector<bool> &known)
 {
     static const QString Suffix = QStringLiteral("_Exact");
     pairs_.clear();
+    dropped_.clear();
     for (int j = 0; j < fields.size(); ++j) {
         const QString &name = fields[j].name;
         if (!name.endsWith(Suffix, Qt::CaseInsensitive))
@@ -197,11 +200,27 @@ void ExactFigures::start(QVector<FieldDef> &fields, QVector<bool> &known)
                     known[c] = true;
                 }
             }
-            fields[j].visible = false;
             pairs_.append({i, j});
+            dropped_.append(j);
             break;
         }
     }
+}
+
+QVector<FieldDef> ExactFigures::keptFields(const QVector<FieldDef> &fields) const
+{
+    QVector<FieldDef> kept;
+    kept.reserve(fields.size() - dropped_.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!dropped_.contains(i))
+            kept.append(fields[i]);
+    }
+    return kept;
+}
+
+int ExactFigures::keptIndex(int column) const
+{
+    return column - int(std::count_if(dropped_.cbegin(), dropped_.cend(), [column](int d) { return d < column; }));
 }
 
 void TextSharing::start(const QVector<FieldKind> &kinds)

@@ -78,20 +78,28 @@ private:
 class ExactFigures {
 public:
     // Finds the pairs among `fields` and declares both of a pair decimal where `known` has no kind
-    // for them yet; the exact columns are not shown.
+    // for them yet.
     void start(QVector<FieldDef> &fields, QVector<bool> &known);
     bool any() const { return !pairs_.isEmpty(); }
-    // The exact figures of one row, in stored form, put in place of their numbers.
+    // `fields` without the exact columns: the dataset keeps the figures alone.
+    QVector<FieldDef> keptFields(const QVector<FieldDef> &fields) const;
+    // Where column `column` of a row read stands once the exact columns are dropped.
+    int keptIndex(int column) const;
+    // The exact figures of one row, in stored form, put in place of their numbers, and the exact
+    // columns dropped (a null in every row but a few would cost a value a row each).
     void apply(QVector<QVariant> &row) const
     {
         for (const auto &[figure, exact] : pairs_) {
             if (!row[exact].isNull())
-                row[figure] = row[exact];
+                row[figure] = std::move(row[exact]);
         }
+        for (auto it = dropped_.crbegin(); it != dropped_.crend(); ++it)
+            row.remove(*it);
     }
 
 private:
     QVector<std::pair<int, int>> pairs_;
+    QVector<int> dropped_; // the exact columns, in ascending order
 };
 
 // The stored form of a value read for a field of `kind` (DataSet::coerceTo, with the date-times of

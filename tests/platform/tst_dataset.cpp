@@ -263,6 +263,39 @@ private Q_SLOTS:
         QCOMPARE(ds.recordCount(), 8);
     }
 
+    // A figure with its exact text beside it (as the stock views give them): the figure takes the
+    // exact text where there is one, and the dataset keeps no column for the text, whole or in chunks.
+    void exactFiguresTakeTheirPlace_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("whole") << 0;
+        QTest::newRow("in chunks") << 1;
+    }
+    void exactFiguresTakeTheirPlace()
+    {
+        QFETCH(int, chunk);
+        for (int i = 1; i <= 3; ++i)
+            insertWareHouse(u"K%1"_s.arg(i), u"%1"_s.arg(i), u"库%1"_s.arg(i), i);
+        const bool sqlite = mv::ConnectMain().backend() == mv::Backend::SQLite;
+        const QString exact = sqlite ? u"'12345678901234.123456'"_s : u"cast('12345678901234.123456' as numeric(32,6))"_s;
+        DataSet ds;
+        ds.setSql(u"select WareHouseKeyID, Sequence + 0.5 as Q, case when Sequence = 2 then %1 end as Q_Exact, "
+                  "Sequence from sal_tWareHouse order by Sequence"_s.arg(exact));
+        if (chunk > 0)
+            ds.setFetchChunk(chunk);
+        ds.open();
+        ds.fetchAll();
+        QCOMPARE(ds.fieldCount(), 3);
+        QCOMPARE(ds.fieldIndex(u"Q_Exact"_s), -1);
+        QCOMPARE(ds.fieldIndex(u"Sequence"_s), 2);
+        QCOMPARE(ds.recordCount(), 3);
+        const QStringList expected{u"1.5"_s, u"12345678901234.123456"_s, u"3.5"_s};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(Decimal::fromVariant(ds.value(r, 1)), Decimal::fromString(expected[r]));
+            QCOMPARE(ds.value(r, 2).toInt(), r + 1);
+        }
+    }
+
     // Columns that are expressions (without a declared type on SQLite) with their kind declared,
     // read in chunks as the lists read them: each value as the test computes it from what it
     // stored, in every chunk, whether asked for or read in the background.
