@@ -12,6 +12,29 @@ namespace mv {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The next row of `reader` as the dataset keeps it: `width` values (the calculated fields empty),
+// the stock views' exact texts in their figures' place. `read` is the room a row with exact
+// columns is read into first.
+bool nextRow(rows::Reader &reader, const stored::ExactFigures &exact, QVector<QVariant> &read, QVector<QVariant> &row,
+             int width)
+{
+    if (exact.any()) {
+        if (!reader.next(read))
+            return false;
+        exact.keep(read, row, width);
+        return true;
+    }
+    row.reserve(width);
+    if (!reader.next(row))
+        return false;
+    row.resize(width);
+    return true;
+}
+
+} // namespace
+
 // A read left open: its statement, stepping on as rows are asked for. The connection knows of it
 // while it lives, and reads the rest into the dataset before it writes.
 struct DataSet::PendingRead {
@@ -118,12 +141,11 @@ void DataSet::readRows()
         return;
     }
     const int width = int(fields_.size());
+    Row read;
     for (;;) {
         Row r;
-        r.reserve(width);
-        if (!reader->next(r))
+        if (!nextRow(*reader, exact, read, r, width))
             break;
-        exact.apply(r);
         for (const int i : std::as_const(untyped)) {
             const QVariant &v = r[i];
             if (v.isNull())
@@ -133,7 +155,6 @@ void DataSet::readRows()
             if (fields_[i].kind == FieldKind::String || vk == FieldKind::Decimal)
                 fields_[i].kind = vk;
         }
-        r.resize(width); // the calculated fields
         rows_.append(std::move(r));
     }
     if (!untyped.isEmpty()) {
@@ -158,15 +179,13 @@ int DataSet::readMore(int limit, qint64 budgetNs)
         clock.start();
     int count = 0;
     bool more = true;
-    Row r;
+    const stored::ExactFigures &exact = pending_->exact;
+    Row read, r;
     try {
         while (count < limit) {
             r.clear();
-            r.reserve(width);
-            if (!(more = reader.next(r)))
+            if (!(more = nextRow(reader, exact, read, r, width)))
                 break;
-            pending_->exact.apply(r);
-            r.resize(width);
             rows_.append(std::move(r));
             // The clock is read now and then: it costs more than a row.
             if (++count % 64 == 0 && budgetNs > 0 && clock.nsecsElapsed() >= budgetNs)
@@ -174,9 +193,11 @@ int DataSet::readMore(int limit, qint64 budgetNs)
         }
     } catch (const DbError &e) {
         // A reader that reads ahead fails after giving a whole row: that row was read.
-        if (r.size() == reader.columns().size()) {
-            pending_->exact.apply(r);
-            r.resize(width);
+        if (Row &got = exact.any() ? read : r; got.size() == reader.columns().size()) {
+            if (exact.any())
+                exact.keep(read, r, width);
+            else
+                r.resize(width);
             rows_.append(std::move(r));
             ++count;
         }

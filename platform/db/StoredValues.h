@@ -85,16 +85,22 @@ public:
     QVector<FieldDef> keptFields(const QVector<FieldDef> &fields) const;
     // Where column `column` of a row read stands once the exact columns are dropped.
     int keptIndex(int column) const;
-    // The exact figures of one row, in stored form, put in place of their numbers, and the exact
-    // columns dropped (a null in every row but a few would cost a value a row each).
-    void apply(QVector<QVariant> &row) const
+    // A row as read (`read`, emptied) as the dataset keeps it (`row`, room for `width` values and no
+    // more): the exact figures in place of their numbers, the exact columns dropped (a null in
+    // every row but a few would cost a value a row each).
+    void keep(QVector<QVariant> &read, QVector<QVariant> &row, int width) const
     {
         for (const auto &[figure, exact] : pairs_) {
-            if (!row[exact].isNull())
-                row[figure] = std::move(row[exact]);
+            if (!read[exact].isNull())
+                read[figure] = std::move(read[exact]);
         }
-        for (auto it = dropped_.crbegin(); it != dropped_.crend(); ++it)
-            row.remove(*it);
+        row.reserve(width);
+        for (int i = 0; i < read.size(); ++i) {
+            if (!dropped_.contains(i))
+                row.append(std::move(read[i]));
+        }
+        row.resize(width);
+        read.clear();
     }
 
 private:
