@@ -322,7 +322,8 @@ bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &
     Query_BaoBiao = DS_BaoBiao = next.release();
     DBG_BaoBiao->setDataSet(Query_BaoBiao);
     DBG_BaoBiao->setSortMarkers(markers);
-    // The rows shown before are freed once the new ones are painted.
+    // Closing hands a long list to a worker to free; the dataset itself goes at the next turn.
+    old->close();
     old->deleteLater();
     return true;
 }
