@@ -287,7 +287,16 @@ void TQuery_Stockpile_Form::FormCreate()
     const QList<QComboBox *> boxes = filterBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         new BeforeReached(boxes[i], [this, i] { FillFilterList(i); });
-    new AfterFirstPaint(DBG_BaoBiao->viewport(), this, [this] { fillNextFilterList(); });
+    // A timer, not a queued call: the events queued behind the paint would run in its turn.
+    auto *nextList = new QTimer(this);
+    nextList->setSingleShot(true);
+    nextList->setInterval(0);
+    connect(nextList, &QTimer::timeout, this, [this, nextList] {
+        fillNextFilterList();
+        if (listsRead_.contains(false))
+            nextList->start();
+    });
+    new AfterFirstPaint(DBG_BaoBiao->viewport(), this, [nextList] { nextList->start(); });
 }
 
 void TQuery_Stockpile_Form::fillNextFilterList()
@@ -296,8 +305,6 @@ void TQuery_Stockpile_Form::fillNextFilterList()
     if (next < 0)
         return;
     FillFilterList(int(next));
-    if (listsRead_.contains(false))
-        QTimer::singleShot(0, this, [this] { fillNextFilterList(); });
 }
 
 void TQuery_Stockpile_Form::FillFilterLists()

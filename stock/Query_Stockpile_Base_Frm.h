@@ -86,7 +86,7 @@ private:
     bool openResult(const QString &sql, const mv::SqlParams &params);
     // Runs a command, logging and reporting what fails instead of passing it on.
     void guarded(const QString &what, const std::function<void()> &op);
-    // Fills the first list not filled yet, and the next at the following turn of the event loop.
+    // Fills the first list not filled yet.
     void fillNextFilterList();
     QList<mv::MemTable *> lists_;
     QList<bool> listsRead_; // filled, or not to be tried again
