@@ -280,9 +280,8 @@ void TQuery_Stockpile_Form::guarded(const QString &what, const std::function<voi
 
 void TQuery_Stockpile_Form::FormCreate()
 {
-    // The rows first: the filter lists follow once the grid has painted them, one statement a
-    // turn of the event loop, before the user can reach a box. A box reached sooner is filled
-    // at once.
+    // The rows first: the filter lists follow once the grid has painted and read them, one
+    // statement a turn of the event loop. A box reached sooner is filled at once.
     RunStockQuery();
     const QList<QComboBox *> boxes = filterBoxes();
     for (int i = 0; i < boxes.size(); ++i)
@@ -296,7 +295,19 @@ void TQuery_Stockpile_Form::FormCreate()
         if (listsRead_.contains(false))
             nextList->start();
     });
-    new AfterFirstPaint(DBG_BaoBiao->viewport(), this, [nextList] { nextList->start(); });
+    // Read between the chunks of the rows, the lists would hold the whole list back: they wait
+    // for its last row (or its end by a failure or a new search).
+    new AfterFirstPaint(DBG_BaoBiao->viewport(), this, [this, nextList] {
+        mv::DataSet *rows = Query_BaoBiao;
+        if (!rows->canFetchMore()) {
+            nextList->start();
+            return;
+        }
+        const auto start = [nextList] { nextList->start(); };
+        connect(rows, &mv::DataSet::allRowsFetched, nextList, start, Qt::SingleShotConnection);
+        connect(rows, &mv::DataSet::readFailed, nextList, start, Qt::SingleShotConnection);
+        connect(rows, &QObject::destroyed, nextList, start, Qt::SingleShotConnection);
+    });
 }
 
 void TQuery_Stockpile_Form::fillNextFilterList()

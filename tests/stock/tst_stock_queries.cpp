@@ -177,7 +177,8 @@ private Q_SLOTS:
     {
         MV_OPEN_TEST_DB(db);
         stockfixture::load(db->connection());
-        addRows(db->connection(), QByteArray(QTest::currentTestFunction()) == "longListMakesSeveralPages" ? 200 : 0);
+        const QByteArray test(QTest::currentTestFunction());
+        addRows(db->connection(), test == "longListMakesSeveralPages" ? 200 : test == "listsFollowAListReadInChunks" ? 1500 : 0);
         CurrentOperator.ZhangHao = u"tester"_s;
         mv::DialogRunner::clear();
         mv::DialogRunner::setScripted(true);
@@ -347,6 +348,20 @@ private Q_SLOTS:
         for (int r = 0; r < boxes[box]->count(); ++r)
             later << boxes[box]->itemText(r);
         QCOMPARE(later, early);
+    }
+
+    // With more rows than the window reads before it shows them, the lists come once the rest is
+    // read.
+    void listsFollowAListReadInChunks()
+    {
+        FindCommandOpener(u"BarBt_PeiJianKuCun"_s)();
+        TQuery_Stockpile_Form *w = Query_StockpileProductInfo_Form;
+        QVERIFY(w);
+        QVERIFY(w->Query_BaoBiao->canFetchMore());
+        QTRY_VERIFY(!w->Query_BaoBiao->canFetchMore());
+        for (mv::MemTable *list : w->listDataSets())
+            QTRY_VERIFY(list->isActive());
+        QVERIFY(w->cxLCB_ProductName->count() > 1500);
     }
 
     void filtersNarrowTheList_data()
