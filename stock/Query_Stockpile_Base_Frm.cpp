@@ -173,6 +173,19 @@ private:
     std::function<void()> then_;
 };
 
+// Calls `then` once the rows' read has ended: now when they are all there, else at their last
+// row, a failed read or the dataset's end (or never, when `context` goes first).
+void whenReadEnds(mv::DataSet *rows, QObject *context, const std::function<void()> &then)
+{
+    if (!rows->canFetchMore()) {
+        then();
+        return;
+    }
+    QObject::connect(rows, &mv::DataSet::allRowsFetched, context, then, Qt::SingleShotConnection);
+    QObject::connect(rows, &mv::DataSet::readFailed, context, then, Qt::SingleShotConnection);
+    QObject::connect(rows, &QObject::destroyed, context, then, Qt::SingleShotConnection);
+}
+
 bool isNumberField(const mv::FieldDef &f)
 {
     return f.kind == mv::FieldKind::Decimal || f.kind == mv::FieldKind::Integer || f.kind == mv::FieldKind::Float;
@@ -297,17 +310,8 @@ void TQuery_Stockpile_Form::FormCreate()
     });
     // Read between the chunks of the rows, the lists would hold the whole list back: they wait
     // for its last row (or its end by a failure or a new search).
-    new AfterFirstPaint(DBG_BaoBiao->viewport(), this, [this, nextList] {
-        mv::DataSet *rows = Query_BaoBiao;
-        if (!rows->canFetchMore()) {
-            nextList->start();
-            return;
-        }
-        const auto start = [nextList] { nextList->start(); };
-        connect(rows, &mv::DataSet::allRowsFetched, nextList, start, Qt::SingleShotConnection);
-        connect(rows, &mv::DataSet::readFailed, nextList, start, Qt::SingleShotConnection);
-        connect(rows, &QObject::destroyed, nextList, start, Qt::SingleShotConnection);
-    });
+    new AfterFirstPaint(DBG_BaoBiao->viewport(), this,
+                        [this, nextList] { whenReadEnds(Query_BaoBiao, nextList, [nextList] { nextList->start(); }); });
 }
 
 void TQuery_Stockpile_Form::fillNextFilterList()
@@ -383,9 +387,14 @@ bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &
     Query_BaoBiao = DS_BaoBiao = next.release();
     DBG_BaoBiao->setDataSet(Query_BaoBiao);
     DBG_BaoBiao->setSortMarkers(markers);
-    // Closing hands a long list to a worker to free; the dataset itself goes at the next turn.
-    old->close();
-    old->deleteLater();
+    // The rows shown before go once the new ones are all read, to the worker that frees long
+    // lists: freed here they would lengthen the turn that paints, freed while the new rows are
+    // read the two threads would contend for the allocator.
+    old->setObjectName(QString());
+    whenReadEnds(Query_BaoBiao, old, [old] {
+        old->close();
+        old->deleteLater();
+    });
     return true;
 }
 
