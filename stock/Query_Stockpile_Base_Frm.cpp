@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -100,28 +101,21 @@ QString generalNumber(const QString &exactText)
     return g.contains(u'e') ? d.toString() : g;
 }
 
-// The distinct values of the filters' columns in the view, from the catalogue or warehouse rows
+// The distinct values of a filter's column in the view, from the catalogue or warehouse rows
 // that balance rows with lines refer to (a few thousand) instead of from every row of the view. The
 // view joins its balance rows to them by a declared reference, so a key names a row or is null, and
 // a null key gives the view's null entry. The OFFSET keeps PostgreSQL from making the EXISTS a hash
-// join over every balance row: a probe of the key's index for each item costs far less. The
-// filters of one table come from one statement, which finds those rows once: each row is a
-// filter's number (ListNo, its place in `filters`) and an entry, in the order of each list.
-QString filterListsSql(const TStockpileQueryDesc &d, const QList<int> &filters, const mv::Connection &c)
+// join over every balance row: a probe of the key's index for each item costs far less.
+QString filterListSql(const TStockpileQueryDesc &d, int filter, const mv::Connection &c)
 {
-    const bool warehouse = d.filters[filters[0]].warehouse;
-    const QString table = warehouse ? u"sal_tWareHouse"_s : d.catalogueTable;
-    const QString key = warehouse ? u"WareHouseKeyID"_s : d.keyField;
-    QStringList columns, lists;
-    for (const int i : filters) {
-        const QString &field = d.filters[i].field;
-        columns << u"t."_s + field;
-        lists << u"SELECT %1 AS ListNo, %2 AS Entry FROM listed UNION SELECT %1, NULL FROM keyless"_s.arg(i).arg(field);
-    }
-    return u"WITH listed AS (SELECT %1 FROM %2 t WHERE EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = t.%4 AND b.LineCount > 0"
-           " LIMIT 1 OFFSET 0)), keyless AS (SELECT 1 AS One FROM %3 b WHERE b.%4 IS NULL AND b.LineCount > 0 LIMIT 1) "_s
-               .arg(columns.join(u", "_s), table, d.balanceTable, key)
-           + lists.join(u" UNION "_s) + u" ORDER BY ListNo, Entry"_s + c.ascNullsFirst();
+    const TStockpileFilter &f = d.filters[filter];
+    const QString table = f.warehouse ? u"sal_tWareHouse"_s : d.catalogueTable;
+    const QString key = f.warehouse ? u"WareHouseKeyID"_s : d.keyField;
+    return u"SELECT t.%1 AS Entry FROM %2 t WHERE EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = t.%4 AND b.LineCount > 0"
+           " LIMIT 1 OFFSET 0) UNION SELECT NULL FROM (SELECT 1 AS One FROM %3 b WHERE b.%4 IS NULL AND b.LineCount > 0"
+           " LIMIT 1) keyless ORDER BY Entry"_s
+               .arg(f.field, table, d.balanceTable, key)
+           + c.ascNullsFirst();
 }
 
 // Calls `then` once, at the turn of the event loop after the widget's first paint (or never,
@@ -148,6 +142,49 @@ private:
     QWidget *widget_;
     std::function<void()> then_;
 };
+
+// Calls `then` before the box or its text takes the focus, a click, a key or the wheel: what the
+// user reaches is ready by then.
+class BeforeReached : public QObject {
+public:
+    BeforeReached(QComboBox *box, std::function<void()> then) : QObject(box), then_(std::move(then))
+    {
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            then_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// Calls `then` once the rows' read has ended: now when they are all there, else at their last
+// row, a failed read or the dataset's end (or never, when `context` goes first).
+void whenReadEnds(mv::DataSet *rows, QObject *context, const std::function<void()> &then)
+{
+    if (!rows->canFetchMore()) {
+        then();
+        return;
+    }
+    QObject::connect(rows, &mv::DataSet::allRowsFetched, context, then, Qt::SingleShotConnection);
+    QObject::connect(rows, &mv::DataSet::readFailed, context, then, Qt::SingleShotConnection);
+    QObject::connect(rows, &QObject::destroyed, context, then, Qt::SingleShotConnection);
+}
 
 bool isNumberField(const mv::FieldDef &f)
 {
@@ -218,6 +255,7 @@ void TQuery_Stockpile_Form::buildFilters()
         list->setObjectName(u"DSet_"_s + f.field);
         list->addField(f.field, mv::FieldKind::String);
         lists_.append(list);
+        listsRead_.append(false);
     }
     // A gap between the left column's boxes and the right column's labels; the boxes take the width.
     grid->setColumnMinimumWidth(2, 12);
@@ -255,44 +293,71 @@ void TQuery_Stockpile_Form::guarded(const QString &what, const std::function<voi
 
 void TQuery_Stockpile_Form::FormCreate()
 {
-    // The rows first: the filter lists follow once the grid has painted them, before the user can
-    // reach a box.
+    // The rows first: the filter lists follow once the grid has painted and read them, one
+    // statement a turn of the event loop. A box reached sooner is filled at once.
     RunStockQuery();
-    new AfterFirstPaint(DBG_BaoBiao->viewport(), this, [this] { FillFilterLists(); });
+    const QList<QComboBox *> boxes = filterBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        new BeforeReached(boxes[i], [this, i] { FillFilterList(i); });
+    // A timer, not a queued call: the events queued behind the paint would run in its turn.
+    auto *nextList = new QTimer(this);
+    nextList->setSingleShot(true);
+    nextList->setInterval(0);
+    connect(nextList, &QTimer::timeout, this, [this, nextList] {
+        fillNextFilterList();
+        if (listsRead_.contains(false))
+            nextList->start();
+    });
+    // Read between the chunks of the rows, the lists would hold the whole list back: they wait
+    // for its last row (or its end by a failure or a new search).
+    new AfterFirstPaint(DBG_BaoBiao->viewport(), this,
+                        [this, nextList] { whenReadEnds(Query_BaoBiao, nextList, [nextList] { nextList->start(); }); });
+}
+
+void TQuery_Stockpile_Form::fillNextFilterList()
+{
+    const qsizetype next = listsRead_.indexOf(false);
+    if (next < 0)
+        return;
+    FillFilterList(int(next));
 }
 
 void TQuery_Stockpile_Form::FillFilterLists()
 {
-    guarded(u"读取筛选列表"_s, [this] {
-        QList<QList<QVariantList>> entries(lists_.size());
-        for (const bool warehouse : {false, true}) {
-            QList<int> filters;
-            for (int i = 0; i < desc_.filters.size(); ++i) {
-                if (desc_.filters[i].warehouse == warehouse)
-                    filters << i;
-            }
-            if (filters.isEmpty())
-                continue;
-            mv::DataSet read(mv::ConnectMain());
-            read.setSql(filterListsSql(desc_, filters, read.connection()));
-            read.open();
-            for (int r = 0; r < read.recordCount(); ++r)
-                entries[read.value(r, 0).toInt()].append(QVariantList{read.value(r, 1)});
-        }
-        for (int i = 0; i < lists_.size(); ++i) {
-            mv::MemTable *list = lists_[i];
-            list->createTable(entries[i]);
-            QComboBox *box = filterBoxes()[i];
-            box->clear();
-            QStringList texts;
-            texts.reserve(list->recordCount());
-            for (int r = 0; r < list->recordCount(); ++r)
-                texts.append(list->text(r, 0));
-            box->addItems(texts); // one insert into the box's model, not one per entry
-            box->setCurrentIndex(-1);
-            box->setEditText(QString());
-        }
+    for (int i = 0; i < lists_.size(); ++i)
+        FillFilterList(i);
+}
+
+void TQuery_Stockpile_Form::FillFilterList(int i)
+{
+    if (listsRead_[i])
+        return;
+    listsRead_[i] = true;
+    bool ok = false;
+    guarded(u"读取筛选列表"_s, [&] {
+        QList<QVariantList> entries;
+        mv::DataSet read(mv::ConnectMain());
+        read.setSql(filterListSql(desc_, i, read.connection()));
+        read.open();
+        entries.reserve(read.recordCount());
+        for (int r = 0; r < read.recordCount(); ++r)
+            entries.append(QVariantList{read.value(r, 0)});
+        mv::MemTable *list = lists_[i];
+        list->createTable(entries);
+        QComboBox *box = filterBoxes()[i];
+        box->clear();
+        QStringList texts;
+        texts.reserve(list->recordCount());
+        for (int r = 0; r < list->recordCount(); ++r)
+            texts.append(list->text(r, 0));
+        box->addItems(texts); // one insert into the box's model, not one per entry
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+        ok = true;
     });
+    // One report of a database that cannot give the lists, not one for each box.
+    if (!ok)
+        listsRead_.fill(true);
 }
 
 bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &params)
@@ -322,8 +387,14 @@ bool TQuery_Stockpile_Form::openResult(const QString &sql, const mv::SqlParams &
     Query_BaoBiao = DS_BaoBiao = next.release();
     DBG_BaoBiao->setDataSet(Query_BaoBiao);
     DBG_BaoBiao->setSortMarkers(markers);
-    // The rows shown before are freed once the new ones are painted.
-    old->deleteLater();
+    // The rows shown before go once the new ones are all read, to the worker that frees long
+    // lists: freed here they would lengthen the turn that paints, freed while the new rows are
+    // read the two threads would contend for the allocator.
+    old->setObjectName(QString());
+    whenReadEnds(Query_BaoBiao, old, [old] {
+        old->close();
+        old->deleteLater();
+    });
     return true;
 }
 

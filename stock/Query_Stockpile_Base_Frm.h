@@ -67,7 +67,9 @@ public:
     mv::SqlParams BaseParams;
 
     void FormCreate();
+    // Fills the filter lists not filled yet; FillFilterList(i) the box of that number alone.
     void FillFilterLists();
+    void FillFilterList(int i);
     void RunStockQuery();
     void RzBitBtn_SearchClick();
     void DBG_BaoBiaoSortMarkingChanged();
@@ -84,5 +86,8 @@ private:
     bool openResult(const QString &sql, const mv::SqlParams &params);
     // Runs a command, logging and reporting what fails instead of passing it on.
     void guarded(const QString &what, const std::function<void()> &op);
+    // Fills the first list not filled yet.
+    void fillNextFilterList();
     QList<mv::MemTable *> lists_;
+    QList<bool> listsRead_; // filled, or not to be tried again
 };

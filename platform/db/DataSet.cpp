@@ -3,6 +3,7 @@
 #include "StoredValues.h"
 
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <algorithm>
 #include <limits>
 
@@ -144,6 +145,10 @@ void DataSet::close()
         return;
     endRead();
     ++readGeneration_;
+    // Freeing a long list takes a turn of the event loop far longer than a frame: a worker frees
+    // it. The rows hold plain values only, and nothing points into them once they are moved out.
+    if (rows_.size() >= 16'384)
+        QThreadPool::globalInstance()->start([rows = std::move(rows_)]() mutable { rows = {}; });
     rows_.clear();
     saved_.clear();
     cur_ = -1;

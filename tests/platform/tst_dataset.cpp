@@ -296,6 +296,26 @@ private Q_SLOTS:
         }
     }
 
+    // A long list closed (its rows freed by a worker) and opened again: nothing of it is left while
+    // closed, and it comes back whole.
+    void longListClosedAndOpenedAgain()
+    {
+        constexpr int N = 40'000;
+        DataSet ds;
+        ds.setSql(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                  "select i, 'row ' || i as Label from n order by i"_s.arg(N));
+        for (int round = 0; round < 2; ++round) {
+            ds.open();
+            ds.fetchAll();
+            QCOMPARE(ds.recordCount(), N);
+            QCOMPARE(ds.value(N - 1, 1).toString(), u"row %1"_s.arg(N));
+            ds.close();
+            QVERIFY(!ds.isActive());
+            QCOMPARE(ds.recordCount(), 0);
+            QVERIFY(ds.eof());
+        }
+    }
+
     // Columns that are expressions (without a declared type on SQLite) with their kind declared,
     // read in chunks as the lists read them: each value as the test computes it from what it
     // stored, in every chunk, whether asked for or read in the background.

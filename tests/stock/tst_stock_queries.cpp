@@ -71,7 +71,13 @@ TQuery_Stockpile_Form *openWindow(StockpileQueryKind kind)
                                    : static_cast<TQuery_Stockpile_Form *>(Query_StockpileChengPinInfo_Form);
     // The window is on the screen and the event loop has run: its rows are painted and its filter
     // lists filled.
-    for (int turn = 0; w && turn < 50 && !w->listDataSets()[0]->isActive(); ++turn)
+    const auto filled = [w] {
+        for (mv::MemTable *list : w->listDataSets())
+            if (!list->isActive())
+                return false;
+        return true;
+    };
+    for (int turn = 0; w && turn < 50 && !filled(); ++turn)
         QTest::qWait(10);
     return w;
 }
@@ -171,7 +177,8 @@ private Q_SLOTS:
     {
         MV_OPEN_TEST_DB(db);
         stockfixture::load(db->connection());
-        addRows(db->connection(), QByteArray(QTest::currentTestFunction()) == "longListMakesSeveralPages" ? 200 : 0);
+        const QByteArray test(QTest::currentTestFunction());
+        addRows(db->connection(), test == "longListMakesSeveralPages" ? 200 : test == "listsFollowAListReadInChunks" ? 1500 : 0);
         CurrentOperator.ZhangHao = u"tester"_s;
         mv::DialogRunner::clear();
         mv::DialogRunner::setScripted(true);
@@ -309,6 +316,52 @@ private Q_SLOTS:
         QCOMPARE(w->cxLCB_ProductName->count(), 0);
         QTRY_VERIFY(w->cxLCB_ProductName->count() > 0);
         QCOMPARE(w->listDataSets()[0]->recordCount(), w->cxLCB_ProductName->count());
+    }
+
+    // A box clicked before the event loop came to its list has it at once; the others follow.
+    void boxReachedEarlyIsFilledAtOnce_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("colour") << 2;
+        QTest::newRow("warehouse") << 4;
+    }
+
+    void boxReachedEarlyIsFilledAtOnce()
+    {
+        QFETCH(int, box);
+        FindCommandOpener(u"BarBt_PeiJianKuCun"_s)();
+        TQuery_Stockpile_Form *w = Query_StockpileProductInfo_Form;
+        QVERIFY(w);
+        const QList<QComboBox *> boxes = w->filterBoxes();
+        QCOMPARE(boxes[box]->count(), 0);
+        QTest::mouseClick(boxes[box]->lineEdit(), Qt::LeftButton);
+        QVERIFY(boxes[box]->count() > 0);
+        QStringList early;
+        for (int r = 0; r < boxes[box]->count(); ++r)
+            early << boxes[box]->itemText(r);
+        for (int i = 0; i < boxes.size(); ++i) {
+            if (i != box)
+                QCOMPARE(boxes[i]->count(), 0);
+        }
+        QTRY_VERIFY(boxes[0]->count() > 0 && boxes[3]->count() > 0);
+        QStringList later;
+        for (int r = 0; r < boxes[box]->count(); ++r)
+            later << boxes[box]->itemText(r);
+        QCOMPARE(later, early);
+    }
+
+    // With more rows than the window reads before it shows them, the lists come once the rest is
+    // read.
+    void listsFollowAListReadInChunks()
+    {
+        FindCommandOpener(u"BarBt_PeiJianKuCun"_s)();
+        TQuery_Stockpile_Form *w = Query_StockpileProductInfo_Form;
+        QVERIFY(w);
+        QVERIFY(w->Query_BaoBiao->canFetchMore());
+        QTRY_VERIFY(!w->Query_BaoBiao->canFetchMore());
+        for (mv::MemTable *list : w->listDataSets())
+            QTRY_VERIFY(list->isActive());
+        QVERIFY(w->cxLCB_ProductName->count() > 1500);
     }
 
     void filtersNarrowTheList_data()
