@@ -218,13 +218,13 @@ bool backupTo(const QString &live, const QString &target, QString *reason,
         return false;
     }
     // What was written is read back before it gets its name (a copy made as it is was damaged).
-    if (const mv::sqlite::FileCheck check = asItIs ? mv::sqlite::FileCheck{mv::sqlite::FileCheck::State::Whole, {}, {}}
-                                                   : mv::sqlite::checkFile(tmp);
-        check.state != mv::sqlite::FileCheck::State::Whole) {
-        removeWithJournals(tmp);
-        writeLogLine(u"备份数据库失败：副本 %1 检查未通过：%2"_s.arg(tmp, check.detail));
-        *reason = u"备份副本的完整性检查未通过。"_s;
-        return false;
+    if (!asItIs) {
+        if (const mv::sqlite::FileCheck check = mv::sqlite::checkFile(tmp); check.state != mv::sqlite::FileCheck::State::Whole) {
+            removeWithJournals(tmp);
+            writeLogLine(u"备份数据库失败：副本 %1 检查未通过：%2"_s.arg(tmp, check.detail));
+            *reason = u"备份副本的完整性检查未通过。"_s;
+            return false;
+        }
     }
     // A hard link gives the name only when no file has it; the temporary name then goes.
     const QByteArray from = QFile::encodeName(tmp);
