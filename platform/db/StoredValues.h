@@ -95,8 +95,11 @@ public:
                 read[figure] = std::move(read[exact]);
         }
         row.reserve(width);
+        auto drop = dropped_.cbegin();
         for (int i = 0; i < read.size(); ++i) {
-            if (!dropped_.contains(i))
+            if (drop != dropped_.cend() && *drop == i)
+                ++drop;
+            else
                 row.append(std::move(read[i]));
         }
         row.resize(width);
